@@ -1,0 +1,91 @@
+// kestro: headless use of the workstation's core.
+#include "cli/CliCommand.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <clocale>
+#include <exception>
+#include <iostream>
+
+namespace kestro::cli {
+
+CliRegistry& CliRegistry::instance() {
+    static CliRegistry r;
+    return r;
+}
+
+void CliRegistry::add(CliCommand c) {
+    commands_.push_back(std::move(c));
+    std::sort(commands_.begin(), commands_.end(),
+              [](const auto& a, const auto& b) { return a.name < b.name; });
+}
+
+const CliCommand* CliRegistry::find(const std::string& name) const {
+    for (const auto& c : commands_)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+bool TakeFlag(Args& args, const std::string& flag) {
+    auto it = std::find(args.begin(), args.end(), flag);
+    if (it == args.end()) return false;
+    args.erase(it);
+    return true;
+}
+
+std::string TakeOption(Args& args, const std::string& opt) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == opt) {
+            if (i + 1 >= args.size()) throw UsageError(opt + " needs a value");
+            std::string v = args[i + 1];
+            args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+            return v;
+        }
+        if (args[i].rfind(opt + "=", 0) == 0) {
+            std::string v = args[i].substr(opt.size() + 1);
+            args.erase(args.begin() + static_cast<long>(i));
+            return v;
+        }
+    }
+    return {};
+}
+
+void RejectUnknownOptions(const Args& args) {
+    for (const auto& a : args)
+        if (a.size() > 2 && a.rfind("--", 0) == 0) throw UsageError("unknown option " + a);
+}
+
+} // namespace kestro::cli
+
+namespace {
+void PrintUsage(std::ostream& os) {
+    os << "usage: kestro COMMAND ...\n\ncommands:\n";
+    for (const auto& c : kestro::cli::CliRegistry::instance().commands())
+        os << c.usage << "\n";
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv); // some commands run an event loop (simulator, analysis)
+    std::setlocale(LC_NUMERIC, "C");
+    kestro::cli::Args args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
+        PrintUsage(args.empty() ? std::cerr : std::cout);
+        return args.empty() ? 2 : 0;
+    }
+    const auto* cmd = kestro::cli::CliRegistry::instance().find(args[0]);
+    if (!cmd) {
+        std::cerr << "kestro: unknown command \"" << args[0] << "\" (try \"kestro help\")\n";
+        return 2;
+    }
+    args.erase(args.begin());
+    try {
+        return cmd->run(args, std::cout);
+    } catch (const kestro::cli::UsageError& e) {
+        std::cerr << "kestro " << cmd->name << ": " << e.what() << "\nusage:\n" << cmd->usage << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "kestro " << cmd->name << ": " << e.what() << "\n";
+        return 1;
+    }
+}

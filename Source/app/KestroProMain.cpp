@@ -1,0 +1,32 @@
+// KestroPro: the workstation.
+#include "shell/CommandLine.h"
+#include "shell/ProgDirLocator.h"
+#include "shell/WorkstationSession.h"
+#include "shell/ui/MainForm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+#include <clocale>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("KestroPro");
+    QApplication::setApplicationDisplayName("Kestro Professioanl");
+    std::setlocale(LC_NUMERIC, "C"); // "." as decimal separator everywhere
+
+    QStringList args = QApplication::arguments();
+    const QString program = args.takeFirst();
+    const QString progDir = kestro::ProgDirLocator::locate(kestro::ProgDirLocator::takeOverride(args),
+                                                           QApplication::applicationDirPath());
+    std::vector<std::string> words;
+    for (const auto& a : args)
+        words.push_back(a.toStdString());
+
+    kestro::WorkstationSession session{kestro::ProgramFolder(QDir(progDir).filesystemAbsolutePath())};
+    session.create();
+    kestro::MainForm main(session, kestro::DetectServiceView(words));
+    main.show();
+    QTimer::singleShot(0, &main, [&main] { main.firstShow(); });
+    return QApplication::exec();
+}

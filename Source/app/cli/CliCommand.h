@@ -1,0 +1,49 @@
+#pragma once
+// Commands of the `kestro` tool. Each cli/*.cpp registers its commands with a static
+// CliRegistrar; main() dispatches on the first word.
+#include <functional>
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kestro::cli {
+
+// Thrown for a wrong command line: main prints the message and the usage, exit code 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+using Args = std::vector<std::string>;
+
+struct CliCommand {
+    std::string name;  // first word
+    std::string usage; // one or more lines, shown by "kestro help"
+    // Returns the exit code. Any other exception is printed as one line; exit code 1.
+    std::function<int(const Args& args, std::ostream& out)> run;
+};
+
+class CliRegistry {
+public:
+    static CliRegistry& instance();
+    void add(CliCommand c);
+    const CliCommand* find(const std::string& name) const;
+    const std::vector<CliCommand>& commands() const { return commands_; }
+
+private:
+    std::vector<CliCommand> commands_;
+};
+
+struct CliRegistrar {
+    explicit CliRegistrar(CliCommand c) { CliRegistry::instance().add(std::move(c)); }
+};
+
+// Small argument helpers shared by the commands.
+bool TakeFlag(Args& args, const std::string& flag);
+// Takes "--opt VALUE" or "--opt=VALUE"; empty when absent. Throws UsageError when VALUE is missing.
+std::string TakeOption(Args& args, const std::string& opt);
+// Fails with UsageError when anything starting with "--" is left.
+void RejectUnknownOptions(const Args& args);
+
+} // namespace kestro::cli

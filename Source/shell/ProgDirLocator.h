@@ -1,0 +1,20 @@
+#pragma once
+// Where the program folder is: "--prog-dir DIR" when given; else the folder of the running
+// program when it is writable; else the per-user data folder, seeded from the installation data
+// beside the program on first start.
+#include <QString>
+#include <QStringList>
+
+namespace kestro {
+
+class ProgDirLocator {
+public:
+    // Takes "--prog-dir DIR" (or "--prog-dir=DIR") out of args when present.
+    static QString takeOverride(QStringList& args);
+    // Resolves and creates the folder; returns it with a trailing "/".
+    static QString locate(const QString& overrideDir, const QString& programDir);
+    // Copies installation files and folders that the target lacks (never overwrites).
+    static void seed(const QString& fromDir, const QString& toDir);
+};
+
+} // namespace kestro
