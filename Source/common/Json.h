@@ -2,6 +2,7 @@
 // Small helpers for the JSON the command line prints: stable field order, full-precision numbers.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,17 @@ inline std::string JsonNumber(double v) {
     for (int prec = 15; prec <= 17; ++prec) {
         std::snprintf(buf, sizeof buf, "%.*g", prec, v);
         if (std::strtod(buf, nullptr) == v) break;
+    }
+    return buf;
+}
+
+// A single-precision value as the shortest text that reads back to the same float.
+inline std::string JsonFloat(float v) {
+    if (!std::isfinite(v)) return "null";
+    char buf[32];
+    for (int prec = 6; prec <= 9; ++prec) {
+        std::snprintf(buf, sizeof buf, "%.*g", prec, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) break;
     }
     return buf;
 }

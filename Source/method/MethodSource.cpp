@@ -240,15 +240,15 @@ std::string MethodToJson(const TMethodRec& m, const ExtraSettings& x) {
     for (int i = 0; i < kElementSlots; ++i) {
         const auto& e = m.Elements[i];
         els += std::string(i ? ", " : "") + "{\"Name\": " + JsonString(e.Name.str()) +
-               ", \"E\": " + JsonNumber(e.E) + "}";
+               ", \"E\": " + JsonFloat(e.E) + "}";
     }
     field("Elements", els + "]");
     std::string sts = "[";
     for (int i = 0; i < kEtapSlots; ++i) {
         const auto& s = m.Etaps[i];
         sts += std::string(i ? ",\n    " : "\n    ") + "{\"Mode\": " + std::to_string(s.Mode) +
-               ", \"Name\": " + JsonString(s.Name.str()) + ", \"E1\": " + JsonNumber(s.E1) +
-               ", \"E2\": " + JsonNumber(s.E2) + ", \"T\": " + std::to_string(s.T) +
+               ", \"Name\": " + JsonString(s.Name.str()) + ", \"E1\": " + JsonFloat(s.E1) +
+               ", \"E2\": " + JsonFloat(s.E2) + ", \"T\": " + std::to_string(s.T) +
                ", \"UV\": " + std::to_string(s.UV) + ", \"Vibr\": " + std::to_string(s.Vibr) +
                ", \"Gas\": " + std::to_string(s.Gas) + ", \"VibrLevel\": " + std::to_string(s.VibrLevel) +
                "}";
@@ -259,8 +259,8 @@ std::string MethodToJson(const TMethodRec& m, const ExtraSettings& x) {
         const auto& s = m.Sweeps[i];
         sws += std::string(i ? ",\n    " : "\n    ") + "{\"Active\": " + std::to_string(s.Active) +
                ", \"Technique\": " + std::to_string(s.Technique) +
-               ", \"Code\": " + JsonString(TechniqueCode(s.Technique)) + ", \"Es\": " + JsonNumber(s.Es) +
-               ", \"Ee\": " + JsonNumber(s.Ee) + ", \"W\": " + std::to_string(s.W) +
+               ", \"Code\": " + JsonString(TechniqueCode(s.Technique)) + ", \"Es\": " + JsonFloat(s.Es) +
+               ", \"Ee\": " + JsonFloat(s.Ee) + ", \"W\": " + std::to_string(s.W) +
                ", \"Pause\": " + std::to_string(s.Pause) + ", \"TimeFreq\": " + std::to_string(s.TimeFreq) +
                ", \"StepAmp\": " + std::to_string(s.StepAmp) +
                ", \"PulseAmp\": " + std::to_string(s.PulseAmp) + "}";
@@ -268,7 +268,7 @@ std::string MethodToJson(const TMethodRec& m, const ExtraSettings& x) {
     field("Sweeps", sws + "]");
     field("Cyclic", std::to_string(m.Cyclic));
     field("TimeScale", std::to_string(m.TimeScale));
-    field("WashE", JsonNumber(m.WashE));
+    field("WashE", JsonFloat(m.WashE));
     field("FilterOrder", std::to_string(m.FilterOrder));
     field("Derivative", std::to_string(m.Derivative));
     field("Invert", std::to_string(m.Invert));
