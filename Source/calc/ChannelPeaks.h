@@ -1,0 +1,40 @@
+#pragma once
+// What the calculation needs from the curves of one channel, independent of how curves are kept:
+// per kind and slot (0 = mean curve, 1..9 = repetitions) the point count, the excluded flag and
+// the peak heights and areas of the element slots. Chronoamperometry also needs the points of the
+// mean curves.
+#include "curves/PeakData.h"
+#include "method/MethodConstants.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace kestro {
+
+constexpr int kCurveSlots = 10; // slot 0 is the mean curve of the kind
+
+struct CurvePeaks {
+    int pointCount = 0;
+    bool grayed = false; // excluded by the analyst
+    std::array<double, kPeakSlots> I{};
+    std::array<double, kPeakSlots> Q{};
+
+    bool usable() const { return pointCount > 0 && !grayed; }
+};
+
+struct CurvePoints {
+    std::vector<double> x; // time, s
+    std::vector<double> y; // current, µA
+    int size() const { return static_cast<int>(std::min(x.size(), y.size())); }
+};
+
+struct ChannelPeaks {
+    std::array<std::array<CurvePeaks, kCurveSlots>, 4> curves{}; // [kind][slot]
+    std::array<CurvePoints, 4> meanPoints{};                     // [kind], mean curves (chronoamperometry)
+
+    // A kind counts as recorded when its first repetition holds points.
+    bool hasKind(int kind) const { return curves[kind][1].pointCount > 0; }
+};
+
+} // namespace kestro

@@ -1,0 +1,92 @@
+#include "SignalMeans.h"
+
+#include "common/Rounding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace kestro {
+namespace {
+
+struct MeanDev {
+    double mean = 0;
+    double dev = 0;
+};
+
+MeanDev Statistics(const std::vector<double>& v) {
+    if (v.size() == 1) return {v[0], v[0]};
+    long double sum = 0;
+    for (double x : v)
+        sum += x;
+    const long double mean = sum / static_cast<long double>(v.size());
+    long double sq = 0;
+    for (double x : v)
+        sq += (mean - x) * (mean - x);
+    const long double dev = std::sqrt(sq / static_cast<long double>(v.size() - 1));
+    return {static_cast<double>(mean), static_cast<double>(dev)};
+}
+
+} // namespace
+
+void CalcMeans(ChannelCalcData& d, const ChannelPeaks& peaks, int markers, bool useMeanCurve) {
+    const int s = std::clamp(markers, 0, kPeakSlots);
+    for (int kind = 0; kind < 4; ++kind)
+        for (int b = 0; b < s; ++b)
+            d.Imean[kind][b] = d.Idev[kind][b] = d.Qmean[kind][b] = d.Qdev[kind][b] = 0;
+
+    for (int kind = 0; kind < 4; ++kind) {
+        if (!peaks.hasKind(kind)) continue;
+        const auto& slots = peaks.curves[kind];
+        for (int b = 0; b < s; ++b) {
+            std::vector<double> heights, areas;
+            if (useMeanCurve) {
+                if (slots[0].usable()) {
+                    heights.push_back(slots[0].I[b]);
+                    areas.push_back(slots[0].Q[b]);
+                }
+            } else {
+                for (int r = 1; r < kCurveSlots; ++r) {
+                    if (!slots[r].usable()) continue;
+                    heights.push_back(slots[r].I[b]);
+                    areas.push_back(slots[r].Q[b]);
+                }
+            }
+            if (heights.empty()) continue;
+            const MeanDev i = Statistics(heights), q = Statistics(areas);
+            d.Imean[kind][b] = i.mean;
+            d.Idev[kind][b] = i.dev;
+            d.Qmean[kind][b] = q.mean;
+            d.Qdev[kind][b] = q.dev;
+        }
+    }
+}
+
+bool CalcMeansChrono(ChannelCalcData& d, const ChannelPeaks& peaks) {
+    const CurvePoints& blank = peaks.meanPoints[kBlank];
+    const int m =
+        std::min({blank.size(), peaks.meanPoints[kSample].size(), peaks.meanPoints[kAddition].size()});
+    if (m <= 0) return false;
+    // The plateau starts 5 s into the curve; the points before it are the charging current.
+    const double X = blank.x[static_cast<std::size_t>(m - 1)];
+    const double y = static_cast<double>(m - 1) * 5.0 / X;
+    int start;
+    if (std::isnan(y) || y >= m - 1)
+        start = m - 1;
+    else if (y <= 0)
+        start = 0;
+    else
+        start = static_cast<int>(std::clamp<std::int64_t>(RoundHalfEven(y), 0, m - 1));
+    const int n = m - start - 1; // the last common point is left out
+    if (n <= 0) return false;
+    for (int kind : {kBlank, kSample, kAddition}) {
+        long double sum = 0;
+        const auto& ys = peaks.meanPoints[kind].y;
+        for (int p = start; p < start + n; ++p)
+            sum += ys[static_cast<std::size_t>(p)];
+        d.Imean[kind][0] = static_cast<double>(sum / n);
+    }
+    return true;
+}
+
+} // namespace kestro
