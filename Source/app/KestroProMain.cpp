@@ -3,6 +3,7 @@
 #include "shell/ProgDirLocator.h"
 #include "shell/WorkstationSession.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/QtPrompts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C"); // "." as decimal separator everywhere
 
     QStringList args = QApplication::arguments();
-    const QString program = args.takeFirst();
+    args.takeFirst();
     const QString progDir = kestro::ProgDirLocator::locate(kestro::ProgDirLocator::takeOverride(args),
                                                            QApplication::applicationDirPath());
     std::vector<std::string> words;
@@ -25,7 +26,12 @@ int main(int argc, char** argv) {
 
     kestro::WorkstationSession session{kestro::ProgramFolder(QDir(progDir).filesystemAbsolutePath())};
     session.create();
-    kestro::MainForm main(session, kestro::DetectServiceView(words));
+    kestro::MainFormOptions options;
+    options.serviceView = kestro::DetectServiceView(words);
+    options.buildNumber = KESTRO_BUILD_NUMBER;
+    kestro::QtPrompts prompts;
+    kestro::MainForm main(session, prompts, options);
+    prompts.setParent(&main);
     main.show();
     QTimer::singleShot(0, &main, [&main] { main.firstShow(); });
     return QApplication::exec();

@@ -55,7 +55,8 @@ public:
     void tell(const std::string& title, const std::string& text, PromptIcon) override {
         asked.push_back({"tell", title, text});
     }
-    std::optional<std::string> openFile(const std::string& title, const std::string&, const std::string&) override {
+    std::optional<std::string> openFile(const std::string& title, const std::string&,
+                                        const std::string&) override {
         asked.push_back({"open", title, {}});
         return nextFile();
     }

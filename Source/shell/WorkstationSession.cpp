@@ -36,6 +36,12 @@ bool WorkstationSession::loadStartMethod(std::string* error) {
     return true;
 }
 
+std::string WorkstationSession::siteAddress() const {
+    auto data = TryReadFileBytes(folder_ / "site.txt", 1024);
+    if (!data) return {};
+    return data->substr(0, data->find_first_of("\r\n"));
+}
+
 bool WorkstationSession::restoreAvailable() const {
     std::error_code ec;
     return fs::exists(folder_ / files::kSrcData, ec);

@@ -33,6 +33,8 @@ public:
     MethodState& method() { return method_; }
     const MethodState& method() const { return method_; }
     const std::string& versionText() const { return version_; }
+    // The maker's web address for the about box: the first line of "site.txt" (installation data).
+    std::string siteAddress() const;
 
 private:
     ProgramFolder folder_;

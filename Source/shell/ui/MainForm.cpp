@@ -1,39 +1,457 @@
 #include "MainForm.h"
 
+#include "ConditionsPanel.h"
+#include "common/FileIO.h"
+#include "method/MethodFile.h"
+#include "method/MethodSource.h"
+#include "shell/MainWindowRules.h"
+
+#include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QKeyEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
 
 namespace kestro {
 
-MainForm::MainForm(WorkstationSession& session, bool serviceView, QWidget* parent)
-    : QMainWindow(parent), session_(session), serviceView_(serviceView) {
-    setWindowTitle("Kestro Professional");
+namespace {
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+constexpr const char* kFormSection = "TMainForm";
+} // namespace
+
+MainForm::MainForm(WorkstationSession& session, Prompts& prompts, MainFormOptions options, QWidget* parent)
+    : QMainWindow(parent), session_(session), prompts_(prompts), options_(std::move(options)),
+      actions_(std::make_unique<MainActions>(this)) {
+    setObjectName("TMainForm");
+    const auto& dir = session_.folder().dir();
+    restorer_ = std::make_unique<TWinRestorer>(TWinRestorer::fileFor(dir, "KestroPro"));
+    formStorage_ = std::make_unique<FormStorage>(session_.folder() / files::kFormParam);
+
     mdi_ = new QMdiArea(this);
+    mdi_->setObjectName("MdiArea");
+    mdi_->setBackground(QColor(0x80, 0x80, 0x80));
     setCentralWidget(mdi_);
-    resize(1200, 800);
+    mdi_->installEventFilter(this);
+    mdi_->viewport()->installEventFilter(this);
+    mdi_->viewport()->setMouseTracking(true);
+
+    conditions_ = new ConditionsPanel(this);
+    auto* dock = new QDockWidget(this);
+    dock->setObjectName("DockConditions");
+    dock->setTitleBarWidget(new QWidget(dock));
+    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    dock->setWidget(conditions_);
+    addDockWidget(Qt::LeftDockWidgetArea, dock);
+
+    buildMenus();
+    buildToolBar();
+    buildStatusBar();
+    wireActions();
+    qApp->installEventFilter(this);
+    resize(1280, 860);
+    updateCaption();
+}
+
+MainForm::~MainForm() {
+    qApp->removeEventFilter(this);
+}
+
+void MainForm::buildMenus() {
+    MainActions& a = *actions_;
+    QMenuBar* bar = menuBar();
+    auto menu = [bar](const QString& title, const char* name) {
+        QMenu* m = bar->addMenu(title);
+        m->setObjectName(name);
+        return m;
+    };
+    if (options_.serviceView) {
+        QMenu* debug = menu("Отладка", "MenuDebug");
+        debug->addActions({a["a_DebugLog"], a["a_DebugRun"], a["a_DebugNoDraw"]});
+    }
+    QMenu* connect = menu("Подключение", "MenuConnect");
+    QAction* manager = connect->addAction("Менеджер приборов");
+    QObject::connect(manager, &QAction::triggered, a["a_OptionsDevice"], &QAction::trigger);
+
+    QMenu* method = menu("&Методика", "MenuMethod");
+    method->addAction(a["a_MethodShow"]);
+    if (options_.serviceView) method->addAction(a["a_MethodP_Edit"]);
+    method->addActions({a["a_MethodLoad"], a["a_MethodSave"]});
+
+    QMenu* electrodes = menu("Электроды", "MenuElectrodes");
+    electrodes->addActions({a["a_MeasureWash"], a["a_MeasurePrepare"]});
+
+    QMenu* reg = menu("&Регистрация", "MenuMeasure");
+    reg->addAction(a["a_MethodP"]);
+    reg->addAction("Фон")->setObjectName("MenuStartBlank");
+    reg->actions().last()->setShortcut(a["a_MeasureStartBlank"]->shortcut());
+    a["a_MeasureStartBlank"]->setShortcut({});
+    QObject::connect(reg->actions().last(), &QAction::triggered, a["a_MeasureStartBlank"], &QAction::trigger);
+    struct Start {
+        const char* caption;
+        const char* action;
+    } starts[] = {{"Проба", "a_MeasureStartSample"},
+                  {"Добавка", "a_MeasureStartAdd"},
+                  {"Стандарт", "a_MeasureStartStd"}};
+    for (auto s : starts) {
+        QAction* item = reg->addAction(s.caption);
+        item->setShortcut(a[s.action]->shortcut());
+        a[s.action]->setShortcut({});
+        QObject::connect(item, &QAction::triggered, a[s.action], &QAction::trigger);
+    }
+    QMenu* params = reg->addMenu("Параметры");
+    params->addActions({a["a_MeasureOptionsSample"], a["a_MeasureOptionsAdd"], a["a_MeasureOptionsStd"]});
+
+    QMenu* view = menu("Вид", "MenuView");
+    view->addActions({a["a_AnalysCurent"], a["a_AnalysRazn"], a["a_AnalysTable"], a["a_OptionsColors"]});
+
+    QMenu* proc = menu("О&бработка", "MenuAnalys");
+    const char* kindMenus[] = {"Фон", "Проба", "Добавка", "Стандарт"};
+    const int kinds[] = {0, 2, 3, 1};
+    for (int i = 0; i < 4; ++i) {
+        QMenu* km = proc->addMenu(kindMenus[i]);
+        km->setObjectName(QString("MenuKind%1").arg(kinds[i]));
+        km->addActions(
+            {a.kindAction("All", kinds[i]), a.kindAction("Mean", kinds[i]), a.kindAction("Hide", kinds[i])});
+        if (options_.serviceView) km->addAction(a.kindAction("CopySrc", kinds[i]));
+    }
+    proc->addActions({a["a_AnalysAllToSource"], a["a_AnalysAllMean"], a["a_AnalysAutoExclude"],
+                      a["a_AnalysTypeLine"], a["a_ArchiveClose"], a["a_AnalysCopyMark"], a["a_AnalysFP"]});
+    if (options_.serviceView) proc->addActions({a["a_AnalysDataFile"], a["a_AnalysCopyBlank"]});
+
+    QMenu* results = menu("&Результаты", "MenuResults");
+    results->addActions({a["a_ReportMath"], a["a_ReportList"], a["a_ReportPrint"]});
+    QMenu* archive = menu("&Архив", "MenuArchive");
+    archive->addActions({a["a_ArchiveOpen"], a["a_ArchiveSave"], a["a_ArchiveRestore"], a["a_OpenMst"]});
+    QMenu* channels = menu("&Каналы", "MenuChannels");
+    channels->addActions({a["a_ChannelVert"], a["a_ChannelA"], a["a_ChannelB"], a["a_ChannelC"]});
+    QMenu* help = menu("&Помощь", "MenuHelp");
+    help->addActions({a["a_HelpAbout"], a["a_HelpDevice"], a["a_HelpUpdate"]});
+    addAction(a["a_HelpBook"]); // F1 without a menu item
+
+    runHiddenMenus_ = {connect, electrodes, reg, proc, results, archive};
+}
+
+void MainForm::buildToolBar() {
+    MainActions& a = *actions_;
+    toolBar_ = addToolBar("Инструменты");
+    toolBar_->setObjectName("ToolBarMain");
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolBar_->setMovable(false);
+    auto tool = [this](QAction* action, const QString& caption) {
+        auto* b = new QToolButton(toolBar_);
+        b->setDefaultAction(action);
+        b->setText(caption);
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setObjectName("Tool_" + action->objectName());
+        // The button keeps its short caption when the action changes.
+        connect(action, &QAction::changed, b, [b, caption] { b->setText(caption); });
+        return toolBar_->addWidget(b);
+    };
+    tool(a["a_MethodShow"], "Текущая");
+    tool(a["a_MethodLoad"], "Загрузить");
+    QAction* sep1 = toolBar_->addSeparator();
+    QAction* prep = tool(a["a_MeasurePrepare"], "Подготовка");
+    QAction* wash = tool(a["a_MeasureWash"], "Отмывка");
+    QAction* sep2 = toolBar_->addSeparator();
+    tool(a["a_MeasureStartBlank"], "Фон ");
+    tool(a["a_MeasureStartSample"], "Проба");
+    tool(a["a_MeasureStartAdd"], "Добавка");
+    QAction* sep3 = toolBar_->addSeparator();
+    QAction* calc = tool(a["a_ReportMath"], "Расчёт");
+    QAction* print = tool(a["a_ReportPrint"], "Печать");
+    QAction* sep4 = toolBar_->addSeparator();
+    tool(a["a_AnalysCurent"], "Остат. ток");
+    QAction* sep5 = toolBar_->addSeparator();
+    QAction* open = tool(a["a_ArchiveOpen"], "Открыть");
+    QAction* save = tool(a["a_ArchiveSave"], "Сохранить");
+    QAction* restore = tool(a["a_ArchiveRestore"], "Вернуть");
+    QAction* sep6 = toolBar_->addSeparator();
+    QAction* up = tool(a["a_LiftUp"], "Поднять");
+    QAction* down = tool(a["a_LiftDown"], "Опустить");
+    runHiddenTools_ = {sep1, prep, wash, sep2,    sep3, calc, print, sep4,
+                       sep5, open, save, restore, sep6, up,   down};
+}
+
+void MainForm::buildStatusBar() {
+    statusCursor_ = new QLabel(kStatusCursorInitial, this);
+    statusCursor_->setAlignment(Qt::AlignCenter);
+    statusCursor_->setFixedWidth(130);
+    statusText_ = new QLabel(this);
+    statusText_->setFixedWidth(400);
+    statusThird_ = new QLabel(this);
+    statusThird_->setFixedWidth(50);
+    statusBar()->addWidget(statusCursor_);
+    statusBar()->addWidget(statusText_);
+    statusBar()->addWidget(statusThird_);
+}
+
+void MainForm::wireActions() {
+    MainActions& a = *actions_;
+    connect(a["a_MethodLoad"], &QAction::triggered, this, [this] { loadMethodInteractive(); });
+    connect(a["a_MethodSave"], &QAction::triggered, this, [this] { saveMethodInteractive(); });
+    connect(a["a_MethodShow"], &QAction::triggered, this, [this] { showMethod(); });
+    connect(a["a_MethodP_Edit"], &QAction::triggered, this, [this] {
+        try {
+            LoadMethod(session_.method(), session_.folder().verificationMethodPath());
+            refreshMethodState();
+            showMethod();
+        } catch (const std::exception& e) {
+            prompts_.tell("Ошибка", e.what(), PromptIcon::Error);
+        }
+    });
+    connect(a["a_HelpAbout"], &QAction::triggered, this, [this] { showAbout(); });
+    connect(a["a_HelpBook"], &QAction::triggered, this, [this] { openManual(); });
+    connect(a["a_DebugLog"], &QAction::triggered, this, &MainForm::serviceLogToggled);
+    connect(a["a_LiftUp"], &QAction::triggered, this, [this] { emit liftRequested(0xA0); });
+    connect(a["a_LiftDown"], &QAction::triggered, this, [this] { emit liftRequested(0xA2); });
+    connect(a["a_ChannelVert"], &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
 }
 
 void MainForm::firstShow() {
+    if (shown_) return;
+    shown_ = true;
+    // Placement of the main window and its channel windows.
+    WindowPlacement cur{x(), y(), width(), height(), WindowState::Normal};
+    WindowPlacement p = restorer_->restoreWin("TMainForm", cur, Default);
+    setGeometry(p.left, p.top, p.width, p.height);
+    if (p.state == WindowState::Maximized) showMaximized();
+    if (p.state == WindowState::Minimized) showMinimized();
+
+    conditions_->setCollapsed(formStorage_->readBool(kFormSection, "PanelComm.Collapsed", false));
+    conditions_->setConditions(formStorage_->readInteger(kFormSection, "Edit_temp.Value", 20),
+                               formStorage_->readInteger(kFormSection, "Edit_Meas.Value", 760),
+                               formStorage_->readInteger(kFormSection, "Edit_Vl.Value", 60));
+
     std::string error;
     if (!session_.loadStartMethod(&error)) {
-        QMessageBox::critical(this, "Ошибка", QString::fromStdString(error));
+        prompts_.tell("Ошибка", error, PromptIcon::Error);
+        return; // without a method the remaining steps of the showing are skipped
     }
+    actions_->operator[]("a_ArchiveRestore")->setEnabled(session_.restoreAvailable());
+    refreshMethodState();
+}
+
+void MainForm::refreshMethodState() {
+    MainActions& a = *actions_;
+    bool chrono = session_.method().isChrono();
+    if (chrono) a["a_AnalysRazn"]->setChecked(false);
+    a["a_AnalysCurent"]->setEnabled(!chrono);
+    a["a_AnalysCurent"]->setChecked(!chrono);
+    statusText_->setText(Q(session_.method().CurMethod.MethodName.str()));
+    emit methodLoaded();
+}
+
+QString MainForm::methodsFolder() const {
+    return QString::fromStdString(PathToUtf8(session_.folder() / files::kMethods));
+}
+
+bool MainForm::loadMethodInteractive() {
+    auto file = prompts_.openFile("Загрузка методики", "Файлы методик анализа (*.mtd)",
+                                  methodsFolder().toStdString());
+    if (!file) return false;
+    session_.method().CurMethodFile = *file;
+    try {
+        LoadMethod(session_.method(), PathFromUtf8(*file));
+    } catch (const std::exception& e) {
+        prompts_.tell("Ошибка", e.what(), PromptIcon::Error);
+        return false;
+    }
+    refreshMethodState();
+    showMethod();
+    return true;
+}
+
+bool MainForm::saveMethodInteractive() {
+    auto file = prompts_.saveFile("Сохранение методики", "Файлы методик анализа (*.mtd)",
+                                  methodsFolder().toStdString(), session_.method().CurMethodFile);
+    if (!file) return false;
+    std::string path = *file;
+    if (QFileInfo(QString::fromStdString(path)).suffix().isEmpty()) path += ".mtd";
+    try {
+        SaveMethod(session_.method(), PathFromUtf8(path));
+    } catch (const std::exception& e) {
+        prompts_.tell("Ошибка", e.what(), PromptIcon::Error);
+        return false;
+    }
+    refreshMethodState();
+    return true;
+}
+
+void MainForm::showMethod() {
+    // A read-only view of the current method until the method editor takes its place.
+    QDialog dlg(this);
+    dlg.setWindowTitle("Текущий метод анализа");
+    auto* lay = new QVBoxLayout(&dlg);
+    auto* text = new QPlainTextEdit(&dlg);
+    text->setReadOnly(true);
+    text->setFont(QFont("DejaVu Sans Mono", 9));
+    const auto& m = session_.method();
+    text->setPlainText(Q(MethodToSource(m.CurMethod, m.Extra).text()).replace("\r\n", "\n"));
+    lay->addWidget(text);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dlg);
+    connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    lay->addWidget(buttons);
+    dlg.resize(520, 640);
+    dlg.exec();
+}
+
+void MainForm::setRunningLayout(bool running) {
+    running_ = running;
+    for (QAction* t : runHiddenTools_)
+        t->setVisible(!running);
+    for (QMenu* m : runHiddenMenus_)
+        m->menuAction()->setVisible(!running);
+    (*actions_)["a_HelpDevice"]->setVisible(!running);
+    (*actions_)["a_MethodLoad"]->setEnabled(!running);
+    (*actions_)["a_MethodSave"]->setEnabled(!running);
+    if (!running)
+        for (const char* n : {"a_MeasureStartBlank", "a_MeasureStartSample", "a_MeasureStartAdd"})
+            if ((*actions_)[n]->isCheckable()) (*actions_)[n]->setChecked(false);
+}
+
+void MainForm::setArchiveName(const QString& path) {
+    archiveName_ = path;
     updateCaption();
 }
 
 void MainForm::updateCaption() {
-    const auto& m = session_.method();
-    statusBar()->showMessage(QString::fromStdString(m.CurMethod.MethodName.str()));
+    QString caption = Q(MainCaption(archiveName_.toStdString()));
+    setWindowTitle(caption);
+    QApplication::setApplicationDisplayName(caption);
+}
+
+void MainForm::setInstrumentState(bool busy, bool stageOrSweepRunning) {
+    busy_ = busy;
+    stageOrSweepRunning_ = stageOrSweepRunning;
+}
+
+QString MainForm::aboutText() const {
+    return Q(AboutVersionText(session_.versionText(), options_.buildNumber.toStdString()));
+}
+
+void MainForm::showAbout() {
+    QMessageBox box(this);
+    box.setWindowTitle("О программе");
+    box.setTextFormat(Qt::RichText);
+    QString site = QString::fromStdString(session_.siteAddress());
+    QString link = site.isEmpty()
+                       ? QString()
+                       : QString("<br>Сайт предприятия: <a href=\"%1\">%1</a>").arg(site.toHtmlEscaped());
+    box.setText("<b>Kestro Professional</b><br>" + aboutText().toHtmlEscaped() + link);
+    box.exec();
+}
+
+void MainForm::openManual() {
+    QString manual = QString::fromStdString(PathToUtf8(session_.folder() / files::kManual));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
+}
+
+bool MainForm::handleKey(QKeyEvent* key) {
+    if (key->key() == Qt::Key_F3 && (key->modifiers() & Qt::ControlModifier)) {
+        emit serviceLogToggled();
+        return true;
+    }
+    if ((key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) && !busy_) {
+        emit liftRequested(key->key() == Qt::Key_PageUp ? 0xA0 : 0xA2);
+        return true;
+    }
+    if (key->key() != Qt::Key_Escape) return false;
+    QWidget* activeWin = QApplication::activeWindow();
+    ActiveWindow active = ActiveWindow::Other;
+    if (activeWin == nullptr || activeWin == this) {
+        active = ActiveWindow::Main; // channel windows are sub-windows of the main window
+    }
+    switch (DecideEsc(busy_, stageOrSweepRunning_, running_, active)) {
+    case EscAction::StopMeasurement:
+        emit stopMeasurementRequested();
+        setRunningLayout(false);
+        return true;
+    case EscAction::Nothing:
+        return active != ActiveWindow::Other;
+    case EscAction::StopOperationsAndClose:
+        emit stopOperationsRequested();
+        busy_ = false;
+        [[fallthrough]];
+    case EscAction::CloseActiveWindow:
+        if (activeWin) activeWin->close();
+        return true;
+    }
+    return false;
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && !closing_) {
+        if (handleKey(static_cast<QKeyEvent*>(event))) return true;
+    } else if (watched == mdi_->viewport()) {
+        if (event->type() == QEvent::MouseMove) statusText_->setText(kStatusMouseHint);
+        if (event->type() == QEvent::Leave) statusText_->clear();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainForm::changeEvent(QEvent* e) {
+    // The normal bounds are kept aside around maximising, so restoring returns to them.
+    if (e->type() == QEvent::WindowStateChange) {
+        auto* sc = static_cast<QWindowStateChangeEvent*>(e);
+        bool wasMax = sc->oldState() & Qt::WindowMaximized;
+        bool isMax = windowState() & Qt::WindowMaximized;
+        if (!wasMax && isMax) {
+            QRect n = normalGeometry();
+            restorer_->maximizeWin("TMainForm", {n.x(), n.y(), n.width(), n.height(), WindowState::Normal},
+                                   Default);
+        } else if (wasMax && !isMax) {
+            WindowPlacement p = restorer_->normalizeWin(
+                "TMainForm", {x(), y(), width(), height(), WindowState::Normal}, Default);
+            setGeometry(p.left, p.top, p.width, p.height);
+        }
+    }
+    QMainWindow::changeEvent(e);
 }
 
 void MainForm::closeEvent(QCloseEvent* e) {
+    QRect g = normalGeometry();
+    WindowState state = isMaximized()   ? WindowState::Maximized
+                        : isMinimized() ? WindowState::Minimized
+                                        : WindowState::Normal;
+    restorer_->saveWin("TMainForm", {g.x(), g.y(), g.width(), g.height(), state}, Size | Location | State);
+
+    if (session_.method().MethodChanged) {
+        std::string name = session_.method().CurMethod.MethodName.str();
+        PromptAnswer answer = prompts_.ask(
+            "Вопрос", "Параметры методики  '" + name + "'  были изменены!\n\rСохранить изменения?",
+            kYes | kNo | kCancel, PromptIcon::Question);
+        if (answer == PromptAnswer::Cancel || (answer == PromptAnswer::Yes && !saveMethodInteractive())) {
+            e->ignore();
+            return;
+        }
+    }
+    conditions_->setCollapsed(true);
+    closing_ = true;
     try {
         session_.exit();
+        formStorage_->writeBool(kFormSection, "PanelComm.Collapsed", conditions_->collapsed());
+        formStorage_->writeInteger(kFormSection, "Edit_temp.Value", conditions_->temperature());
+        formStorage_->writeInteger(kFormSection, "Edit_Meas.Value", conditions_->pressure());
+        formStorage_->writeInteger(kFormSection, "Edit_Vl.Value", conditions_->humidity());
+        formStorage_->save();
     } catch (const std::exception& ex) {
-        QMessageBox::critical(this, "Ошибка", QString::fromUtf8(ex.what()));
+        prompts_.tell("Ошибка", ex.what(), PromptIcon::Error);
     }
     e->accept();
 }

@@ -1,31 +1,107 @@
 #pragma once
-// The main window of the workstation: owns the session (settings, current method) for the
-// life of the program and runs the start and exit rules around its windows.
+// The main window of the workstation: menus, tool bar, status bar, the conditions panel and the
+// MDI area of the channel windows. It owns the session (settings, current method) for the life of
+// the program and runs the start and exit rules around its windows.
+#include "MainActions.h"
+#include "common/Prompts.h"
+#include "shell/FormStorage.h"
+#include "shell/WinRestorer.h"
 #include "shell/WorkstationSession.h"
 
+#include <QLabel>
 #include <QMainWindow>
 #include <memory>
 
 class QMdiArea;
+class QMenu;
+class QToolBar;
 
 namespace kestro {
+
+class ConditionsPanel;
+
+struct MainFormOptions {
+    bool serviceView = false;
+    QString buildNumber = "0";
+};
 
 class MainForm : public QMainWindow {
     Q_OBJECT
 public:
-    MainForm(WorkstationSession& session, bool serviceView, QWidget* parent = nullptr);
+    MainForm(WorkstationSession& session, Prompts& prompts, MainFormOptions options,
+             QWidget* parent = nullptr);
+    ~MainForm() override;
 
-    // The steps of the first showing that do not need the instrument: the current method.
+    // The first showing: placement, the current method, the restore action.
     void firstShow();
+
+    MainActions& actions() { return *actions_; }
+    QMdiArea* mdiArea() const { return mdi_; }
+    ConditionsPanel* conditions() const { return conditions_; }
+    QLabel* statusCursor() const { return statusCursor_; }
+    QLabel* statusText() const { return statusText_; }
+
+    // The layout while a measurement runs; entered and left only through here.
+    void setRunningLayout(bool running);
+    bool runningLayout() const { return running_; }
+
+    void setArchiveName(const QString& path);
+    const QString& archiveName() const { return archiveName_; }
+
+    // Method commands; each returns whether it did its work.
+    bool loadMethodInteractive();
+    bool saveMethodInteractive();
+    void showMethod();
+
+    // Whether the instrument is occupied and a stage or sweep runs (set by the run).
+    void setInstrumentState(bool busy, bool stageOrSweepRunning);
+
+    QString aboutText() const;
+
+signals:
+    void serviceLogToggled();
+    void liftRequested(unsigned char command); // $A0 up, $A2 down
+    void stopMeasurementRequested();
+    void stopOperationsRequested();
+    void methodLoaded();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    void buildMenus();
+    void buildToolBar();
+    void buildStatusBar();
+    void wireActions();
     void updateCaption();
+    void refreshMethodState();
+    bool handleKey(QKeyEvent* key);
+    void showAbout();
+    void openManual();
+    QString methodsFolder() const;
+
     WorkstationSession& session_;
-    bool serviceView_;
+    Prompts& prompts_;
+    MainFormOptions options_;
+    std::unique_ptr<MainActions> actions_;
+    std::unique_ptr<TWinRestorer> restorer_;
+    std::unique_ptr<FormStorage> formStorage_;
     QMdiArea* mdi_ = nullptr;
+    ConditionsPanel* conditions_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QLabel* statusCursor_ = nullptr;
+    QLabel* statusText_ = nullptr;
+    QLabel* statusThird_ = nullptr;
+    QList<QMenu*> runHiddenMenus_;
+    QList<QAction*> runHiddenTools_;
+    QString archiveName_;
+    bool running_ = false;
+    bool busy_ = false;
+    bool stageOrSweepRunning_ = false;
+    bool closing_ = false;
+    bool shown_ = false;
 };
 
 } // namespace kestro
