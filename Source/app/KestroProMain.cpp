@@ -1,4 +1,5 @@
 // KestroPro: the workstation.
+#include "KestroMet.h"
 #include "shell/CommandLine.h"
 #include "shell/ProgDirLocator.h"
 #include "shell/WorkstationSession.h"
@@ -9,6 +10,12 @@
 #include <QDir>
 #include <QTimer>
 #include <clocale>
+
+// The statistics library is bound when the program is loaded: without it the program does not start.
+extern "C" {
+using MusterFn = decltype(&Muster);
+}
+[[maybe_unused]] static volatile MusterFn kMusterBinding = &Muster;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
