@@ -1,0 +1,258 @@
+// Boundary tuning: phase 1 finds a window and a peak point per element slot, phase 2 moves the
+// window ends to the feet of the peak (tangent touch on the left, tangent or smooth-line fit on
+// the right), merging a window with the next one when their peaks overlap.
+#include "CurveEvaluator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestro {
+
+namespace {
+struct Window {
+    int slot;
+    long a, b, p;
+};
+} // namespace
+
+void CurveEvaluator::tuneBoundaries() {
+    const long N = n_;
+    auto& peaks = c_.Peaks;
+    std::vector<Window> W;
+
+    // Phase 1
+    for (int s = 0; s < kPeakSlots; ++s) {
+        const auto& pk = peaks[s];
+        if (!pk.active()) continue;
+        double xLast = X(N - 1);
+        if (!(xLast >= pk.LCrop && xLast >= pk.RCrop)) continue;
+        long a = std::max<long>(index(pk.LCrop), 6);
+        long b = std::min<long>(index(pk.RCrop), N - 7);
+        long p = -1;
+        double bestY = 0;
+        for (long i = a + 6; i <= b - 6; ++i) {
+            if (!(slope(i) <= 0 && slope(i - 1) > 0 && slope(i + 1) < 0)) continue;
+            bool nearEarlier =
+                std::any_of(W.begin(), W.end(), [&](const Window& w) { return std::labs(i - w.p) < 6; });
+            if (nearEarlier) continue;
+            if (p < 0 || Y(i) > bestY) {
+                p = i;
+                bestY = Y(i);
+            }
+        }
+        if (p < 0) {
+            double low = 0;
+            for (long i = a + 6; i <= b - 6; ++i) {
+                double si = slope(i);
+                if (si < slope(i - 1) && si < slope(i + 1) && (p < 0 || si < low)) {
+                    p = i;
+                    low = si;
+                }
+            }
+            p = p >= 0 ? std::max(p - 6, a) : a;
+        }
+        W.push_back({s, a, b, p});
+    }
+
+    // Phase 2
+    const long F = static_cast<long>(W.size());
+    bool M = false, Z = false;
+    for (long n = 0; n < F; ++n) {
+        Window& w = W[n];
+        auto& pk = peaks[w.slot];
+        const long p0 = w.p;
+        long p = w.p;
+        if (!(w.b - w.a > 12 && p - w.a > 6 && w.b - p > 6)) {
+            long c = w.a + (w.b - w.a) / 2;
+            w.a = c - 1;
+            w.b = c + 1;
+            pk.LCrop = X(c - 1);
+            pk.RCrop = X(c + 1);
+            continue;
+        }
+        if (M) {
+            M = false;
+            w.b = p + 6;
+            continue;
+        }
+        long L = p - 6, R = p + 6;
+        long Lmin = w.a;
+        if (n > 0 && W[n - 1].b > w.a) Lmin = W[n - 1].b;
+        bool closed = false;
+
+        // Left tangent: the lowest tangent left of the peak that still touches the curve right of it.
+        double best = 0, minSlope = 10000;
+        long c = L;
+        bool found = false, touch = false;
+        const long L0 = L;
+        const double yp = Y(p), xp = X(p);
+        for (long i = L0; i >= Lmin; --i) {
+            double si = slope(i);
+            double yi = Y(i), xi = X(i);
+            double d = yp - (yi + (xp - xi) * si);
+            if (d < best) {
+                if (i < L - 12 && si < minSlope) {
+                    minSlope = si;
+                    c = i;
+                }
+                continue;
+            }
+            touch = false;
+            for (long j = R; j <= N - 1; ++j) {
+                if (Y(j) <= yi + (X(j) - xi) * si) {
+                    best = d;
+                    L = i;
+                    R = j;
+                    found = true;
+                    touch = true;
+                    closed = true;
+                    break;
+                }
+            }
+            if ((found || i == L0) && !touch) {
+                L = i;
+                closed = true;
+                break;
+            }
+        }
+        if (best != 0) {
+            L -= 3;
+        } else if (!touch) {
+            if (L != c) {
+                L = c;
+                double sL = slope(L), yL = Y(L), xL = X(L);
+                int counter = 6;
+                for (long j = L + 1; j <= p - 1; ++j) {
+                    if (Y(j) <= yL + (X(j) - xL) * sL) {
+                        counter = 6;
+                    } else if (--counter == 0) {
+                        closed = true;
+                        break;
+                    }
+                }
+            }
+        } else {
+            L = Lmin;
+        }
+        L = std::max(L, Lmin);
+        w.a = L;
+
+        // Right limit, merging with the next window when its peak lies inside this one.
+        bool merged = false;
+        long Rlim;
+        if (n < F - 1 && W[n + 1].p < R) {
+            Rlim = W[n + 1].b;
+            p = W[n + 1].p;
+            M = true;
+            merged = true;
+        } else {
+            Rlim = w.b;
+            M = false;
+        }
+        if (n == 2 && W[n - 1].b == w.a) {
+            w.a = L = W[n - 1].a;
+            Z = true;
+        }
+
+        if (closed) {
+            double sL = slope(L), yL = Y(L), xL = X(L);
+            double bestDist = 10000;
+            for (long j = p + 6; j <= Rlim; ++j) {
+                double sj = slope(j), yj = Y(j), xj = X(j);
+                double e = yL - (yj + (xL - xj) * sj);
+                if (e >= 0) {
+                    R = j;
+                    break;
+                }
+                if (sL != sj) {
+                    double xs = ((yj - yL) + xL * sL - xj * sj) / (sL - sj);
+                    long k = index(xs);
+                    if (L <= k && k <= j) {
+                        double e2 = yL - (yj + (X(k) - xj) * sj);
+                        if (std::fabs(e2) < bestDist) {
+                            bestDist = std::fabs(e2);
+                            R = j;
+                        }
+                    }
+                }
+            }
+            if (smoothBackground(L, R, false, R - 6, p + 6) >= 0) {
+                for (long k = R - 1; k >= p + 6; --k)
+                    if (smoothBackground(L, k, false, k - 6, L + 6) < 0) {
+                        R = k;
+                        break;
+                    }
+            }
+        } else {
+            bool search = true;
+            if (F == 1) {
+                p = p0;
+                double sRef = slope(p - 6);
+                double bestDiff = 0;
+                long jb = -1;
+                for (long j = Rlim; j >= R; --j) {
+                    double dd = slope(j) - sRef;
+                    if (dd > 0 && (jb < 0 || dd < bestDiff)) {
+                        bestDiff = dd;
+                        jb = j;
+                    }
+                }
+                if (jb < 0)
+                    search = false;
+                else
+                    Rlim = jb;
+            }
+            if (search) {
+                const long lcropIndex = index(pk.LCrop);
+                for (long j = R + 6; j <= Rlim; ++j) {
+                    if (!(j >= Rlim || tangentTest(j, Rlim + 6, N - 6) >= 0)) continue;
+                    R = j;
+                    long r = tangentTest(j, p - 6, 6);
+                    if (r >= 1) {
+                        L = std::max<long>(lcropIndex, 6);
+                        long k;
+                        if (r + 1 <= L) {
+                            k = r + 1;
+                        } else {
+                            k = r;
+                            while (k > L && smoothBackground(k, R, false, R - 6, k + 6) >= 0)
+                                --k;
+                        }
+                        L = std::max<long>(k, 6);
+                    }
+                    L = std::max<long>(L, lcropIndex);
+                    w.a = L;
+                    break;
+                }
+            }
+        }
+
+        if (n == 0 && F > 1)
+            R -= 1;
+        else
+            R += 1;
+        R = std::min(R, merged ? W[n + 1].b : w.b);
+        w.b = R;
+
+        if (!merged) {
+            if (n == 2 && Z) L = index(peaks[1].RCrop) - 1;
+            pk.LCrop = X(L);
+            pk.RCrop = X(R);
+        } else {
+            const long pq = W[n + 1].p;
+            long v = (p0 + pq) / 2;
+            for (long j = p0 + 6; j <= pq - 6; ++j)
+                if (slope(j) >= 0) {
+                    v = j - 1;
+                    break;
+                }
+            pk.LCrop = X(L);
+            pk.RCrop = X(v + 1);
+            auto& next = peaks[W[n + 1].slot];
+            next.LCrop = X(v);
+            next.RCrop = X(R);
+        }
+    }
+}
+
+} // namespace kestro
