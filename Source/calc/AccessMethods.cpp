@@ -1,0 +1,98 @@
+// The repeatability table of a legacy Access "methods.mdb", read through mdbtools.
+#include "MethodsColumns.h"
+#include "MethodsDatabase.h"
+
+#include <glib.h> // before mdbtools.h, which uses its types
+#include <mdbtools.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <memory>
+
+namespace kestro {
+namespace {
+
+struct Handle {
+    MdbHandle* h = nullptr;
+    ~Handle() {
+        if (h) mdb_close(h);
+    }
+};
+struct Table {
+    MdbTableDef* t = nullptr;
+    ~Table() {
+        if (t) mdb_free_tabledef(t);
+    }
+};
+
+bool SameName(const char* a, const char* b) {
+    return g_ascii_strcasecmp(a, b) == 0;
+}
+
+// Numbers come as text in the C locale or, under another locale, with a decimal comma.
+bool ParseNumber(std::string s, double& v) {
+    std::replace(s.begin(), s.end(), ',', '.');
+    if (s.empty()) {
+        v = 0; // NULL reads as 0
+        return true;
+    }
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+} // namespace
+
+std::vector<RepeatabilityRow> ReadAccessMethods(const std::filesystem::path& file) {
+    const std::string where = file.string() + ": ";
+    Handle mdb;
+    mdb.h = mdb_open(file.c_str(), MDB_NOFLAGS);
+    if (!mdb.h) throw MethodsDbError(where + "cannot open the Access database");
+    if (!mdb_read_catalog(mdb.h, MDB_TABLE)) throw MethodsDbError(where + "cannot read the Access catalog");
+    char name[] = "methods";
+    Table table;
+    table.t = mdb_read_table_by_name(mdb.h, name, MDB_TABLE);
+    if (!table.t) throw MethodsDbError(where + "no table \"methods\"");
+    if (!mdb_read_columns(table.t)) throw MethodsDbError(where + "cannot read the columns of \"methods\"");
+
+    const std::size_t bindSize = mdb.h->bind_size;
+    std::vector<std::unique_ptr<char[]>> buffers;
+    std::vector<int> lengths(methodsdb::kColumns.size(), 0);
+    for (std::size_t k = 0; k < methodsdb::kColumns.size(); ++k) {
+        int found = -1;
+        for (unsigned i = 0; i < table.t->num_cols; ++i) {
+            auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table.t->columns, i));
+            if (SameName(col->name, methodsdb::kColumns[k])) found = static_cast<int>(i);
+        }
+        if (found < 0)
+            throw MethodsDbError(where + "table \"methods\" has no column \"" + methodsdb::kColumns[k] +
+                                 "\"");
+        buffers.push_back(std::make_unique<char[]>(bindSize + 1));
+        mdb_bind_column(table.t, found + 1, buffers.back().get(), &lengths[k]);
+    }
+
+    std::vector<RepeatabilityRow> rows;
+    mdb_rewind_table(table.t);
+    while (mdb_fetch_row(table.t)) {
+        if (rows.size() >= methodsdb::kMaxRows) throw MethodsDbError(where + "too many rows in \"methods\"");
+        auto text = [&](std::size_t k) {
+            std::size_t n =
+                std::min<std::size_t>(static_cast<std::size_t>(std::max(lengths[k], 0)), bindSize);
+            return std::string(buffers[k].get(), strnlen(buffers[k].get(), n));
+        };
+        RepeatabilityRow r;
+        r.Element = text(0);
+        r.Object = text(1);
+        for (int k = 2; k < 15; ++k) {
+            double v = 0;
+            if (!ParseNumber(text(static_cast<std::size_t>(k)), v))
+                throw MethodsDbError(where + "row " + std::to_string(rows.size() + 1) + ": \"" +
+                                     methodsdb::kColumns[static_cast<std::size_t>(k)] + "\" is not a number");
+            methodsdb::SetNumber(r, k, v);
+        }
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+} // namespace kestro

@@ -1,0 +1,150 @@
+#include "calc/MethodsDatabase.h"
+#include "common/FileIO.h"
+#include "support/TempDir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace kestro;
+using kestro::test::TempDir;
+
+namespace {
+const std::filesystem::path kFixtures = KESTRO_TEST_FIXTURES;
+
+std::string Fixture(const char* name) {
+    return ReadFileBytes(kFixtures / name);
+}
+
+RepeatabilityRow Row() {
+    RepeatabilityRow r;
+    r.Element = "Zn";
+    r.Object = "Питьевая вода";
+    r.c = {0.001, 0.01, 0.1, 1, 10};
+    r.d = {40, 30, 20, 10};
+    r.delta = {50, 35, 25, 15};
+    return r;
+}
+} // namespace
+
+TEST(RepeatabilityTable, RangeRule) {
+    const RepeatabilityRow r = Row();
+    struct Case {
+        double q, rPercent, deltaPercent;
+    } cases[] = {
+        {0.0005, 0, 50}, // below the first bound: no limit, first uncertainty
+        {0.001, 40, 50}, {0.005, 40, 50}, {0.01, 30, 35}, // a shared bound takes the later range
+        {0.5, 20, 25},   {1, 10, 15},     {10, 10, 15},
+        {10.5, 0, 15}, // above the last bound: no limit, last uncertainty
+    };
+    for (auto c : cases) {
+        auto l = RepeatabilityTable::limitsFor(r, c.q);
+        EXPECT_EQ(l.rPercent, c.rPercent) << c.q;
+        EXPECT_EQ(l.deltaPercent, c.deltaPercent) << c.q;
+    }
+}
+
+TEST(RepeatabilityTable, ExactLookupAndObjectsInElementOrder) {
+    RepeatabilityRow cd = Row();
+    cd.Element = "Cd";
+    RepeatabilityRow zn2 = Row();
+    zn2.Object = "Сточная вода";
+    RepeatabilityTable t({Row(), cd, zn2, Row()});
+    EXPECT_NE(t.find("Zn", "Питьевая вода"), nullptr);
+    EXPECT_EQ(t.find("ZN", "Питьевая вода"), nullptr);
+    EXPECT_EQ(t.find("Zn", "питьевая вода"), nullptr);
+    EXPECT_EQ(t.find("Zn", "Питьевая вода "), nullptr);
+    EXPECT_EQ(t.find("Zn", "Сточная вода"), &t.rows()[2]);
+    const std::vector<std::string> expected = {"Питьевая вода", "Питьевая вода", "Сточная вода",
+                                               "Питьевая вода"};
+    EXPECT_EQ(t.objectsFor({"Cd", "Zn", "", "Hg"}), expected);
+}
+
+TEST(MethodsDatabase, LegacyAccessAndSqliteGiveTheSameTable) {
+    const auto csv = ParseMethodsCsv(Fixture("methods-legacy.csv"));
+    ASSERT_EQ(csv.size(), 13u);
+    const auto access = ReadAccessMethods(kFixtures / "methods-legacy.mdb");
+    EXPECT_EQ(access, csv);
+
+    TempDir dir;
+    WriteSqliteMethods(dir / "methods.mdb", csv);
+    EXPECT_EQ(ReadSqliteMethods(dir / "methods.mdb"), csv);
+    EXPECT_FALSE(std::filesystem::exists(dir / "methods.mdb.tmp"));
+
+    // Both files under the one name: the reader tells them apart by their first bytes.
+    TempDir legacy;
+    std::filesystem::copy_file(kFixtures / "methods-legacy.mdb", legacy / "methods.mdb");
+    MethodsDbLoad a = LoadMethodsDb(legacy.path()), b = LoadMethodsDb(dir.path());
+    EXPECT_EQ(a.error, "");
+    EXPECT_EQ(b.error, "");
+    EXPECT_EQ(a.table.rows(), b.table.rows());
+    const std::vector<std::string> elements = {"Zn", "Cd", "Pb", "Cu", "Hg"};
+    EXPECT_EQ(a.table.objectsFor(elements), b.table.objectsFor(elements));
+    const auto* hg = a.table.find("Hg", "Питьевая вода");
+    ASSERT_NE(hg, nullptr);
+    EXPECT_EQ(hg->c[0], 0.00005);
+    EXPECT_EQ(hg->delta[3], 25);
+}
+
+TEST(MethodsDatabase, UnusableFilesLeaveAnEmptyTableAndSayWhy) {
+    TempDir dir;
+    MethodsDbLoad missing = LoadMethodsDb(dir.path());
+    EXPECT_TRUE(missing.table.empty());
+    EXPECT_NE(missing.error.find("не найдена"), std::string::npos);
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"empty file", "", "neither"},
+        {"text file", "Element,Object\n", "neither"},
+        {"truncated SQLite", std::string("SQLite format 3\0", 16) + std::string(100, '\x01'), "methods.mdb"},
+        {"truncated Access", std::string("\0\1\0\0Standard Jet DB\0", 20), "methods.mdb"},
+    };
+    for (const auto& c : cases) {
+        TempDir d;
+        d.write("methods.mdb", c.bytes);
+        MethodsDbLoad l = LoadMethodsDb(d.path());
+        EXPECT_TRUE(l.table.empty()) << c.what;
+        EXPECT_NE(l.error.find("не прочитана"), std::string::npos) << c.what << ": " << l.error;
+        EXPECT_NE(l.error.find(c.says), std::string::npos) << c.what << ": " << l.error;
+    }
+
+    // An SQLite file without the table.
+    TempDir other;
+    WriteSqliteMethods(other / "x.db", {});
+    EXPECT_NO_THROW(ReadSqliteMethods(other / "x.db"));
+}
+
+TEST(MethodsCsv, RejectsBadRowsNamingTheLine) {
+    const std::string header = "Element,Object,c1,c2,c3,c4,c5,d1,d2,d3,d4,delta1,delta2,delta3,delta4\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"no header", "", "no header"},
+        {"wrong header", "Element,Object\n", "header"},
+        {"short row", header + "Zn,Вода,1,2,3\n", "line 2: 15 fields"},
+        {"decimal comma", header + "Zn,Вода,\"0,1\",2,3,4,5,1,1,1,1,1,1,1,1\n", "line 2: \"c1\""},
+        {"descending bounds", header + "Zn,Вода,5,4,3,2,1,1,1,1,1,1,1,1,1\n", "ascend"},
+        {"negative limit", header + "Zn,Вода,1,2,3,4,5,-1,1,1,1,1,1,1,1\n", "\"d1\""},
+        {"empty object", header + "Zn,,1,2,3,4,5,1,1,1,1,1,1,1,1\n", "object"},
+        {"twice", header + "Zn,В,1,2,3,4,5,1,1,1,1,1,1,1,1\nZn,В,1,2,3,4,5,1,1,1,1,1,1,1,1\n", "line 3"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseMethodsCsv(c.text);
+            ADD_FAILURE() << c.what;
+        } catch (const MethodsDbError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+    // Comments, blank lines, CR LF, a quoted object with a comma; and the text round-trips.
+    auto rows =
+        ParseMethodsCsv("# limits\r\n" + header + "\r\nPb,\"Вода, сточная\",1,2,3,4,5,1,2,3,4,5,6,7,8\r\n");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Object, "Вода, сточная");
+    EXPECT_EQ(rows[0].delta[3], 8);
+    EXPECT_EQ(ParseMethodsCsv(FormatMethodsCsv(rows)), rows);
+}
