@@ -45,3 +45,5 @@ private:
 };
 
 } // namespace kestro
+
+Q_DECLARE_METATYPE(kestro::KindColourSettings)
