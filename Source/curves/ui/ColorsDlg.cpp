@@ -21,7 +21,9 @@ struct ButtonDef {
                       {"stAddition", "Добавка", 3},
                       {"stStandart", "Стандарт", 1},
                       {"spPeak", "Пик", -1}};
-QColor ToQColor(std::uint32_t rgb) { return QColor::fromRgb(rgb); }
+QColor ToQColor(std::uint32_t rgb) {
+    return QColor::fromRgb(rgb);
+}
 } // namespace
 
 TColorsDlg::TColorsDlg(FormStorage& storage, QWidget* parent) : QDialog(parent), storage_(storage) {
@@ -78,7 +80,8 @@ TColorsDlg::TColorsDlg(FormStorage& storage, QWidget* parent) : QDialog(parent),
 void TColorsDlg::load() {
     KindColourSettings s;
     auto colour = [this](const char* name, std::uint32_t def) {
-        int v = storage_.readInteger(kStorageSection, std::string(name) + ".SelectedColor", static_cast<int>(RgbToTColor(def)));
+        int v = storage_.readInteger(kStorageSection, std::string(name) + ".SelectedColor",
+                                     static_cast<int>(RgbToTColor(def)));
         return TColorToRgb(static_cast<std::uint32_t>(v));
     };
     for (const auto& b : kButtons) {
@@ -88,7 +91,8 @@ void TColorsDlg::load() {
             s.kind[b.kind] = colour(b.name, s.kind[b.kind]);
     }
     for (int k = 0; k < 4; ++k)
-        s.bar[k] = storage_.readInteger(kStorageSection, "Bar" + std::to_string(k + 1) + ".Position", s.bar[k]);
+        s.bar[k] =
+            storage_.readInteger(kStorageSection, "Bar" + std::to_string(k + 1) + ".Position", s.bar[k]);
     settings_ = s;
     updateControls();
 }
@@ -96,7 +100,8 @@ void TColorsDlg::load() {
 void TColorsDlg::save() {
     for (const auto& b : kButtons) {
         std::uint32_t rgb = b.kind < 0 ? settings_.peak : settings_.kind[b.kind];
-        storage_.writeInteger(kStorageSection, std::string(b.name) + ".SelectedColor", static_cast<int>(RgbToTColor(rgb)));
+        storage_.writeInteger(kStorageSection, std::string(b.name) + ".SelectedColor",
+                              static_cast<int>(RgbToTColor(rgb)));
     }
     for (int k = 0; k < 4; ++k)
         storage_.writeInteger(kStorageSection, "Bar" + std::to_string(k + 1) + ".Position", settings_.bar[k]);
@@ -136,7 +141,9 @@ void TColorsDlg::setPeakColour(std::uint32_t rgb) {
     emit applied(settings_);
 }
 
-void TColorsDlg::resetDefaults() { setSettings(KindColourSettings::defaults()); }
+void TColorsDlg::resetDefaults() {
+    setSettings(KindColourSettings::defaults());
+}
 
 void TColorsDlg::updateControls() {
     updating_ = true;
@@ -146,7 +153,8 @@ void TColorsDlg::updateControls() {
         colourButtons_[i]->setStyleSheet(QString("background-color: %1; color: %2;")
                                              .arg(c.name(), c.lightness() > 140 ? "black" : "white"));
     }
-    for (int k = 0; k < 4; ++k) bars_[k]->setValue(settings_.bar[k]);
+    for (int k = 0; k < 4; ++k)
+        bars_[k]->setValue(settings_.bar[k]);
     updating_ = false;
 }
 

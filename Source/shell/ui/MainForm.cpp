@@ -2,6 +2,7 @@
 
 #include "ConditionsPanel.h"
 #include "common/FileIO.h"
+#include "curves/ui/ColorsDlg.h"
 #include "method/MethodFile.h"
 #include "method/MethodSource.h"
 #include "shell/MainWindowRules.h"
@@ -221,6 +222,11 @@ void MainForm::wireActions() {
     connect(a["a_LiftUp"], &QAction::triggered, this, [this] { emit liftRequested(0xA0); });
     connect(a["a_LiftDown"], &QAction::triggered, this, [this] { emit liftRequested(0xA2); });
     connect(a["a_ChannelVert"], &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
+    connect(a["a_OptionsColors"], &QAction::triggered, this, [this] {
+        TColorsDlg dlg(*formStorage_, this);
+        connect(&dlg, &TColorsDlg::applied, this, &MainForm::coloursApplied);
+        dlg.exec();
+    });
 }
 
 void MainForm::firstShow() {
@@ -237,6 +243,8 @@ void MainForm::firstShow() {
     conditions_->setConditions(formStorage_->readInteger(kFormSection, "Edit_temp.Value", 20),
                                formStorage_->readInteger(kFormSection, "Edit_Meas.Value", 760),
                                formStorage_->readInteger(kFormSection, "Edit_Vl.Value", 60));
+
+    emit coloursApplied(TColorsDlg(*formStorage_, this).settings());
 
     std::string error;
     if (!session_.loadStartMethod(&error)) {

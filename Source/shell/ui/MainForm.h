@@ -3,6 +3,7 @@
 // MDI area of the channel windows. It owns the session (settings, current method) for the life of
 // the program and runs the start and exit rules around its windows.
 #include "MainActions.h"
+#include "common/ColourHls.h"
 #include "common/Prompts.h"
 #include "shell/FormStorage.h"
 #include "shell/WinRestorer.h"
@@ -64,6 +65,7 @@ signals:
     void stopMeasurementRequested();
     void stopOperationsRequested();
     void methodLoaded();
+    void coloursApplied(const kestro::KindColourSettings& settings);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
