@@ -7,6 +7,10 @@ namespace kestro {
 
 void CalcCx(ChannelCalcData& d, int markers, int aMethod, bool area, bool considerFone) {
     if (aMethod > 1) return;
+    if (aMethod < 0) { // neither standard nor addition chosen: nothing can be computed
+        d.Cx.fill(0);
+        return;
+    }
     const auto& S = area ? d.Qmean : d.Imean;
     const double M = aMethod;
     const double F = considerFone ? 1.0 : 0.0;

@@ -1,0 +1,135 @@
+#pragma once
+// The results dialog without its widgets: options and their enabling rules, the result table
+// (cell texts, selection, repeatability verdicts, alert rows), column widths, the copy as text,
+// the units text and the control check. The window only mirrors this model.
+#include "ChannelPeaks.h"
+#include "ControlCheck.h"
+#include "RepeatabilityTable.h"
+#include "common/Prompts.h"
+#include "curves/ChannelCalcData.h"
+#include "method/MethodRec.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestro {
+
+// One channel as the dialog sees it; the data stays owned by the channel set.
+struct CalcChannel {
+    ChannelCalcData* data = nullptr;
+    const ChannelPeaks* peaks = nullptr;
+    int markers = 0;        // visible peak markers (the first element slots)
+    bool minimised = false; // its chart window is minimised
+};
+
+struct CalcOption {
+    bool checked = false;
+    bool enabled = true;
+};
+struct CalcRadio {
+    int itemIndex = 0; // -1: no item
+    bool enabled = true;
+};
+
+// Verdict of one element in the repeatability pass.
+enum class RepeatabilityVerdict { NotChecked, WithinLimit, Median, TooFewResults };
+
+struct UnitsText {
+    std::string label = "Концентрации определяемых элементов в ";
+    std::string unit; // "мг/дм" (with the raised "3") or "мг/кг"; empty for an unknown unit
+    bool raised3 = false;
+    std::string text() const { return label + unit + (raised3 ? "³" : ""); }
+};
+UnitsText ShowUnits(const std::string& dim);
+
+// Widths of the table columns for a grid width W (column 4 hidden when no object is chosen).
+std::array<int, 6> ResultColumnWidths(int gridWidth, bool objectChosen);
+
+class CalcDlgModel {
+public:
+    static constexpr int kCols = 6;
+    static constexpr const char* kNoObject = "( Нет )";
+    static constexpr const char* kNotComputed = "—"; // a result that cannot be computed
+
+    explicit CalcDlgModel(Prompts& prompts) : prompts_(prompts) {}
+
+    // The repeatability table (opened once); a load error is told once, at the next FormShow.
+    void setTable(RepeatabilityTable table, std::string loadError = {});
+    const RepeatabilityTable& table() const { return table_; }
+    // The method and the three channels in channel order; currentChannel 0..2 decides the units.
+    void bind(const TMethodRec* method, std::array<CalcChannel, 3> channels, int currentChannel = 0);
+
+    // Handlers of the dialog.
+    void formShow();
+    void recalc();
+    void updateGrid();
+    void mouseDown(int col, int row, bool leftButton = true);
+    void cbObjectsChange(int index);
+    void rgStdClick();
+    // Option changes as the controls make them (each ends in rgStdClick).
+    void setStd(int item);
+    void setArea(int item);
+    void setFone(bool checked);
+    void setAverage(bool checked);
+    // After the sample dialog: the units of the chosen unit text, then Recalc.
+    void sampleParamsChanged(const std::string& dim);
+    ControlCheckResult controlCheck();
+
+    // State.
+    int Ne = 0;
+    std::array<std::array<bool, kPeakSlots>, 7> SelCell{}; // [column 1..6][slot]
+    std::array<std::array<double, kPeakSlots>, 7> ResC{};  // [column 1..6][slot]
+    std::vector<std::string> errorEl;
+    CalcRadio rgStd{-1, true};
+    CalcRadio rgArea{0, true};
+    CalcOption cbFone{true, true};
+    CalcOption cbAverage{true, true};
+    bool btnAddEnabled = false; // "Добавки"
+    bool btnStdEnabled = false; // "Стандарта"
+    std::vector<std::string> objectItems{kNoObject};
+    int objectIndex = 0;
+    UnitsText units;
+    ControlCheckResult check;
+    bool iron = false;
+    std::array<RepeatabilityVerdict, kPeakSlots> verdict{};
+
+    // The table.
+    int rowCount() const { return Ne + 2; }
+    const std::string& cell(int col, int row) const;
+    const std::vector<std::vector<std::string>>& cells() const { return cells_; }
+    bool objectChosen() const {
+        return objectIndex > 0 && objectIndex < static_cast<int>(objectItems.size());
+    }
+    std::string objectText() const {
+        return objectChosen() ? objectItems[static_cast<std::size_t>(objectIndex)] : "";
+    }
+    bool columnVisible(int col) const { return col != 4 || objectChosen(); }
+    // A channel cell whose result takes part (black upright) rather than not (grey italic).
+    bool cellUsed(int col, int row) const;
+    // Column 5 of this row carries the alert image; the alert panel shows with any.
+    bool rowHasAlert(int row) const;
+    bool alertPanelVisible() const { return !errorEl.empty(); }
+    std::string elementName(int slot) const;
+    // The copy as text (CR LF lines; hidden columns left out).
+    std::string copyAsText() const;
+
+private:
+    void setCell(int col, int row, std::string text);
+    void writeHeaders();
+    bool channelHasKind(int c, int kind) const;
+    bool computeMeans(int c);
+    void repeatabilityPass(int j);
+
+    Prompts& prompts_;
+    RepeatabilityTable table_;
+    std::string tableError_;
+    bool tableErrorTold_ = false;
+    const TMethodRec* method_ = nullptr;
+    std::array<CalcChannel, 3> ch_{};
+    int current_ = 0;
+    std::vector<std::vector<std::string>> cells_;
+};
+
+} // namespace kestro
