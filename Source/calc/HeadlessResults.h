@@ -1,0 +1,56 @@
+#pragma once
+// The results dialog run without a display over three loaded channels: the options chosen on the
+// command line, then the table, the per-channel results, means and deviations, the repeatability
+// verdicts and the control check as text or JSON.
+#include "CalcDlgModel.h"
+#include "MethodsDatabase.h"
+#include "curves/ChannelSet.h"
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kestro {
+
+struct ResultsOptions {
+    int by = -1; // -1: as the dialog chooses from channel A; 0 by standard; 1 by addition
+    bool area = false;
+    bool noBlank = false;
+    bool repetitions = false; // clears "Расчет по средним"
+    std::string object;       // empty: "( Нет )"
+};
+
+// A choice the data does not allow (an object not offered, a method without its curves).
+class ResultsOptionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class HeadlessResults {
+public:
+    HeadlessResults(const TMethodRec& method, const std::array<ChannelSet*, 3>& channels, MethodsDbLoad table,
+                    const ResultsOptions& options);
+    HeadlessResults(const HeadlessResults&) = delete;
+    HeadlessResults& operator=(const HeadlessResults&) = delete;
+
+    const CalcDlgModel& model() const { return model_; }
+    const std::vector<std::string>& warnings() const { return warnings_; }
+    const std::string& tableError() const { return tableError_; }
+
+    std::string text() const;
+    std::string json() const;
+
+private:
+    std::string optionsText() const;
+
+    ScriptedPrompts prompts_;
+    CalcDlgModel model_{prompts_};
+    const TMethodRec& method_;
+    std::array<ChannelSet*, 3> sets_;
+    std::array<ChannelPeaks, 3> peaks_;
+    std::vector<std::string> warnings_;
+    std::string tableError_;
+};
+
+} // namespace kestro

@@ -1,0 +1,115 @@
+#include "calc/HeadlessResults.h"
+#include "common/FileIO.h"
+
+#include <gtest/gtest.h>
+
+using namespace kestro;
+
+namespace {
+
+const std::filesystem::path kShippedTable =
+    std::filesystem::path(KESTRO_TEST_FIXTURES) / "../../data/methods.csv";
+
+// An experiment of three channels with blank, sample and addition curves for Zn and Cd: three
+// repetitions of each kind plus the mean curve, peak heights scaled per channel.
+struct Experiment {
+    MethodState method;
+    std::array<std::unique_ptr<ChannelSet>, 3> sets;
+
+    explicit Experiment(std::array<double, 3> sampleZn) {
+        method.CurMethod.Elements[0].Name.set("Zn");
+        method.CurMethod.Elements[1].Name.set("Cd");
+        for (int c = 0; c < 3; ++c) {
+            sets[static_cast<std::size_t>(c)] = std::make_unique<ChannelSet>(c + 1, method);
+            ChannelSet& s = *sets[static_cast<std::size_t>(c)];
+            s.markers()[0].Visible = s.markers()[1].Visible = true;
+            s.data.Valc = s.data.Vmnt = s.data.Mas = 10;
+            s.data.Dim.set("мг/л");
+            s.data.Cadd = {1, 1};
+            s.data.Vadd = {0.1, 0.1};
+            // Blank 0.1, addition one above the sample: Cx = 0.01 × (sample − 0.1).
+            const double zn[4] = {0.1, 0, sampleZn[static_cast<std::size_t>(c)],
+                                  sampleZn[static_cast<std::size_t>(c)] + 1};
+            const double cd[4] = {0.1, 0, 0.6, 1.6};
+            for (int kind : {kBlank, kSample, kAddition})
+                for (int slot = 0; slot <= 3; ++slot) {
+                    TCurve& curve = s.curve(kind, slot);
+                    curve.Plot.add(-1.0, 0.0);
+                    curve.Plot.add(0.0, 0.0);
+                    // Repetitions spread ±0.01 around the mean curve's value.
+                    const double spread = slot == 0 ? 0 : (slot - 2) * 0.01;
+                    curve.Peaks[0].I = zn[kind] + spread;
+                    curve.Peaks[1].I = cd[kind] + spread;
+                }
+        }
+    }
+    std::array<ChannelSet*, 3> channels() { return {sets[0].get(), sets[1].get(), sets[2].get()}; }
+};
+
+MethodsDbLoad ShippedTable() {
+    return {RepeatabilityTable(ParseMethodsCsv(ReadFileBytes(kShippedTable))), {}};
+}
+
+} // namespace
+
+TEST(HeadlessResults, ConcentrationsAndRepeatabilityOfAWholeExperiment) {
+    Experiment e({1.1, 1.14, 1.12});
+    ResultsOptions o;
+    o.object = "Питьевая вода";
+    HeadlessResults r(e.method.CurMethod, e.channels(), ShippedTable(), o);
+    const CalcDlgModel& m = r.model();
+    EXPECT_EQ(m.cell(1, 1), "0.01");
+    EXPECT_EQ(m.cell(2, 1), "0.0104");
+    EXPECT_EQ(m.cell(3, 1), "0.0102");
+    // Zn in drinking water, 0.005..0.05: r 28 %, Δ 32 %; the widest pair A/B: q = 0.0102.
+    EXPECT_EQ(m.cell(4, 1), "0.0029");
+    EXPECT_EQ(m.cell(5, 1), "0.01±0.0033");
+    EXPECT_EQ(m.verdict[0], RepeatabilityVerdict::WithinLimit);
+    EXPECT_EQ(m.cell(5, 2), "0.005±0.0016");
+    EXPECT_TRUE(r.warnings().empty());
+    EXPECT_DOUBLE_EQ(e.sets[0]->data.Imean[kSample][0], 1.1); // the mean curves by default
+
+    const std::string text = r.text();
+    EXPECT_EQ(text.rfind(m.copyAsText(), 0), 0u) << text; // starts with the table as copied
+    EXPECT_NE(text.find("Options: by addition, peak height, blank subtracted, mean curves"),
+              std::string::npos);
+    EXPECT_NE(text.find("Zn: within the repeatability limit; result 0.01±0.0033"), std::string::npos) << text;
+    EXPECT_NE(text.find("ПРОБА С ДОБАВКОЙ: I=2.1 ±"), std::string::npos) << text;
+    EXPECT_NE(text.find("Control check (Ck=0.0001)"), std::string::npos) << text;
+    const std::string json = r.json();
+    EXPECT_NE(json.find("\"verdict\": \"within\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"object\": \"Питьевая вода\""), std::string::npos);
+}
+
+TEST(HeadlessResults, RepetitionsAndMedianWarning) {
+    Experiment e({1.1, 1.6, 2.4});
+    ResultsOptions o;
+    o.object = "Питьевая вода";
+    o.repetitions = true;
+    HeadlessResults r(e.method.CurMethod, e.channels(), ShippedTable(), o);
+    EXPECT_FALSE(r.model().cbAverage.checked);
+    EXPECT_NEAR(e.sets[0]->data.Idev[kSample][0], 0.01, 1e-12); // from the three repetitions
+    ASSERT_EQ(r.warnings().size(), 1u);
+    EXPECT_EQ(r.warnings()[0], "Внимание: Элемент: Zn | Не выполняется условие повторяемости! | Концентрация "
+                               "рассчитана по медиане.");
+    EXPECT_EQ(r.model().verdict[0], RepeatabilityVerdict::Median);
+    EXPECT_EQ(r.model().cell(5, 1), "0.015±0.0048"); // channel B, nearest the mean of 0.01, 0.015, 0.023
+    EXPECT_NE(r.text().find(r.warnings()[0]), std::string::npos);
+}
+
+TEST(HeadlessResults, ChoicesTheDataDoesNotAllow) {
+    Experiment e({1.1, 1.1, 1.1});
+    ResultsOptions o;
+    o.object = "Морская вода";
+    EXPECT_THROW(HeadlessResults(e.method.CurMethod, e.channels(), ShippedTable(), o), ResultsOptionError);
+    ResultsOptions std;
+    std.by = 0;
+    EXPECT_THROW(HeadlessResults(e.method.CurMethod, e.channels(), ShippedTable(), std), ResultsOptionError);
+    // Without a table: no object is offered, the reason is reported, the results are still computed.
+    HeadlessResults none(e.method.CurMethod, e.channels(),
+                         {{}, "Таблица пределов повторяемости не найдена: x"}, {});
+    EXPECT_EQ(none.model().objectItems.size(), 1u);
+    EXPECT_EQ(none.model().cell(5, 1), "0.01");
+    EXPECT_NE(none.text().find("Repeatability table: Таблица пределов повторяемости не найдена"),
+              std::string::npos);
+}
