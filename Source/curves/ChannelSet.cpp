@@ -1,0 +1,330 @@
+#include "ChannelSet.h"
+#include "common/Cp1251.h"
+#include "method/MethodHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestro {
+
+namespace {
+constexpr int kScaleDivisors[7] = {1, 2, 5, 10, 20, 50, 100};
+constexpr const char* kScaleCaptions[8] = {"1:1", "1:2", "1:5", "1:10", "1:20", "1:50", "1:100", "Авто"};
+} // namespace
+
+ChannelSet::ChannelSet(int channel, const MethodState& method) : channel_(channel), method_(&method) {
+    for (int k = 0; k < 4; ++k)
+        for (int r = 0; r < kRepSlots; ++r) {
+            auto c = std::make_unique<TCurve>(ctx_);
+            c->Tag = k * 256 + r;
+            int w = r == 0 ? 2 : 1;
+            c->SetWidths(w, w, w);
+            curves_[k][r] = std::move(c);
+        }
+    for (std::size_t i = 0; i < markers_.size(); ++i) {
+        markers_[i].PChart = mapping_;
+        // Neighbouring markers sit on two staggered rows.
+        if (i % 2 == 1) markers_[i].SetOffset(14);
+    }
+    UpdateScale();
+}
+
+std::string ChannelSet::windowName() const {
+    if (channel_ <= 1) return "ChartForm";
+    return "ChartForm_" + std::to_string(channel_ - 1);
+}
+
+void ChannelSet::assignFrom(const ChannelSet& o) {
+    for (int k = 0; k < 4; ++k)
+        for (int r = 0; r < kRepSlots; ++r)
+            curves_[k][r]->assignData(*o.curves_[k][r]);
+    for (std::size_t i = 0; i < markers_.size(); ++i) {
+        const AxisMapping* keep = markers_[i].PChart;
+        markers_[i] = o.markers_[i];
+        markers_[i].PChart = keep;
+        markers_[i].UpdateToAxis();
+    }
+    ctx_.CalcType = o.ctx_.CalcType;
+    filter = o.filter;
+    data = o.data;
+    BkMarkers = o.BkMarkers;
+    FullScale = o.FullScale;
+    Cindex = o.Cindex;
+    DvIndex = o.DvIndex;
+    Zero = o.Zero;
+    ShiftY = o.ShiftY;
+    ShowAllFons = o.ShowAllFons;
+    tableShown = o.tableShown;
+    lineStraight = o.lineStraight;
+    shiftDown = o.shiftDown;
+    shownKind = o.shownKind;
+    razState = o.razState;
+    chartBackground = o.chartBackground;
+    unselectVisible = o.unselectVisible;
+    lineButtonsEnabled = o.lineButtonsEnabled;
+    highlightedKind = o.highlightedKind;
+    curveMenuKind = o.curveMenuKind;
+    markerStripVisible = o.markerStripVisible;
+    bottomAxis = o.bottomAxis;
+    leftAxis = o.leftAxis;
+    ownMapping_.setRange(bottomAxis.min, bottomAxis.max);
+}
+
+TCurve* ChannelSet::curveByTag(int tag) {
+    int k = tag / 256, r = tag % 256;
+    if (tag < 0 || k >= 4 || r >= kRepSlots) return nullptr;
+    return curves_[k][r].get();
+}
+
+void ChannelSet::setAxisMapping(AxisMapping* m) {
+    mapping_ = m ? m : &ownMapping_;
+    for (auto& mk : markers_) {
+        mk.PChart = mapping_;
+        mk.UpdateToAxis();
+    }
+}
+
+void ChannelSet::Clear(bool clearMarkers) {
+    for (auto& kind : curves_)
+        for (auto& c : kind)
+            c->Clear();
+    if (clearMarkers)
+        for (auto& m : markers_) {
+            m.Caption.clear();
+            m.Visible = false;
+        }
+}
+
+bool ChannelSet::firstElementIsFe() const {
+    return FirstElementIs(method_->CurMethod, "fe");
+}
+
+// ---- scales ----
+
+void ChannelSet::UpdateScale() {
+    const TMethodRec& m = method_->CurMethod;
+    auto& b = bottomAxis;
+    if (IsChronoMethod(m)) {
+        b.title = "Время [с]";
+        double sum = 0;
+        for (const auto& s : m.Sweeps)
+            if (s.Active) sum += s.W;
+        b.min = 0;
+        b.max = sum;
+        b.increment = 1;
+        b.labelSeparation = 1;
+    } else {
+        if (m.TimeScale) {
+            b.title = "Время [с]";
+            double sum = 0;
+            for (const auto& s : m.Sweeps) {
+                if (!s.Active) continue;
+                // A slot with a scan rate of 0 has no sweep time.
+                if (s.W != 0) sum += std::fabs(double(s.Ee) - double(s.Es)) * 1000.0 / s.W;
+                sum += s.Pause;
+            }
+            b.min = 0;
+            b.max = sum;
+        } else {
+            b.title = "Потенциал [В]";
+            double lo = 100, hi = -100;
+            for (const auto& s : m.Sweeps) {
+                if (!s.Active) continue;
+                lo = std::min({lo, double(s.Es), double(s.Ee)});
+                hi = std::max({hi, double(s.Es), double(s.Ee)});
+            }
+            // Without an active sweep the axis keeps its range instead of turning inside out.
+            if (lo <= hi) {
+                b.min = lo;
+                b.max = hi;
+            }
+        }
+        b.increment = (b.max - b.min < 0.8) ? 0.1 : 0.2;
+        b.labelSeparation = 0;
+    }
+    ownMapping_.setRange(b.min, b.max);
+
+    if (DvIndex >= 0 && DvIndex < kScaleAuto) {
+        int range = std::clamp(m.MeasScale, 0, 1);
+        double h = FullScale[range] * 1.05 / kScaleDivisors[DvIndex];
+        leftAxis.automatic = false;
+        leftAxis.min = Zero - h;
+        leftAxis.max = Zero + h;
+    } else {
+        leftAxis.automatic = true;
+    }
+    leftAxis.title = "Ток [мкA]";
+    for (auto& mk : markers_)
+        mk.UpdateToAxis();
+}
+
+std::string ChannelSet::scaleCaption() const {
+    if (DvIndex >= 0 && DvIndex <= kScaleAuto) return kScaleCaptions[DvIndex];
+    return kScaleCaptions[0];
+}
+
+void ChannelSet::chooseScaleItem(int item) {
+    if (item >= 0 && item < kScaleAuto) {
+        leftAxis.automatic = false;
+        DvIndex = item;
+        if (item == 0) Zero = 0;
+        UpdateScale();
+        ShiftCurves(ShiftY != 0);
+        FindCurve();
+    } else if (item == kScaleAuto) {
+        leftAxis.automatic = true;
+        DvIndex = kScaleAuto;
+        ShiftCurves(ShiftY != 0);
+    } else if (item == 8) {
+        FindCurve();
+    }
+}
+
+double ChannelSet::verticalRange() const {
+    if (!leftAxis.automatic) return leftAxis.max - leftAxis.min;
+    // An automatic axis spans the shown data.
+    double lo = 0, hi = 0;
+    bool any = false;
+    for (const auto& kind : curves_)
+        for (const auto& c : kind)
+            for (const CurveSeries* s : {&c->Plot, &c->Fone, &c->Diff}) {
+                if (!s->active || s->y.empty()) continue;
+                auto [mn, mx] = std::minmax_element(s->y.begin(), s->y.end());
+                lo = any ? std::min(lo, *mn) : *mn;
+                hi = any ? std::max(hi, *mx) : *mx;
+                any = true;
+            }
+    return any ? hi - lo : 0.0;
+}
+
+void ChannelSet::scrollVertical(double middle) {
+    double half = (leftAxis.max - leftAxis.min) / 2;
+    leftAxis.min = middle - half;
+    leftAxis.max = middle + half;
+    Zero = static_cast<float>(middle);
+}
+
+void ChannelSet::panVertical(double delta) {
+    leftAxis.min += delta;
+    leftAxis.max += delta;
+    Zero = static_cast<float>((leftAxis.min + leftAxis.max) / 2);
+}
+
+void ChannelSet::FindCurve() {
+    double sum = 0;
+    int n = 0;
+    for (int k = 0; k < 4; ++k) {
+        const TCurve& c = curve(k, 1);
+        if (c.Count() < 51) continue;
+        sum += c.Plot.y[c.Count() / 2];
+        ++n;
+    }
+    if (n > 0) scrollVertical(sum / n);
+}
+
+// ---- markers ----
+
+void ChannelSet::MarkersToPeaks(TPeaks& peaks) const {
+    for (int i = 0; i < kPeakSlots; ++i) {
+        const TMarker& m = markers_[i];
+        auto& pk = peaks[i];
+        if (!m.Visible) {
+            pk.Name.len = 0;
+            continue;
+        }
+        pk.Name.setRaw(Utf8ToCp1251(m.Caption).substr(0, 10));
+        pk.E = m.Center();
+        pk.LCrop = m.LeftCrop();
+        pk.RCrop = m.RightCrop();
+    }
+}
+
+void ChannelSet::PeaksToMarkers(const TPeaks& peaks) {
+    for (int i = 0; i < kPeakSlots; ++i) {
+        TMarker& m = markers_[i];
+        const auto& pk = peaks[i];
+        if (pk.active()) {
+            m.Visible = true;
+            m.Caption = pk.Name.str();
+            m.SetCrops(pk.LCrop, pk.RCrop);
+        } else {
+            m.Visible = false;
+        }
+    }
+}
+
+void ChannelSet::ResetMarkers() {
+    for (auto& m : markers_)
+        m.SetCrops(0, 0);
+}
+
+void ChannelSet::UpdateMarkers() {
+    const TMethodRec& m = method_->CurMethod;
+    const bool chrono = IsChronoMethod(m);
+    markerStripVisible = !chrono;
+    for (int i = 0; i < kPeakSlots; ++i) {
+        TMarker& mk = markers_[i];
+        const auto& el = m.Elements[i];
+        if (el.Name.empty()) {
+            mk.Visible = false;
+            mk.Caption.clear();
+            continue;
+        }
+        std::string name = el.Name.str();
+        if (mk.Caption != name) mk.Caption = name;
+        bool wasHidden = !mk.Visible;
+        mk.Visible = true;
+        if (m.TimeScale) {
+            double t = ElementTimePosition(m, el.E);
+            if (t < mk.LeftCrop() || t > mk.RightCrop() || wasHidden) mk.SetCrops(t - 2.5, t + 2.5);
+        } else if (chrono) {
+            mk.SetCrops(0, bottomAxis.max);
+        } else {
+            mk.SetCrops(el.E - 0.15, el.E + 0.15);
+        }
+        mk.UpdateToAxis();
+    }
+}
+
+// ---- curves of a kind ----
+
+void ChannelSet::Average(int kind, bool changeCrops) {
+    TCurve& mean = curve(kind, 0);
+    mean.Clear();
+    for (std::size_t t = 0;; ++t) {
+        double sum = 0, x = 0;
+        int n = 0;
+        for (int r = 1; r < kRepSlots; ++r) {
+            const TCurve& c = curve(kind, r);
+            if (c.Grayed() || static_cast<std::size_t>(c.Count()) <= t) continue;
+            sum += c.GetYValue(static_cast<long>(t));
+            x = c.GetXValue(static_cast<long>(t));
+            ++n;
+        }
+        if (n == 0) break;
+        mean.AddPoint(false, {}, x, sum / n);
+    }
+    if (changeCrops) {
+        MarkersToPeaks(mean.Peaks);
+        mean.CalcCurve(true);
+    } else {
+        mean.CalcCurve(false);
+    }
+}
+
+void ChannelSet::SetShift(bool enable) {
+    ShiftY = enable ? -0.05 * verticalRange() : 0.0;
+}
+
+void ChannelSet::applyRepetitionOffsets() {
+    for (int k = 0; k < 4; ++k)
+        for (int r = 2; r < kRepSlots; ++r)
+            curve(k, r).SetCurveShift((r - 1) * ShiftY);
+}
+
+void ChannelSet::ShiftCurves(bool enable) {
+    SetShift(enable);
+    applyRepetitionOffsets();
+}
+
+} // namespace kestro

@@ -1,0 +1,164 @@
+#pragma once
+// The curve set of one measuring channel (what the channel's chart window shows and keeps):
+// 40 curves (kind x repetition slot), six peak markers, the channel's calculation data, the
+// display state that travels in the chart stream and the configuration file, and the rules of
+// scales, marking mode, exclusion and backgrounds. The chart window mirrors this; it holds no
+// rules of its own.
+#include "AxisMapping.h"
+#include "ChannelCalcData.h"
+#include "Curve.h"
+#include "Marker.h"
+#include "PointFilter.h"
+#include "method/MethodState.h"
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kestro {
+
+constexpr int kRepSlots = 10; // 0 = mean curve, 1..9 repetitions
+constexpr int kScaleAuto = 7;
+constexpr Color kMarkingBackground = 0xC0C0C0;
+constexpr Color kWhite = 0xFFFFFF;
+constexpr Color kBlack = 0x000000;
+
+// MenuRaz items carry a kind (0..3) or one of these.
+constexpr int kRazAllOn = -1;
+constexpr int kRazAllOff = -2;
+
+struct AxisState {
+    double min = 0, max = 1;
+    std::string title;
+    double increment = 0;
+    double labelSeparation = 0;
+    bool automatic = false;
+};
+
+class ChannelSet {
+public:
+    // channel 1..3; the method state must outlive the set.
+    ChannelSet(int channel, const MethodState& method);
+    ChannelSet(const ChannelSet&) = delete;
+    ChannelSet& operator=(const ChannelSet&) = delete;
+
+    int channel() const { return channel_; }
+    // "ChartForm", "ChartForm_1", "ChartForm_2"
+    std::string windowName() const;
+    const MethodState& method() const { return *method_; }
+    void setMethod(const MethodState& m) { method_ = &m; }
+    // Copies everything that an archive or the configuration carries (curves, markers, data,
+    // display state) from another set; this set's method and axis mapping stay.
+    void assignFrom(const ChannelSet& other);
+
+    TCurve& curve(int kind, int slot) { return *curves_[kind][slot]; }
+    const TCurve& curve(int kind, int slot) const { return *curves_[kind][slot]; }
+    TCurve* curveByTag(int tag);
+    std::array<TMarker, kPeakSlots>& markers() { return markers_; }
+    const std::array<TMarker, kPeakSlots>& markers() const { return markers_; }
+    CurveContext& context() { return ctx_; }
+
+    // The chart supplies its bottom-axis mapping; without one the set uses its own linear one.
+    void setAxisMapping(AxisMapping* m);
+    const AxisMapping& axisMapping() const { return *mapping_; }
+
+    // Creation from the configuration file (a missing or unreadable file sets
+    // LoadCfgErrorMessage and keeps the defaults). Writing goes through a temporary file.
+    void loadConfig(const std::filesystem::path& progDir);
+    void saveConfig(const std::filesystem::path& progDir) const;
+
+    void Clear(bool clearMarkers);
+
+    // Scales
+    void UpdateScale();
+    void chooseScaleItem(int item); // 0..6 fixed, 7 "Авто", 8 "Поиск кривой"
+    void FindCurve();
+    void scrollVertical(double middle);
+    void panVertical(double delta);
+    std::string scaleCaption() const;
+    double verticalRange() const; // max - min of the vertical axis (data range when automatic)
+
+    // Markers
+    void MarkersToPeaks(TPeaks& peaks) const;
+    void PeaksToMarkers(const TPeaks& peaks);
+    void ResetMarkers();
+    void UpdateMarkers();
+
+    // Curves of a kind
+    void Average(int kind, bool changeCrops);
+    void SetShift(bool enable);
+    void ShiftCurves(bool enable);
+    bool kindHasData(int kind) const { return curve(kind, 1).Count() > 0; }
+
+    // Modes
+    bool clickCurve(int tag, bool fromChart); // false when ignored
+    void deselect();
+    void rightClickCurve(int tag);
+    void menuRaz(int item);
+    void toggleBackgrounds();
+    void AjustMarkers();
+    void CropChanged();
+    void setLineType(bool straight);
+    void setTableShown(bool shown) { tableShown = shown; }
+    bool markingMode() const { return Cindex != -1; }
+    // The MenuRaz item that shows checked: a kind whose mean curve alone shows its background,
+    // kRazAllOn when every kind with data shows its own, else kRazAllOff (nothing checked).
+    int razCheckedItem() const;
+
+    // Chart stream
+    std::size_t GetStreamSize() const;
+    void SaveToStream(ByteWriter& out) const;
+    void LoadFromStream(ByteReader& in, std::size_t stopPos, StreamLayout layout = StreamLayout::Current);
+
+    // The point filter of the channel (fed by the measurement run).
+    PointFilter filter;
+    ChannelCalcData data;
+
+    // Display state (the controls of the chart window mirror these)
+    bool FLoading = false;
+    TPeaks BkMarkers{};
+    int SelRow = -1;
+    std::array<float, 2> FullScale{1.5f, 15.0f};
+    int Cindex = -1;
+    int DvIndex = 0;
+    float Zero = 0;
+    double ShiftY = 0;
+    bool ShowAllFons = false;
+    std::string LoadCfgErrorMessage;
+    bool tableShown = false;  // btnPanel down
+    bool lineStraight = true; // btnLine down (else btnSpline)
+    bool shiftDown = true;    // ShiftBtn
+    int shownKind = 0;        // stCurType.Tag: the kind of the peak table
+    int razState = kRazAllOn; // last MenuRaz choice
+    int darkPalette = 0;      // 0 white chart, 1 black chart
+    Color chartBackground = kWhite;
+    bool unselectVisible = false;
+    bool lineButtonsEnabled = true;
+    int highlightedKind = -1;
+    int curveMenuKind = -1;
+    bool markerStripVisible = true;
+    AxisState bottomAxis, leftAxis;
+
+    // Hooks to the main window; any may be empty.
+    std::function<void(int kind)> onShownKindLoaded; // the shown kind read from a chart stream
+    std::function<void(int channel)> onCropChanged;  // the user moved this channel's windows
+    std::function<void()> onColorsReapply;           // re-apply the colour settings
+
+private:
+    void applyRepetitionOffsets();
+    void selectCurve(TCurve& c, bool fromChart);
+    void reapplyColors();
+    bool firstElementIsFe() const;
+
+    int channel_;
+    const MethodState* method_;
+    CurveContext ctx_;
+    std::array<std::array<std::unique_ptr<TCurve>, kRepSlots>, 4> curves_;
+    std::array<TMarker, kPeakSlots> markers_;
+    LinearAxisMapping ownMapping_{0, 1, 0, 1000, 21, 400};
+    AxisMapping* mapping_ = &ownMapping_;
+};
+
+} // namespace kestro

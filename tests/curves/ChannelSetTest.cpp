@@ -1,0 +1,321 @@
+#include "TestExperiment.h"
+#include "common/Cp1251.h"
+#include "common/FileIO.h"
+#include "curves/StreamRecords.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace kestro;
+using namespace kestro::test;
+
+namespace {
+
+struct ChannelFixture : ::testing::Test {
+    MethodState ms;
+    std::unique_ptr<ChannelSet> cs;
+    void SetUp() override {
+        ms.CurMethod = FourElementMethod();
+        cs = std::make_unique<ChannelSet>(1, ms);
+        cs->UpdateMarkers();
+    }
+    std::string save(const ChannelSet& c) {
+        ByteWriter w;
+        c.SaveToStream(w);
+        return w.take();
+    }
+    void load(ChannelSet& c, const std::string& s, StreamLayout layout = StreamLayout::Current) {
+        ByteReader r(s);
+        c.LoadFromStream(r, s.size(), layout);
+    }
+};
+
+} // namespace
+
+TEST_F(ChannelFixture, ChartStreamRoundTripsBitIdentically) {
+    FillChannel(*cs);
+    cs->data.Valc = 10;
+    cs->data.Mas = 0.5;
+    cs->data.Dim.set("мг/кг");
+    cs->data.Cstd[2] = 0.25;
+    cs->data.Vadd[1] = 0.05;
+    cs->DvIndex = 3;
+    cs->ShiftY = -0.01;
+    cs->tableShown = true;
+    cs->AjustMarkers();
+    for (int k = 0; k < 4; ++k)
+        cs->Average(k, true);
+    std::string s = save(*cs);
+    ASSERT_EQ(s.size(), cs->GetStreamSize());
+
+    ChannelSet back(1, ms);
+    load(back, s);
+    EXPECT_EQ(back.data.Dim.str(), "мг/кг");
+    EXPECT_EQ(back.data.Cstd[2], 0.25);
+    EXPECT_EQ(back.DvIndex, 3);
+    EXPECT_TRUE(back.tableShown);
+    EXPECT_EQ(back.markers()[2].Caption, "Pb");
+    EXPECT_EQ(back.curve(2, 5).Count(), 399);
+    EXPECT_DOUBLE_EQ(back.curve(2, 5).CurveShift(), 4 * -0.01);
+    EXPECT_FALSE(back.FLoading);
+    // Points come back as binary32; reading re-evaluates the mean curves on those points, so the
+    // set as read is the fixed point: saving it and reading again gives the same bytes.
+    const TCurve& orig = cs->curve(3, 9);
+    const TCurve& read = back.curve(3, 9);
+    for (int i = 0; i < orig.Count(); ++i) {
+        ASSERT_EQ(read.GetXValue(i), static_cast<double>(static_cast<float>(orig.GetXValue(i))));
+        ASSERT_EQ(read.GetYValue(i), static_cast<double>(static_cast<float>(orig.GetYValue(i))));
+    }
+    EXPECT_EQ(read.Peaks[2].LCrop, orig.Peaks[2].LCrop);
+    std::string again = save(back);
+    ASSERT_EQ(again.size(), s.size());
+    ChannelSet third(1, ms);
+    load(third, again);
+    EXPECT_TRUE(save(third) == again);
+}
+
+TEST_F(ChannelFixture, StreamOfRepZeroHoldsTheMeanCurvesOnly) {
+    ms.CurMethod.Rep = 0;
+    std::string s = save(*cs);
+    EXPECT_EQ(s.size(), cs->GetStreamSize());
+    std::size_t curves = 0;
+    ByteReader r(s);
+    while (!r.atEnd()) {
+        auto rec = ReadRecordHeader(r, s.size(), "test");
+        if (rec.tag == 1) ++curves;
+        SkipToRecordEnd(r, rec);
+    }
+    EXPECT_EQ(curves, 4u);
+}
+
+TEST_F(ChannelFixture, CurveRecordsWithBadDigitsAreSkipped) {
+    ms.CurMethod.Rep = 1;
+    FillChannel(*cs, 1, 1, 60);
+    std::string s = save(*cs);
+    std::string prefix = "\r\n" + Utf8ToCp1251("ГРАФИК ") + "01";
+    auto at = s.find(prefix);
+    ASSERT_NE(at, std::string::npos);
+    std::string badKind = s, badSlot = s;
+    badKind[at + 9] = '4';
+    badSlot[at + 10] = ':'; // slot 10
+    for (const auto& bytes : {badKind, badSlot}) {
+        ChannelSet back(1, ms);
+        load(back, bytes);
+        EXPECT_EQ(back.curve(0, 1).Count(), 0);
+    }
+}
+
+TEST_F(ChannelFixture, TruncatedChartStreamFailsAndClearsLoading) {
+    FillChannel(*cs, 1, 2, 60);
+    std::string s = save(*cs);
+    for (std::size_t cut : {std::size_t{5}, std::size_t{30}, s.size() - 1}) {
+        ChannelSet back(1, ms);
+        EXPECT_THROW(load(back, s.substr(0, cut)), FormatError);
+        EXPECT_FALSE(back.FLoading);
+    }
+}
+
+TEST_F(ChannelFixture, FixedScalesAndZero) {
+    cs->Zero = 0.5f;
+    cs->chooseScaleItem(3); // 1:10
+    EXPECT_FLOAT_EQ(cs->Zero, 0.5f);
+    EXPECT_NEAR(cs->leftAxis.max, 0.5 + 1.5 * 1.05 / 10, 1e-6);
+    EXPECT_EQ(cs->scaleCaption(), "1:10");
+    cs->chooseScaleItem(0);
+    EXPECT_EQ(cs->Zero, 0.0f);
+    EXPECT_NEAR(cs->leftAxis.min, -1.575, 1e-6);
+    ms.CurMethod.MeasScale = 1;
+    cs->UpdateScale();
+    EXPECT_NEAR(cs->leftAxis.max, 15.75, 1e-5);
+    cs->chooseScaleItem(kScaleAuto);
+    EXPECT_TRUE(cs->leftAxis.automatic);
+    EXPECT_EQ(cs->scaleCaption(), "Авто");
+}
+
+TEST_F(ChannelFixture, BottomAxisFollowsTheMethod) {
+    EXPECT_EQ(cs->bottomAxis.title, "Потенциал [В]");
+    EXPECT_DOUBLE_EQ(cs->bottomAxis.min, -1.2000000476837158);
+    EXPECT_DOUBLE_EQ(cs->bottomAxis.max, 0.0);
+    EXPECT_EQ(cs->bottomAxis.increment, 0.2);
+
+    ms.CurMethod.Sweeps[0].Pause = 3;
+    ms.CurMethod.TimeScale = 1;
+    cs->UpdateScale();
+    EXPECT_EQ(cs->bottomAxis.title, "Время [с]");
+    EXPECT_NEAR(cs->bottomAxis.max, 1.2 * 1000 / 100 + 3, 1e-5);
+
+    ms.CurMethod.TimeScale = 0;
+    ms.CurMethod.Sweeps[0].Technique = 4;
+    ms.CurMethod.Sweeps[0].W = 30;
+    cs->UpdateScale();
+    EXPECT_EQ(cs->bottomAxis.max, 30);
+    EXPECT_EQ(cs->bottomAxis.increment, 1);
+    cs->UpdateMarkers();
+    EXPECT_FALSE(cs->markerStripVisible);
+    EXPECT_EQ(cs->markers()[0].LeftCrop(), 0);
+    EXPECT_EQ(cs->markers()[0].RightCrop(), 30);
+}
+
+TEST_F(ChannelFixture, FindCurveCentresOnRepetitionOne) {
+    FillChannel(*cs, 2, 1, 100);
+    cs->FindCurve();
+    double expect = (cs->curve(0, 1).Plot.y[50] + cs->curve(1, 1).Plot.y[50]) / 2;
+    EXPECT_NEAR((cs->leftAxis.min + cs->leftAxis.max) / 2, expect, 1e-12);
+    EXPECT_NEAR(cs->Zero, expect, 1e-6);
+    ChannelSet shortCurves(2, ms);
+    FillChannel(shortCurves, 1, 1, 50);
+    double before = shortCurves.leftAxis.min;
+    shortCurves.FindCurve();
+    EXPECT_EQ(shortCurves.leftAxis.min, before);
+}
+
+TEST_F(ChannelFixture, MeanCurveSkipsExcludedAndIsAsLongAsTheLongest) {
+    for (int r = 1; r <= 3; ++r)
+        for (int i = 0; i < 10 + r; ++i)
+            cs->curve(2, r).AddPoint(false, {}, i, r);
+    cs->curve(2, 2).SetGrayed(true);
+    cs->Average(2, false);
+    const TCurve& mean = cs->curve(2, 0);
+    ASSERT_EQ(mean.Count(), 13);
+    EXPECT_EQ(mean.GetYValue(0), 2.0);  // (1 + 3) / 2
+    EXPECT_EQ(mean.GetYValue(11), 3.0); // only repetition 3 is that long
+}
+
+TEST_F(ChannelFixture, SpreadingOffsetsRepetitionsTwoToNine) {
+    cs->chooseScaleItem(0); // axis height 3.15
+    cs->ShiftCurves(true);
+    EXPECT_NEAR(cs->ShiftY, -0.05 * 3.15, 1e-12);
+    EXPECT_EQ(cs->curve(1, 1).CurveShift(), 0.0);
+    EXPECT_EQ(cs->curve(1, 0).CurveShift(), 0.0);
+    EXPECT_NEAR(cs->curve(3, 4).CurveShift(), 3 * cs->ShiftY, 1e-12);
+    cs->ShiftCurves(false);
+    EXPECT_EQ(cs->curve(3, 4).CurveShift(), 0.0);
+}
+
+TEST_F(ChannelFixture, MarkingModeSavesAndRestoresTheWindows) {
+    FillChannel(*cs, 3, 2, 200);
+    TCurve& c = cs->curve(2, 1);
+    cs->MarkersToPeaks(c.Peaks);
+    c.Peaks[1].LCrop = -0.8;
+    c.Peaks[1].RCrop = -0.6;
+    double markerLeft = cs->markers()[1].LeftCrop();
+    ASSERT_TRUE(cs->clickCurve(c.Tag, true));
+    EXPECT_EQ(cs->Cindex, c.Tag);
+    EXPECT_EQ(cs->chartBackground, kMarkingBackground);
+    EXPECT_TRUE(cs->unselectVisible);
+    EXPECT_FALSE(cs->lineButtonsEnabled);
+    EXPECT_EQ(cs->shownKind, 2);
+    EXPECT_EQ(cs->markers()[1].LeftCrop(), -0.8);
+    EXPECT_EQ(c.Plot.color, kSelectedPlotColor);
+
+    // Moving a marker re-evaluates only the selected curve, without tuning.
+    cs->markers()[1].SetCrops(-0.78, -0.62);
+    cs->CropChanged();
+    EXPECT_EQ(c.Peaks[1].LCrop, -0.78);
+
+    // Selecting another curve keeps the saved windows.
+    cs->clickCurve(cs->curve(1, 2).Tag, false);
+    EXPECT_FALSE(c.Selected());
+    cs->deselect();
+    EXPECT_EQ(cs->Cindex, -1);
+    EXPECT_EQ(cs->chartBackground, kWhite);
+    EXPECT_EQ(cs->markers()[1].LeftCrop(), markerLeft);
+    EXPECT_TRUE(cs->lineButtonsEnabled);
+}
+
+TEST_F(ChannelFixture, FeMethodIgnoresLeftClicks) {
+    ms.CurMethod.Elements[0].Name.set("Fe");
+    EXPECT_FALSE(cs->clickCurve(cs->curve(0, 1).Tag, true));
+    EXPECT_EQ(cs->Cindex, -1);
+}
+
+TEST_F(ChannelFixture, RightClickExcludesRepetitionsOnly) {
+    FillChannel(*cs, 1, 3, 120);
+    cs->Average(0, true);
+    auto meanBefore = cs->curve(0, 0).Plot.y;
+    cs->rightClickCurve(cs->curve(0, 0).Tag);
+    EXPECT_FALSE(cs->curve(0, 0).Grayed());
+    EXPECT_EQ(cs->curve(0, 0).Plot.y, meanBefore);
+    cs->rightClickCurve(cs->curve(0, 3).Tag);
+    EXPECT_TRUE(cs->curve(0, 3).Grayed());
+    EXPECT_NE(cs->curve(0, 0).Plot.y, meanBefore);
+    cs->rightClickCurve(cs->curve(0, 3).Tag);
+    EXPECT_FALSE(cs->curve(0, 3).Grayed());
+    EXPECT_TRUE(cs->curve(0, 3).ShowFone());
+}
+
+TEST_F(ChannelFixture, BackgroundMenu) {
+    FillChannel(*cs, 4, 1, 60);
+    cs->menuRaz(kRazAllOn);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_TRUE(cs->curve(k, 0).ShowFone());
+    EXPECT_EQ(cs->razCheckedItem(), kRazAllOn);
+    cs->menuRaz(2);
+    EXPECT_TRUE(cs->curve(2, 0).ShowFone());
+    EXPECT_FALSE(cs->curve(0, 0).ShowFone());
+    EXPECT_EQ(cs->razCheckedItem(), 2);
+    cs->toggleBackgrounds();
+    EXPECT_EQ(cs->razState, kRazAllOff);
+    EXPECT_FALSE(cs->curve(2, 0).ShowFone());
+    cs->toggleBackgrounds();
+    EXPECT_EQ(cs->razState, kRazAllOn);
+}
+
+TEST_F(ChannelFixture, TimeAxisMethodUsesTimeEvaluationWhenMarkersMove) {
+    ms.CurMethod.TimeScale = 1;
+    ms.CurMethod.Sweeps[0].Pause = 2;
+    cs->UpdateScale();
+    cs->UpdateMarkers();
+    TCurve& c = cs->curve(0, 1);
+    c.SetVisible(true);
+    c.SetShowFone(true);
+    for (int i = 0; i <= 140; ++i)
+        c.AddPoint(false, {}, i * 0.1, (i > 20 && i < 30) ? 0.0 : 1.0);
+    auto diff = c.Diff.y;
+    cs->markers()[0].SetCrops(1.5, 3.5);
+    cs->CropChanged();
+    EXPECT_GT(c.Peaks[0].I, 0.5);
+    EXPECT_EQ(c.Diff.y, diff); // the time evaluation leaves the difference curve alone
+}
+
+TEST_F(ChannelFixture, ConfigurationFileRoundTrip) {
+    TempDir dir;
+    ChannelSet b(2, ms);
+    b.loadConfig(dir.path());
+    EXPECT_EQ(b.LoadCfgErrorMessage,
+              "Конфигурационный файл ChartForm_1.cfg не найден! Программа может работать неправильно!");
+    b.DvIndex = 4;
+    b.Zero = 0.25f;
+    b.ShiftY = -0.02;
+    b.data.Valc = 5;
+    b.data.Dim.set("мг/л");
+    b.data.Cadd[5] = 9;
+    b.tableShown = true;
+    b.lineStraight = false;
+    b.markers()[3].SetCrops(-0.3, -0.1);
+    b.saveConfig(dir.path());
+    auto bytes = ReadFileBytes(dir.path() / "ChartForm_1.cfg");
+    ASSERT_EQ(bytes.size(), 299u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[297]), 1);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[298]), 0);
+
+    ChannelSet c(2, ms);
+    c.loadConfig(dir.path());
+    EXPECT_TRUE(c.LoadCfgErrorMessage.empty());
+    EXPECT_EQ(c.DvIndex, 4);
+    EXPECT_EQ(c.Zero, 0.25f);
+    EXPECT_TRUE(c.shiftDown);
+    EXPECT_EQ(c.curve(1, 3).CurveShift(), 2 * -0.02);
+    EXPECT_EQ(c.data.Dim.str(), "мг/л");
+    EXPECT_EQ(c.data.Cadd[5], 9);
+    EXPECT_EQ(c.markers()[3].LeftCrop(), -0.3);
+    EXPECT_FALSE(c.lineStraight);
+    EXPECT_EQ(c.context().CalcType, 1);
+    EXPECT_EQ(c.windowName(), "ChartForm_1");
+
+    WriteFileAtomically(dir.path() / "ChartForm.cfg", bytes.substr(0, 100));
+    ChannelSet a(1, ms);
+    a.loadConfig(dir.path());
+    EXPECT_FALSE(a.LoadCfgErrorMessage.empty());
+    EXPECT_EQ(a.DvIndex, 0);
+}
