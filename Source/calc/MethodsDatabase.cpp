@@ -161,7 +161,10 @@ std::string FormatMethodsCsv(const std::vector<RepeatabilityRow>& rows) {
 }
 
 MethodsDbLoad LoadMethodsDb(const std::filesystem::path& archiveFolder) {
-    const auto file = archiveFolder / kMethodsDbName;
+    return LoadMethodsDbFile(archiveFolder / kMethodsDbName);
+}
+
+MethodsDbLoad LoadMethodsDbFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec))
         return {{}, "Таблица пределов повторяемости не найдена: " + file.string()};

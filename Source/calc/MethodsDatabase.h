@@ -46,5 +46,6 @@ struct MethodsDbLoad {
     std::string error; // empty when loaded
 };
 MethodsDbLoad LoadMethodsDb(const std::filesystem::path& archiveFolder);
+MethodsDbLoad LoadMethodsDbFile(const std::filesystem::path& file);
 
 } // namespace kestro

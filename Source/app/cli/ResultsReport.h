@@ -1,0 +1,34 @@
+#pragma once
+// The "--results" part of `kestro evaluate`: the results dialog over the three loaded channels.
+// The evaluate command takes these options before rejecting unknown ones and, after loading the
+// archive, hands its channel sets to PrintResults.
+#include "CliCommand.h"
+#include "calc/HeadlessResults.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace kestro::cli {
+
+struct ResultsCliOptions {
+    ResultsOptions results;
+    bool json = false;
+    std::string
+        table; // --table FILE; empty: "methods.mdb" beside the archive, else in the program's "Archive"
+};
+
+inline constexpr const char* kResultsUsage =
+    "  evaluate ARCHIVE --results [--by standard|addition] [--area] [--no-blank] [--repetitions]\n"
+    "           [--object NAME] [--table FILE] [--json]\n"
+    "                                  the result table as the results dialog shows it, the channel\n"
+    "                                  results, means, repeatability verdicts and the control check";
+
+// Empty when "--results" is not among the arguments. The json flag is taken only with --results.
+std::optional<ResultsCliOptions> TakeResultsOptions(Args& args);
+
+// Loads the repeatability table (see ResultsCliOptions::table) and prints the results. Exit code 0;
+// a choice the data does not allow is a UsageError.
+int PrintResults(const TMethodRec& method, const std::array<ChannelSet*, 3>& channels,
+                 const std::filesystem::path& archive, const ResultsCliOptions& options, std::ostream& out);
+
+} // namespace kestro::cli
