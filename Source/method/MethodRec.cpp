@@ -13,7 +13,7 @@ TMethodRec TMethodRec::zeroed() {
 
 TMethodRec TMethodRec::fromBytes(std::string_view bytes, const TMethodRec& base) {
     TMethodRec m = base;
-    std::memcpy(&m, bytes.data(), std::min(bytes.size(), kSize));
+    if (!bytes.empty()) std::memcpy(&m, bytes.data(), std::min(bytes.size(), kSize));
     return m;
 }
 
