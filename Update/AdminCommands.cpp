@@ -1,0 +1,133 @@
+#include "AdminCommands.h"
+
+#include "PackageSignature.h"
+#include "UpdateConfig.h"
+#include "common/FileIO.h"
+
+#include <charconv>
+#include <fcntl.h>
+#include <ostream>
+#include <unistd.h>
+
+namespace kestro::update {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ConfigText(const fs::path& file) {
+    return TryReadFileBytes(file, kMaxConfigSize).value_or("");
+}
+
+int AddServer(const std::vector<std::string>& a, const fs::path& config, std::ostream& out,
+              std::ostream& err) {
+    if (a.size() != 5) {
+        err << "usage: Update --add-server HOST PORT LOGIN PASSWORD\n";
+        return 2;
+    }
+    Server s;
+    s.host = a[1];
+    auto [end, ec] = std::from_chars(a[2].data(), a[2].data() + a[2].size(), s.port);
+    if (ec != std::errc() || end != a[2].data() + a[2].size()) s.port = 0;
+    s.login = a[3];
+    s.password = a[4];
+    WriteFileAtomically(config, ConfigWithServer(ConfigText(config), s, ScrambleConstant()));
+    out << "server " << s.host << ":" << s.port << " written to " << PathToUtf8(config) << "\n";
+    return 0;
+}
+
+int RemoveServer(const std::vector<std::string>& a, const fs::path& config, std::ostream& out,
+                 std::ostream& err) {
+    if (a.size() != 2) {
+        err << "usage: Update --remove-server HOST\n";
+        return 2;
+    }
+    int removed = 0;
+    auto text = ConfigWithoutServer(ConfigText(config), a[1], ScrambleConstant(), &removed);
+    if (removed == 0) {
+        err << "no server " << a[1] << " in " << PathToUtf8(config) << "\n";
+        return 1;
+    }
+    WriteFileAtomically(config, text);
+    out << removed << " server line(s) of " << a[1] << " removed\n";
+    return 0;
+}
+
+int SetKey(const std::vector<std::string>& a, const fs::path& config, std::ostream& out, std::ostream& err) {
+    if (a.size() != 2) {
+        err << "usage: Update --set-key PUBLICKEY\n";
+        return 2;
+    }
+    if (!DecodePublicKey(a[1])) {
+        err << "not an Ed25519 public key in base64\n";
+        return 1;
+    }
+    WriteConfigValue(config, "publickey", a[1]);
+    out << "publickey written to " << PathToUtf8(config) << "\n";
+    return 0;
+}
+
+int MakeKey(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+    if (a.size() > 2) {
+        err << "usage: Update --make-key [KEYFILE]\n";
+        return 2;
+    }
+    fs::path keyFile = PathFromUtf8(a.size() == 2 ? a[1] : kDefaultKeyFile);
+    auto key = GenerateSigningKey();
+    // Owner-only from the first byte; never overwrite an existing key.
+    int fd = ::open(keyFile.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0) {
+        err << PathToUtf8(keyFile) << " cannot be created (it may exist already)\n";
+        return 1;
+    }
+    bool ok = ::write(fd, key.privatePem.data(), key.privatePem.size()) ==
+              static_cast<ssize_t>(key.privatePem.size());
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        fs::remove(keyFile);
+        err << PathToUtf8(keyFile) << " cannot be written\n";
+        return 1;
+    }
+    out << "private key written to " << PathToUtf8(keyFile) << " (keep it with the publisher only)\n";
+    out << "publickey=" << key.publicKeyBase64 << "\n";
+    return 0;
+}
+
+int SignFile(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+    if (a.size() < 2 || a.size() > 3) {
+        err << "usage: Update --sign FILE [KEYFILE]\n";
+        return 2;
+    }
+    fs::path file = PathFromUtf8(a[1]);
+    fs::path keyFile = PathFromUtf8(a.size() == 3 ? a[2] : kDefaultKeyFile);
+    auto pem = ReadFileBytes(keyFile, 64 * 1024);
+    auto data = ReadFileBytes(file);
+    fs::path sigFile = file;
+    sigFile += ".sig";
+    WriteFileAtomically(sigFile, Sign(pem, data));
+    out << "signature written to " << PathToUtf8(sigFile) << "\n";
+    out << "publickey=" << PublicKeyOf(pem) << "\n";
+    return 0;
+}
+
+} // namespace
+
+std::optional<int> RunAdminCommand(const std::vector<std::string>& args, const fs::path& appDir,
+                                   std::ostream& out, std::ostream& err) {
+    if (args.empty()) return std::nullopt;
+    const auto& word = args[0];
+    const fs::path config = appDir / kConfigFileName;
+    try {
+        if (word == "--add-server") return AddServer(args, config, out, err);
+        if (word == "--remove-server") return RemoveServer(args, config, out, err);
+        if (word == "--set-key") return SetKey(args, config, out, err);
+        if (word == "--make-key") return MakeKey(args, out, err);
+        if (word == "--sign") return SignFile(args, out, err);
+    } catch (const std::exception& e) {
+        err << e.what() << "\n";
+        return 1;
+    }
+    return std::nullopt;
+}
+
+} // namespace kestro::update

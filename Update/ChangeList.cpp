@@ -1,0 +1,140 @@
+#include "ChangeList.h"
+
+#include "common/Cp1251.h"
+#include "common/GeneralFormat.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace kestro::update {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool IsValidUtf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int n = c < 0x80                   ? 0
+                : (c >= 0xC2 && c <= 0xDF) ? 1
+                : (c & 0xF0) == 0xE0       ? 2
+                : (c >= 0xF0 && c <= 0xF4) ? 3
+                                           : -1;
+        if (n < 0 || s.size() - i <= static_cast<std::size_t>(n)) return false;
+        for (int k = 1; k <= n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') out += c;
+        }
+    }
+}
+
+} // namespace
+
+std::optional<double> ParseVersionNumber(std::string_view text) {
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-')) return std::nullopt;
+    double v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::string FormatVersion(double version) {
+    return FormatGeneral(version, 15);
+}
+
+bool IsNewer(double candidate, double installed) {
+    return !(candidate < installed + 0.0001);
+}
+
+ChangeList ChangeList::parse(std::string_view text, double installed) {
+    if (text.size() > kMaxChangeListSize) throw ChangeListError("update.txt is larger than 1 MiB");
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    std::string decoded = IsValidUtf8(text) ? std::string(text) : Cp1251ToUtf8(text);
+
+    ChangeList list;
+    std::optional<double> current;
+    std::vector<std::string> lines;
+    std::string_view rest = decoded;
+    int lineNo = 0;
+    while (!rest.empty()) {
+        auto pos = rest.find('\n');
+        std::string_view line = rest.substr(0, pos);
+        rest = pos == std::string_view::npos ? std::string_view() : rest.substr(pos + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        ++lineNo;
+        if (line.substr(0, 7) == "version") {
+            auto first = line.find('=');
+            std::optional<double> f;
+            if (first != std::string_view::npos) {
+                auto second = line.find('=', first + 1);
+                f = ParseVersionNumber(line.substr(first + 1, second == std::string_view::npos
+                                                                  ? std::string_view::npos
+                                                                  : second - first - 1));
+            }
+            if (!f)
+                throw ChangeListError("update.txt, line " + std::to_string(lineNo) +
+                                      ": the version number cannot be read");
+            if (!IsNewer(*f, installed)) break;
+            if (!list.newest) list.newest = *f;
+            current = *f;
+            lines.clear();
+        } else if (line == "---") {
+            if (current) list.blocks.push_back({*current, std::move(lines)});
+            current.reset();
+            lines.clear();
+        } else {
+            lines.emplace_back(line);
+        }
+    }
+    return list;
+}
+
+std::string ChangeList::html() const {
+    std::string out;
+    for (const auto& b : blocks) {
+        out += "<p style=\"margin-top:6px; margin-bottom:2px\"><b><span style=\"color:#008000\">";
+        AppendEscaped(out, "Версия: " + FormatVersion(b.version));
+        out += "</span></b></p>\n<ul style=\"margin-top:0px; margin-bottom:4px\">\n";
+        for (const auto& l : b.lines) {
+            if (Trim(l).empty()) continue;
+            out += "<li>";
+            AppendEscaped(out, Trim(l));
+            out += "</li>\n";
+        }
+        out += "</ul>\n";
+    }
+    return out;
+}
+
+} // namespace kestro::update

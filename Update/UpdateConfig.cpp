@@ -1,0 +1,208 @@
+#include "UpdateConfig.h"
+
+#include "common/Cp1251.h"
+#include "common/FileIO.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace kestro::update {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto lx = (x >= 'A' && x <= 'Z') ? char(x - 'A' + 'a') : x;
+               auto ly = (y >= 'A' && y <= 'Z') ? char(y - 'A' + 'a') : y;
+               return lx == ly;
+           });
+}
+
+bool IsValidUtf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int n = c < 0x80                   ? 0
+                : (c >= 0xC2 && c <= 0xDF) ? 1
+                : (c & 0xF0) == 0xE0       ? 2
+                : (c >= 0xF0 && c <= 0xF4) ? 3
+                                           : -1;
+        if (n < 0 || s.size() - i <= static_cast<std::size_t>(n)) return false;
+        for (int k = 1; k <= n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+std::string Text(std::string_view bytes) {
+    return IsValidUtf8(bytes) ? std::string(bytes) : Cp1251ToUtf8(bytes);
+}
+
+std::vector<std::string_view> Lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto pos = text.find('\n', start);
+        if (pos == std::string_view::npos) pos = text.size();
+        auto line = text.substr(start, pos - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        start = pos + 1;
+    }
+    return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines, std::string_view original) {
+    std::string eol = original.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+    std::string out;
+    for (const auto& l : lines)
+        out += l + eol;
+    return out;
+}
+
+// The stored word of a server line, or nothing for other lines.
+std::optional<std::string_view> ServerWord(std::string_view line) {
+    auto t = Trim(line);
+    if (t.size() < 7 || !EqualNoCase(t.substr(0, 6), "server") || (t[6] != ' ' && t[6] != '\t'))
+        return std::nullopt;
+    return Trim(t.substr(7));
+}
+
+std::optional<std::pair<std::string_view, std::string_view>> KeyValue(std::string_view line) {
+    auto eq = line.find('=');
+    if (eq == std::string_view::npos) return std::nullopt;
+    return std::pair{Trim(line.substr(0, eq)), Trim(line.substr(eq + 1))};
+}
+
+bool ParseBool(std::string_view v) {
+    return EqualNoCase(v, "true") || EqualNoCase(v, "yes") || EqualNoCase(v, "on") ||
+           (!v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+            v.find_first_not_of('0') != std::string_view::npos);
+}
+
+} // namespace
+
+UpdateConfig UpdateConfig::parse(std::string_view text, std::uint8_t constant) {
+    UpdateConfig cfg;
+    cfg.found = true;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    int lineNo = 0;
+    for (auto line : Lines(text)) {
+        ++lineNo;
+        if (auto word = ServerWord(line)) {
+            std::string why;
+            if (auto s = ParseServerWord(*word, constant, &why))
+                cfg.servers.push_back(std::move(*s));
+            else
+                cfg.problems.push_back("Update.config, строка " + std::to_string(lineNo) + ": " + why);
+            continue;
+        }
+        auto kv = KeyValue(line);
+        if (!kv) continue;
+        auto [key, value] = *kv;
+        if (EqualNoCase(key, "path"))
+            cfg.path = Text(value);
+        else if (EqualNoCase(key, "name"))
+            cfg.name = Text(value);
+        else if (EqualNoCase(key, "date")) {
+            cfg.date = CheckDate::parse(value);
+            if (!cfg.date && !value.empty())
+                cfg.problems.push_back("Update.config, строка " + std::to_string(lineNo) +
+                                       ": дата последней проверки не читается");
+        } else if (EqualNoCase(key, "OnQuiet"))
+            cfg.onQuiet = ParseBool(value);
+        else if (EqualNoCase(key, "publickey"))
+            cfg.publicKey = std::string(value);
+        else if (EqualNoCase(key, "cafile"))
+            cfg.caFile = Text(value);
+    }
+    return cfg;
+}
+
+UpdateConfig UpdateConfig::load(const std::filesystem::path& file, std::uint8_t constant) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > kMaxConfigSize) {
+        UpdateConfig cfg;
+        cfg.problems.push_back("Update.config больше " + std::to_string(kMaxConfigSize) +
+                               " байт и не читается");
+        return cfg;
+    }
+    auto bytes = TryReadFileBytes(file, kMaxConfigSize);
+    if (!bytes) {
+        UpdateConfig cfg;
+        cfg.problems.push_back("Не найден файл настроек Update.config");
+        return cfg;
+    }
+    return parse(*bytes, constant);
+}
+
+std::string ConfigWithValue(std::string_view text, std::string_view key, std::string_view value) {
+    std::vector<std::string> out;
+    bool done = false;
+    for (auto line : Lines(text)) {
+        if (!done && !ServerWord(line)) {
+            auto kv = KeyValue(line);
+            if (kv && EqualNoCase(kv->first, key)) {
+                out.push_back(std::string(kv->first) + "=" + std::string(value));
+                done = true;
+                continue;
+            }
+        }
+        out.emplace_back(line);
+    }
+    if (!done) out.push_back(std::string(key) + "=" + std::string(value));
+    return Join(out, text);
+}
+
+std::string ConfigWithServer(std::string_view text, const Server& server, std::uint8_t constant) {
+    std::string newLine = "server " + MakeServerWord(server, constant);
+    std::vector<std::string> out;
+    bool done = false;
+    for (auto line : Lines(text)) {
+        if (auto word = ServerWord(line)) {
+            auto s = ParseServerWord(*word, constant, nullptr);
+            if (s && EqualNoCase(s->host, server.host) && s->port == server.port) {
+                if (!done) out.push_back(newLine);
+                done = true;
+                continue;
+            }
+        }
+        out.emplace_back(line);
+    }
+    if (!done) out.push_back(newLine);
+    return Join(out, text);
+}
+
+std::string ConfigWithoutServer(std::string_view text, std::string_view host, std::uint8_t constant,
+                                int* removed) {
+    std::vector<std::string> out;
+    int n = 0;
+    for (auto line : Lines(text)) {
+        if (auto word = ServerWord(line)) {
+            auto s = ParseServerWord(*word, constant, nullptr);
+            if (s && EqualNoCase(s->host, host)) {
+                ++n;
+                continue;
+            }
+        }
+        out.emplace_back(line);
+    }
+    if (removed) *removed = n;
+    return Join(out, text);
+}
+
+void WriteConfigValue(const std::filesystem::path& file, std::string_view key, std::string_view value) {
+    auto text = TryReadFileBytes(file, kMaxConfigSize).value_or(std::string());
+    WriteFileAtomically(file, ConfigWithValue(text, key, value));
+}
+
+} // namespace kestro::update

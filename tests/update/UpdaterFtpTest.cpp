@@ -1,0 +1,340 @@
+// The update sequence against a real FTP server on loopback.
+#include "UpdaterTestSupport.h"
+
+#include "UpdateTexts.h"
+#include "common/FileIO.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace kestro::update {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RecordingUi;
+using test::ScriptedHost;
+using test::UpdateSite;
+
+const std::vector<std::pair<std::string, std::string>> kPackage = {{"KestroPro", "program 2.5"},
+                                                                   {"Methods/", ""},
+                                                                   {"Methods/Zn.mtd", "method 2.5"},
+                                                                   {"doc/sub/readme.txt", "r"}};
+
+CommandWords Words(bool check, bool force, bool update) {
+    return {check, force, update};
+}
+
+void Stage(const UpdateSite& site, const std::string& name, const std::string& bytes) {
+    fs::create_directories(site.app("TempUpdate"));
+    WriteFileAtomically(site.app("TempUpdate") / name, bytes);
+}
+
+std::string Config(const UpdateSite& site) {
+    return ReadFileBytes(site.app("Update.config"));
+}
+
+class UpdaterFtp : public ::testing::Test {
+protected:
+    UpdateSite site;
+    RecordingUi ui;
+    ScriptedHost host;
+};
+
+TEST_F(UpdaterFtp, ForceStagesTheNewerVersionAndListsOnlyItsChanges) {
+    site.publish(test::kChanges, kPackage);
+    site.writeConfig({site.ftp().server()});
+    site.setInstalled("2.4");
+    auto updater = site.updater(ui, host);
+    updater.run(Words(false, true, false));
+
+    auto staging = site.app("TempUpdate");
+    EXPECT_EQ(ReadFileBytes(staging / "KestroPro"), "program 2.5");
+    EXPECT_EQ(ReadFileBytes(staging / "Methods/Zn.mtd"), "method 2.5");
+    EXPECT_EQ(ReadFileBytes(staging / "doc/sub/readme.txt"), "r");
+    EXPECT_EQ(ReadFileBytes(staging / "version.dat"), "2.5\r\n");
+    for (const char* gone : {"update.txt", "update.zip", "update.zip.sig"})
+        EXPECT_FALSE(fs::exists(staging / gone)) << gone;
+    EXPECT_EQ(ReadFileBytes(site.app("version.dat")), "2.4\r\n") << "installing waits for \"update\"";
+
+    std::vector<std::string> expected = {
+        "progress:Kestro Professional", std::string("text:") + texts::kChecking,
+        std::string("text:") + texts::kFound, std::string("text:") + texts::kUpdatedPrefix + "2.5", "hide"};
+    ASSERT_GE(ui.events.size(), expected.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(ui.events.begin(), ui.events.begin() + 5), expected);
+    auto changes = ui.events[5];
+    EXPECT_EQ(changes.rfind("changes:Обновление приложения Kestro Professional|", 0), 0u) << changes;
+    EXPECT_NE(changes.find("Версия: 2.5"), std::string::npos);
+    EXPECT_NE(changes.find("<li>Новый расчёт меди</li>"), std::string::npos);
+    EXPECT_NE(changes.find("&lt;протокола&gt;"), std::string::npos);
+    EXPECT_EQ(changes.find("2.4"), std::string::npos) << "the installed version is not listed";
+    EXPECT_EQ(ui.events.back(), "hide");
+    EXPECT_TRUE(ui.find("message:").empty()) << ui.find("message:");
+    EXPECT_NE(Config(site).find("date=13.12.2026"), std::string::npos);
+    EXPECT_GT(ui.pumps, 0) << "the windows are kept painted during transfers";
+    EXPECT_EQ(site.ftp().count("retr update.zip 0"), 1);
+}
+
+TEST_F(UpdaterFtp, InstalledNewestDownloadsNothing) {
+    site.publish(test::kChanges, kPackage);
+    site.writeConfig({site.ftp().server()});
+    site.setInstalled("2.5");
+    site.updater(ui, host).run(Words(false, true, false));
+    EXPECT_EQ(site.ftp().count("retr update.txt"), 1);
+    EXPECT_EQ(site.ftp().count("retr update.zip"), 0);
+    EXPECT_EQ(ui.find("message:"), std::string("message:") + texts::kNoNewVersion);
+    EXPECT_TRUE(ui.find("changes:").empty());
+    EXPECT_TRUE(fs::is_empty(site.app("TempUpdate")));
+    EXPECT_NE(Config(site).find("date=13.12.2026"), std::string::npos) << "a check without news still counts";
+}
+
+TEST_F(UpdaterFtp, AVersionOnlyAHundredThousandthAboveIsNotNewer) {
+    site.publish("version=2.40005\r\nx\r\n---\r\n", kPackage);
+    site.writeConfig({site.ftp().server()});
+    site.setInstalled("2.4");
+    site.updater(ui, host).run(Words(false, true, false));
+    EXPECT_EQ(site.ftp().count("retr update.zip"), 0);
+    EXPECT_EQ(ui.find("message:"), std::string("message:") + texts::kNoNewVersion);
+}
+
+TEST_F(UpdaterFtp, CheckContactsTheServerOnceADayForceAlways) {
+    site.publish(test::kChanges, kPackage);
+    site.writeConfig({site.ftp().server()}, "date=12.12.2026\r\n");
+    site.setInstalled("2.5");
+    site.updater(ui, host).run(Words(true, false, false));
+    EXPECT_EQ(site.ftp().count("login"), 1);
+    EXPECT_TRUE(ui.events.empty()) << "\"check\" without news shows nothing";
+    site.updater(ui, host).run(Words(true, false, false));
+    EXPECT_EQ(site.ftp().count("login"), 1) << "the second check of the day stays offline";
+    site.updater(ui, host).run(Words(false, true, false));
+    EXPECT_EQ(site.ftp().count("login"), 2);
+    host.day = {2026, 12, 14};
+    site.updater(ui, host).run(Words(true, false, false));
+    EXPECT_EQ(site.ftp().count("login"), 3);
+}
+
+TEST_F(UpdaterFtp, UnreadableOrFutureDateDoesNotBlockTheCheck) {
+    site.publish(test::kChanges, kPackage);
+    site.setInstalled("2.5");
+    for (const char* date : {"date=someday\r\n", "date=01.01.2099\r\n"}) {
+        site.writeConfig({site.ftp().server()}, date);
+        int before = site.ftp().count("login");
+        site.updater(ui, host).run(Words(true, false, false));
+        EXPECT_EQ(site.ftp().count("login"), before + 1) << date;
+        EXPECT_TRUE(ui.events.empty());
+    }
+}
+
+TEST_F(UpdaterFtp, SecondServerIsTriedWhenTheFirstRefusesTheLogin) {
+    site.publish(test::kChanges, kPackage);
+    site.writeConfig({site.ftp().server("wrong-password"), site.ftp().server()});
+    site.setInstalled("2.4");
+    auto updater = site.updater(ui, host);
+    updater.run(Words(false, true, false));
+    EXPECT_EQ(ReadFileBytes(site.app("TempUpdate/version.dat")), "2.5\r\n");
+    EXPECT_EQ(site.ftp().count("login lab"), 1);
+    ASSERT_EQ(updater.problems().size(), 1u);
+    const auto& why = updater.problems()[0];
+    EXPECT_NE(why.find("127.0.0.1:" + std::to_string(site.ftp().port())), std::string::npos) << why;
+    EXPECT_EQ(why.find("wrong-password"), std::string::npos) << why;
+    EXPECT_EQ(why.find(test::FtpTestServer::kPassword), std::string::npos) << why;
+}
+
+TEST_F(UpdaterFtp, AllServersFailingGivesTheMessageWithReasonsAndNoPassword) {
+    site.publish(test::kChanges, kPackage);
+    site.writeConfig({site.ftp().server("wrong-password")});
+    site.updater(ui, host).run(Words(false, true, false));
+    auto message = ui.find("message:");
+    EXPECT_EQ(message.rfind(std::string("message:") + texts::kCannotConnect, 0), 0u) << message;
+    EXPECT_EQ(message.find("wrong-password"), std::string::npos);
+    EXPECT_EQ(Config(site).find("date="), std::string::npos) << "a failed check is not dated";
+}
+
+TEST_F(UpdaterFtp, PartialPackageIsResumed) {
+    std::string program(200000, '\0');
+    std::uint32_t x = 12345;
+    for (auto& c : program)
+        c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24); // does not compress
+    site.publish(test::kChanges, {{"KestroPro", program}, {"a.txt", "a"}});
+    site.writeConfig({site.ftp().server()});
+    site.setInstalled("2.4");
+    auto bytes = site.packageBytes();
+    Stage(site, "update.zip", bytes.substr(0, 1000));
+    site.updater(ui, host).run(Words(true, false, false));
+    EXPECT_EQ(site.ftp().count("retr update.zip 1000"), 1);
+    EXPECT_EQ(site.ftp().count("retr update.zip 0"), 0);
+    EXPECT_EQ(ReadFileBytes(site.app("TempUpdate/KestroPro")), program);
+    EXPECT_EQ(ReadFileBytes(site.app("TempUpdate/version.dat")), "2.5\r\n");
+}
+
+TEST_F(UpdaterFtp, StalePartialOfAnotherPackageIsFetchedAgainWhole) {
+    site.publish(test::kChanges, kPackage);
+    site.writeConfig({site.ftp().server()});
+    site.setInstalled("2.4");
+    Stage(site, "update.zip", std::string(100, 'x'));
+    site.updater(ui, host).run(Words(true, false, false));
+    EXPECT_EQ(site.ftp().count("retr update.zip 100"), 1);
+    EXPECT_EQ(site.ftp().count("retr update.zip 0"), 1);
+    EXPECT_EQ(ReadFileBytes(site.app("TempUpdate/KestroPro")), "program 2.5");
+}
+
+TEST_F(UpdaterFtp, BadOrMissingSignatureStagesNothing) {
+    auto other = GenerateSigningKey();
+    for (std::string signer : {other.privatePem, std::string("none")}) {
+        site.publish(test::kChanges, kPackage, signer);
+        site.writeConfig({site.ftp().server()});
+        site.setInstalled("2.4");
+        RecordingUi ui;
+        site.updater(ui, host).run(Words(false, true, false));
+        EXPECT_TRUE(fs::is_empty(site.app("TempUpdate"))) << "nothing is staged";
+        EXPECT_TRUE(ui.find("changes:").empty());
+        auto message = ui.find("message:");
+        EXPECT_EQ(message.rfind(std::string("message:") + texts::kCannotConnect, 0), 0u);
+        if (signer == "none")
+            EXPECT_NE(message.find("update.zip.sig"), std::string::npos) << message;
+        else
+            EXPECT_NE(message.find(texts::kBadSignature), std::string::npos) << message;
+        EXPECT_EQ(Config(site).find("date="), std::string::npos);
+    }
+}
+
+TEST_F(UpdaterFtp, WithoutAConfiguredKeyNoPackageIsDownloaded) {
+    site.publish(test::kChanges, kPackage);
+    site.writeConfig({site.ftp().server()}, "", false);
+    site.updater(ui, host).run(Words(false, true, false));
+    EXPECT_EQ(site.ftp().count("retr update.zip"), 0);
+    EXPECT_NE(ui.find("message:").find(texts::kNoPublicKey), std::string::npos) << ui.find("message:");
+    EXPECT_TRUE(fs::is_empty(site.app("TempUpdate")));
+}
+
+TEST_F(UpdaterFtp, ZipClimbingOutIsRefused) {
+    site.publish(test::kChanges, {{"good.txt", "g"}, {"../evil", "bad"}});
+    site.writeConfig({site.ftp().server()});
+    site.updater(ui, host).run(Words(false, true, false));
+    EXPECT_FALSE(fs::exists(site.app("evil")));
+    EXPECT_TRUE(fs::is_empty(site.app("TempUpdate")));
+    EXPECT_NE(ui.find("message:").find("\"..\""), std::string::npos) << ui.find("message:");
+}
+
+TEST_F(UpdaterFtp, MissingChangeListFailsAndEmptiesTheStagingFolder) {
+    site.writeConfig({site.ftp().server()});
+    Stage(site, "leftover", "x");
+    site.updater(ui, host).run(Words(false, true, false));
+    EXPECT_TRUE(fs::is_empty(site.app("TempUpdate")));
+    EXPECT_NE(ui.find("message:").find("update.txt"), std::string::npos) << ui.find("message:");
+}
+
+TEST_F(UpdaterFtp, OnQuietSuppressesTheChangeListOnlyWithForce) {
+    site.publish(test::kChanges, kPackage);
+    site.writeConfig({site.ftp().server()}, "OnQuiet=1\r\n");
+    site.updater(ui, host).run(Words(false, true, false));
+    EXPECT_TRUE(ui.find("changes:").empty());
+    EXPECT_TRUE(fs::exists(site.app("TempUpdate/version.dat")));
+
+    RecordingUi quietCheck;
+    fs::remove_all(site.app("TempUpdate"));
+    site.writeConfig({site.ftp().server()}, "OnQuiet=1\r\n");
+    site.updater(quietCheck, host).run(Words(true, false, false));
+    EXPECT_FALSE(quietCheck.find("changes:").empty());
+    EXPECT_EQ(quietCheck.events.size(), 1u) << "\"check\" shows only the change list";
+}
+
+TEST_F(UpdaterFtp, UpdateInstallsTheStagedTreeAndEmptiesTheStagingFolder) {
+    site.publish(test::kChanges, kPackage);
+    site.writeConfig({site.ftp().server()});
+    site.setInstalled("2.4");
+    WriteFileAtomically(site.app("KestroPro"), "program 2.4");
+    site.updater(ui, host).run(Words(true, false, false));
+
+    RecordingUi installUi;
+    site.updater(installUi, host).run(Words(false, false, true));
+    EXPECT_EQ(ReadFileBytes(site.app("KestroPro")), "program 2.5");
+    EXPECT_EQ(ReadFileBytes(site.app("Methods/Zn.mtd")), "method 2.5");
+    EXPECT_EQ(ReadFileBytes(site.app("doc/sub/readme.txt")), "r");
+    EXPECT_EQ(ReadFileBytes(site.app("version.dat")), "2.5\r\n");
+    EXPECT_TRUE(fs::is_empty(site.app("TempUpdate")));
+    EXPECT_EQ(installUi.events, (std::vector<std::string>{"installing:Kestro Professional", "installed:0"}));
+    EXPECT_EQ(host.waits, (std::vector<int>{1000}));
+}
+
+TEST_F(UpdaterFtp, UpdateWithNothingStagedDoesNothingVisible) {
+    site.writeConfig({site.ftp().server()});
+    site.setInstalled("2.4");
+    site.updater(ui, host).run(Words(false, false, true));
+    EXPECT_TRUE(ui.events.empty());
+    EXPECT_TRUE(host.waits.empty());
+    EXPECT_EQ(site.ftp().count("connect"), 0);
+    EXPECT_EQ(ReadFileBytes(site.app("version.dat")), "2.4\r\n");
+}
+
+TEST_F(UpdaterFtp, SecondInstanceAndNoInternetEndAtOnce) {
+    site.publish(test::kChanges, kPackage);
+    site.writeConfig({site.ftp().server()});
+    host.lockFree = false;
+    site.updater(ui, host).run(Words(true, true, true));
+    EXPECT_EQ(ui.events, (std::vector<std::string>{"progress:Kestro Professional",
+                                                   std::string("message:") + texts::kAlreadyRunning}));
+    host.lockFree = true;
+    host.online = false;
+    RecordingUi offline;
+    site.updater(offline, host).run(Words(true, true, false));
+    EXPECT_EQ(offline.events.back(), std::string("message:") + texts::kNoInternet);
+    RecordingUi quiet;
+    site.updater(quiet, host).run(Words(true, false, false));
+    EXPECT_TRUE(quiet.events.empty());
+    EXPECT_EQ(site.ftp().count("connect"), 0);
+}
+
+TEST_F(UpdaterFtp, MissingConfigIsClearWithForceAndSilentOtherwise) {
+    site.setInstalled("2.4");
+    site.updater(ui, host).run(Words(true, false, false));
+    EXPECT_TRUE(ui.events.empty());
+    site.updater(ui, host).run(Words(false, true, false));
+    auto message = ui.find("message:");
+    EXPECT_EQ(message, std::string("message:") + texts::kCannotConnect + "\n" + texts::kNoConfig);
+}
+
+TEST_F(UpdaterFtp, MissingVersionFileIsCreatedAndEverythingIsNewer) {
+    site.publish("version=0.5\r\nfirst\r\n---\r\n", kPackage);
+    site.writeConfig({site.ftp().server()});
+    site.updater(ui, host).run(Words(true, false, false));
+    EXPECT_EQ(ReadFileBytes(site.app("version.dat")), "-1\r\n");
+    EXPECT_EQ(ReadFileBytes(site.app("TempUpdate/version.dat")), "0.5\r\n");
+}
+
+TEST(FtpClientTimeout, ASilentServerFailsInsteadOfHanging) {
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    socklen_t len = sizeof addr;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    Server silent{"127.0.0.1", ntohs(addr.sin_port), "u", "p"};
+    FtpOptions options;
+    options.connectTimeoutSeconds = 1;
+    options.responseTimeoutSeconds = 1;
+    test::TempDir dir;
+    FtpClient ftp(silent, options);
+    EXPECT_THROW(ftp.download("pub", "update.txt", dir / "update.txt", false, 1000), FtpError);
+    close(listener);
+}
+
+TEST(FtpUrlText, PathsStartAtTheRootAndAreEncoded) {
+    Server s{"ftp.example.org", 2121, "u", "p"};
+    EXPECT_EQ(FtpUrl(s, "pub/kestro", "update.txt"), "ftp://ftp.example.org:2121/%2Fpub/kestro/update.txt");
+    EXPECT_EQ(FtpUrl(s, "/pub//a b/", "update.zip"), "ftp://ftp.example.org:2121/%2Fpub/a%20b/update.zip");
+    EXPECT_EQ(FtpUrl(s, "", "update.txt"), "ftp://ftp.example.org:2121/%2Fupdate.txt");
+    Server v6{"::1", 21, "u", "p"};
+    EXPECT_EQ(FtpUrl(v6, "p", "f"), "ftp://[::1]:21/%2Fp/f");
+    Server bad{"evil.org/x@y", 21, "u", "p"};
+    EXPECT_THROW(FtpUrl(bad, "p", "f"), FtpError);
+}
+
+} // namespace
+} // namespace kestro::update
