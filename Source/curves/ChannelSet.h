@@ -29,6 +29,10 @@ constexpr Color kBlack = 0x000000;
 constexpr int kRazAllOn = -1;
 constexpr int kRazAllOff = -2;
 
+// How curves are evaluated after a chart stream was read: as the program does (mean curves take
+// the markers and are tuned), or with the windows stored in each curve and without tuning.
+enum class LoadEvaluation { AsProgram, StoredWindows };
+
 struct AxisState {
     double min = 0, max = 1;
     std::string title;
@@ -110,7 +114,10 @@ public:
     // Chart stream
     std::size_t GetStreamSize() const;
     void SaveToStream(ByteWriter& out) const;
-    void LoadFromStream(ByteReader& in, std::size_t stopPos, StreamLayout layout = StreamLayout::Current);
+    void LoadFromStream(ByteReader& in, std::size_t stopPos, StreamLayout layout = StreamLayout::Current,
+                        LoadEvaluation eval = LoadEvaluation::AsProgram);
+    // Every curve with points evaluated with its own windows, without tuning.
+    void evaluateStoredWindows();
 
     // The point filter of the channel (fed by the measurement run).
     PointFilter filter;

@@ -85,7 +85,21 @@ void ChannelSet::SaveToStream(ByteWriter& out) const {
         }
 }
 
-void ChannelSet::LoadFromStream(ByteReader& in, std::size_t stopPos, StreamLayout layout) {
+void ChannelSet::evaluateStoredWindows() {
+    const bool timeAxis = method_->CurMethod.TimeScale != 0;
+    for (auto& kind : curves_)
+        for (auto& c : kind) {
+            if (c->Count() < 2) continue;
+            if (timeAxis)
+                c->CalcCurveTimeScale();
+            else
+                c->CalcCurve(false);
+        }
+}
+
+void ChannelSet::LoadFromStream(ByteReader& in, std::size_t stopPos, StreamLayout layout,
+                                LoadEvaluation eval) {
+    const bool tune = eval == LoadEvaluation::AsProgram;
     LoadingFlag loading(FLoading);
     Clear(true);
     int storedKind = -1;
@@ -166,10 +180,10 @@ void ChannelSet::LoadFromStream(ByteReader& in, std::size_t stopPos, StreamLayou
         shiftDown = ShiftY != 0;
         applyRepetitionOffsets();
         for (int k = 0; k < 4; ++k)
-            if (curve(k, 0).Count() == 0) Average(k, true);
+            if (curve(k, 0).Count() == 0) Average(k, tune);
     } else {
         for (int k = 0; k < 4; ++k) {
-            Average(k, true);
+            Average(k, tune);
             curve(k, 0).SetVisible(true);
             for (int r = 1; r < kRepSlots; ++r)
                 curve(k, r).SetVisible(false);
@@ -177,7 +191,12 @@ void ChannelSet::LoadFromStream(ByteReader& in, std::size_t stopPos, StreamLayou
         ShiftCurves(shiftDown);
     }
     UpdateScale();
-    setLineType(lineStraight);
+    if (tune) {
+        setLineType(lineStraight);
+    } else {
+        ctx_.CalcType = lineStraight ? 0 : 1;
+        evaluateStoredWindows();
+    }
 }
 
 } // namespace kestro

@@ -1,0 +1,186 @@
+#include "ArchiveStore.h"
+#include "common/Cp1251.h"
+#include "common/FileIO.h"
+#include "method/MethodConstants.h"
+
+#include <algorithm>
+
+namespace kestro {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMaxArchiveFile = std::size_t{1} << 30;
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+    auto lower = [](unsigned char c) {
+        return (c >= 'A' && c <= 'Z') ? c + 32 : (c >= 0xC0 && c <= 0xDF) ? c + 32 : c;
+    };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
+           });
+}
+
+void ApplyPeakWindows(Experiment& e, std::string_view bytes) {
+    ByteReader r(bytes);
+    for (int c = 1; c <= 3; ++c) {
+        ChannelSet& ch = e.channel(c);
+        for (int k = 0; k < 4; ++k) {
+            TCurve& mean = ch.curve(k, 0);
+            for (auto& pk : mean.Peaks) {
+                if (!pk.active()) continue;
+                try {
+                    pk.LCrop = r.f64();
+                    pk.RCrop = r.f64();
+                } catch (const FormatError& ex) {
+                    throw ArchiveError(std::string("\"") + kData2 + "\": " + ex.what());
+                }
+            }
+            ch.Average(k, false);
+        }
+    }
+}
+
+} // namespace
+
+const ArchiveMember* ArchiveContents::member(std::string_view name) const {
+    for (const auto& m : members)
+        if (m.folder.empty() && SameNameIgnoringCase(m.name, name)) return &m;
+    return nullptr;
+}
+
+std::string WritePeakWindows(const Experiment& e) {
+    ByteWriter w;
+    for (int c = 1; c <= 3; ++c)
+        for (int k = 0; k < 4; ++k)
+            for (const auto& pk : e.channel(c).curve(k, 0).Peaks) {
+                if (!pk.active()) continue;
+                w.f64(pk.LCrop);
+                w.f64(pk.RCrop);
+            }
+    return w.take();
+}
+
+std::string WriteBlankAsSampleFlag(const Experiment& e) {
+    const ChannelSet& a = e.channel(1);
+    bool same = a.curve(kBlank, 0).Peaks[0].E == a.curve(kSample, 0).Peaks[0].E;
+    return std::string(1, same ? '\1' : '\0');
+}
+
+std::string WriteConditions(const Conditions& c) {
+    ByteWriter w;
+    w.i32(c.Temperature);
+    w.i32(c.Pressure);
+    w.i32(c.Humidity);
+    return w.take();
+}
+
+ArchiveContents ReadArchiveBytes(std::string bytes) {
+    ArchiveContents out;
+    if (SignatureFormat(bytes) >= 0) {
+        out.stream = std::move(bytes);
+        return out;
+    }
+    if (bytes.size() < kSignatureSize) throw ArchiveError(kUnknownArchiveFormat);
+    UnpackResult u;
+    try {
+        u = UnpackContainer(bytes);
+    } catch (const FormatError&) {
+        throw ArchiveError(kUnknownArchiveFormat);
+    }
+    out.container = true;
+    out.members = std::move(u.members);
+    out.skippedMembers = u.skipped;
+    const ArchiveMember* data1 = out.member(kData1);
+    if (!data1) throw ArchiveError("В архиве нет файла данных \"Data1.dat\"");
+    out.stream = data1->data;
+    return out;
+}
+
+void LoadExperiment(Experiment& target, const ArchiveContents& contents, const std::string& archivePath,
+                    LoadEvaluation eval) {
+    MethodState stagedMethod = target.method();
+    Experiment staged(stagedMethod);
+    staged.currentChannel = target.currentChannel;
+    try {
+        ReadExperimentStream(staged, contents.stream, archivePath, eval);
+        if (const ArchiveMember* d2 = contents.member(kData2)) {
+            ApplyPeakWindows(staged, d2->data);
+            const ArchiveMember* d3 = contents.member(kData3);
+            if (d3) {
+                if (!d3->data.empty() && d3->data[0] != 0) BlankAsSample(staged.trio());
+                if (const ArchiveMember* ifp = contents.member(kIfParam)) {
+                    ByteReader r(ifp->data);
+                    staged.conditions.Temperature = r.i32();
+                    staged.conditions.Pressure = r.i32();
+                    staged.conditions.Humidity = r.i32();
+                }
+            }
+        }
+    } catch (const FormatError& ex) {
+        throw ArchiveError(std::string("Архив повреждён: ") + ex.what());
+    }
+    target.assignFrom(staged);
+}
+
+void SaveToArchive(Experiment& e, const ProgramFolder& pf, const fs::path& path, bool rez) {
+    std::string stream = WriteExperimentStream(e);
+    if (rez) {
+        WriteFileAtomically(path, stream);
+        e.SetArchiveName(PathToUtf8(path));
+        return;
+    }
+    fs::path temp = pf / files::kTemp;
+    fs::create_directories(temp);
+    WriteFileAtomically(temp / kData1, stream);
+    e.SetArchiveName(PathToUtf8(path));
+    WriteFileAtomically(temp / kData2, WritePeakWindows(e));
+    WriteFileAtomically(temp / kData3, WriteBlankAsSampleFlag(e));
+    WriteFileAtomically(temp / kIfParam, WriteConditions(e.conditions));
+
+    std::vector<ArchiveMember> members;
+    for (const auto& entry : fs::directory_iterator(temp)) {
+        std::error_code ec;
+        if (!entry.is_regular_file(ec) || entry.file_size(ec) == 0 || ec) continue;
+        ArchiveMember m;
+        m.name = Utf8ToCp1251(PathToUtf8(entry.path().filename()));
+        m.data = ReadFileBytes(entry.path(), kMaxArchiveFile);
+        if (m.data.empty()) continue;
+        members.push_back(std::move(m));
+    }
+    WriteFileAtomically(path, PackContainer(members));
+}
+
+void LoadFromArchive(Experiment& e, const ProgramFolder& pf, const fs::path& path, LoadEvaluation eval) {
+    std::string bytes = ReadFileBytes(path, kMaxArchiveFile + 1);
+    if (bytes.size() > kMaxArchiveFile) throw ArchiveError(kUnknownArchiveFormat);
+    ArchiveContents contents = ReadArchiveBytes(std::move(bytes));
+    LoadExperiment(e, contents, PathToUtf8(path), eval);
+    pf.delTemp(files::kTemp);
+    if (!contents.container) return;
+    fs::path temp = pf / files::kTemp;
+    for (const auto& m : contents.members) {
+        fs::path dir = temp;
+        if (!m.folder.empty()) {
+            std::string folder = Cp1251ToUtf8(m.folder);
+            std::replace(folder.begin(), folder.end(), '\\', '/');
+            dir /= PathFromUtf8(folder);
+        }
+        // Unpacking problems do not undo an experiment that was read.
+        try {
+            fs::create_directories(dir);
+            WriteFileAtomically(dir / PathFromUtf8(Cp1251ToUtf8(m.name)), m.data);
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+void DeleteDataMembers(const ProgramFolder& pf) {
+    for (const char* n : {"data4.dat", kData3, kData2, kData1}) {
+        std::error_code ec;
+        fs::remove(pf / files::kTemp / n, ec);
+    }
+}
+
+} // namespace kestro

@@ -1,0 +1,44 @@
+#include "Experiment.h"
+#include "common/Cp1251.h"
+#include "shell/ProgramFolder.h"
+
+namespace kestro {
+
+Experiment::Experiment(MethodState& method) : method_(&method) {
+    for (int c = 0; c < 3; ++c)
+        channels_[c] = std::make_unique<ChannelSet>(c + 1, method);
+}
+
+void Experiment::assignFrom(const Experiment& o) {
+    *method_ = *o.method_;
+    for (int c = 0; c < 3; ++c) {
+        channels_[c]->assignFrom(*o.channels_[c]);
+        channels_[c]->UpdateScale();
+    }
+    conditions = o.conditions;
+    ArchiveFormat = o.ArchiveFormat;
+    comment_ = o.comment_;
+    archiveName_ = o.archiveName_;
+}
+
+void Experiment::SetArchiveName(const std::string& value) {
+    auto cut = value.find_last_of("/\\");
+    std::string name = cut == std::string::npos ? value : value.substr(cut + 1);
+    archiveName_ = name == files::kSrcData ? std::string() : name;
+}
+
+void Experiment::SetComment(const std::string& utf8) {
+    std::string bytes = Utf8ToCp1251(utf8);
+    if (bytes.size() > kMaxComment) bytes.resize(kMaxComment);
+    comment_ = Cp1251ToUtf8(bytes);
+}
+
+bool Experiment::hasCurves() const {
+    for (const auto& ch : channels_)
+        for (int k = 0; k < 4; ++k)
+            for (int r = 0; r < kRepSlots; ++r)
+                if (ch->curve(k, r).Count() > 0) return true;
+    return false;
+}
+
+} // namespace kestro

@@ -1,0 +1,325 @@
+#include "ArchiveTestSupport.h"
+#include "archive/ArchiveStore.h"
+#include "common/Cp1251.h"
+#include "common/FileIO.h"
+#include "curves/StreamRecords.h"
+#include "method/ExtraSettings.h"
+#include "method/MethodHelpers.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace kestro;
+using namespace kestro::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ArchiveFixture : ::testing::Test {
+    TempDir dir;
+    ProgramFolder pf{dir.path()};
+    MethodState ms;
+    Experiment exp{ms};
+    void SetUp() override { pf.createWorkingFolders(); }
+
+    static std::string Stream(const Experiment& e) { return WriteExperimentStream(e); }
+    static void LoadStream(Experiment& e, const std::string& s, const std::string& name = "x.dat") {
+        LoadExperiment(e, ReadArchiveBytes(s), name);
+    }
+};
+
+std::vector<fs::path> FilesUnder(const fs::path& root) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file()) out.push_back(fs::relative(e.path(), root));
+    return out;
+}
+
+} // namespace
+
+TEST_F(ArchiveFixture, FullExperimentRoundTrip) {
+    FillExperiment(exp);
+    std::string s1 = Stream(exp);
+    ASSERT_EQ(s1.size(), GetArchiveSize(exp));
+    EXPECT_EQ(s1.substr(0, 22), CurrentSignature());
+
+    MethodState ms2;
+    Experiment back(ms2);
+    LoadStream(back, s1, "/some/folder/Эксперимент.dat");
+    EXPECT_EQ(back.ArchiveName(), "Эксперимент.dat");
+    EXPECT_EQ(back.Comment(), exp.Comment());
+    EXPECT_TRUE(MethodsEqual(back.method().CurMethod, [&] {
+        TMethodRec m = exp.method().CurMethod;
+        m.ManualFile.set(ExtraSettingsText(exp.method().Extra));
+        return m;
+    }()));
+    EXPECT_EQ(back.method().Extra.WashTime, 90);
+    for (int c = 1; c <= 3; ++c) {
+        const ChannelSet& a = exp.channel(c);
+        const ChannelSet& b = back.channel(c);
+        EXPECT_EQ(b.data.Valc, a.data.Valc);
+        EXPECT_EQ(b.data.Dim.str(), "мг/кг");
+        EXPECT_EQ(b.data.Cstd, a.data.Cstd);
+        for (int k = 0; k < 4; ++k)
+            for (int r = 1; r <= 9; ++r) {
+                const TCurve& x = a.curve(k, r);
+                const TCurve& y = b.curve(k, r);
+                ASSERT_EQ(y.Count(), 399);
+                for (int i = 0; i < 399; i += 37) {
+                    ASSERT_EQ(y.GetXValue(i), static_cast<double>(static_cast<float>(x.GetXValue(i))));
+                    ASSERT_EQ(y.GetYValue(i), static_cast<double>(static_cast<float>(x.GetYValue(i))));
+                }
+                EXPECT_EQ(y.Peaks[1].I, x.Peaks[1].I);
+            }
+        // The mean curves are re-evaluated on reading, close to what was saved.
+        EXPECT_NEAR(b.curve(2, 0).Peaks[1].I, a.curve(2, 0).Peaks[1].I, 1e-4);
+    }
+    // What the program holds after reading is saved bit-identically, and reads back to the same.
+    std::string s2 = Stream(back);
+    ASSERT_EQ(s2.size(), s1.size());
+    ASSERT_EQ(s2.size(), GetArchiveSize(back));
+    MethodState ms3;
+    Experiment third(ms3);
+    LoadStream(third, s2);
+    EXPECT_TRUE(Stream(third) == s2);
+}
+
+TEST_F(ArchiveFixture, ContainerSaveAndOpen) {
+    FillExperiment(exp, 120);
+    fs::path archive = dir.path() / "Archive" / "опыт.dat";
+    SaveToArchive(exp, pf, archive, false);
+    EXPECT_EQ(exp.ArchiveName(), "опыт.dat");
+    ASSERT_TRUE(fs::exists(archive));
+    auto unpacked = UnpackContainer(ReadFileBytes(archive));
+    std::vector<std::string> names;
+    for (const auto& m : unpacked.members)
+        names.push_back(m.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"IfParam.dat", "data1.dat", "data2.dat", "data3.dat"}));
+    for (const auto& m : unpacked.members) {
+        if (m.name == "data2.dat") EXPECT_EQ(m.data.size(), 3u * 4 * 4 * 16);
+    }
+
+    MethodState ms2;
+    Experiment back(ms2);
+    pf.delTemp(files::kTemp);
+    LoadFromArchive(back, pf, archive);
+    EXPECT_EQ(back.conditions, (Conditions{21, 745, 55}));
+    EXPECT_EQ(back.Comment(), exp.Comment());
+    EXPECT_TRUE(fs::exists(dir.path() / "Temp" / "data2.dat"));
+    for (int c = 1; c <= 3; ++c)
+        for (int k = 0; k < 4; ++k) {
+            const auto& pa = exp.channel(c).curve(k, 0).Peaks;
+            const auto& pb = back.channel(c).curve(k, 0).Peaks;
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(pb[i].LCrop, pa[i].LCrop); // the windows come from data2.dat in full precision
+                EXPECT_EQ(pb[i].RCrop, pa[i].RCrop);
+            }
+        }
+
+    // Members in another order read the same.
+    std::reverse(unpacked.members.begin(), unpacked.members.end());
+    fs::path reordered = dir.path() / "reordered.dat";
+    WriteFileAtomically(reordered, PackContainer(unpacked.members));
+    MethodState ms3;
+    Experiment again(ms3);
+    LoadFromArchive(again, pf, reordered);
+    EXPECT_TRUE(Stream(again) == Stream(back));
+}
+
+TEST_F(ArchiveFixture, EmptyPeakWindowsMemberIsLeftOut) {
+    exp.method().CurMethod = FourElementMethod(2);
+    FillChannel(exp.channel(1), 1, 2, 50);
+    fs::path archive = dir.path() / "a.dat";
+    SaveToArchive(exp, pf, archive, false);
+    auto unpacked = UnpackContainer(ReadFileBytes(archive));
+    std::vector<std::string> names;
+    for (const auto& m : unpacked.members)
+        names.push_back(m.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"IfParam.dat", "data1.dat", "data3.dat"}));
+}
+
+TEST_F(ArchiveFixture, BackupAndRestoreFiles) {
+    FillExperiment(exp, 60);
+    fs::path backup = dir.path() / "Archive" / kBackupName;
+    SaveToArchive(exp, pf, backup, true);
+    EXPECT_EQ(ReadFileBytes(backup).size(), GetArchiveSize(exp));
+    MethodState ms2;
+    Experiment back(ms2);
+    LoadFromArchive(back, pf, backup);
+    EXPECT_EQ(back.ArchiveName(), "Temp.dat");
+    EXPECT_EQ(back.conditions, Conditions{}); // the backup carries no conditions
+
+    fs::path restore = dir.path() / files::kSrcData;
+    SaveToArchive(exp, pf, restore, true);
+    EXPECT_EQ(exp.ArchiveName(), "");
+}
+
+TEST_F(ArchiveFixture, CommentIsCutTo255Characters) {
+    std::string longText;
+    for (int i = 0; i < 300; ++i)
+        longText += i % 2 ? "ж" : "z";
+    exp.SetComment(longText);
+    EXPECT_EQ(Utf8ToCp1251(exp.Comment()).size(), 255u);
+    std::string keep = exp.Comment();
+    MethodState ms2;
+    Experiment back(ms2);
+    LoadStream(back, Stream(exp));
+    EXPECT_EQ(back.Comment(), keep);
+    exp.SetComment("");
+    std::string s = Stream(exp);
+    ByteReader r(s);
+    r.skip(22);
+    EXPECT_EQ(r.i32(), 2);
+    EXPECT_EQ(r.i32(), 0);
+}
+
+TEST_F(ArchiveFixture, BadFilesLeaveTheExperimentUntouched) {
+    FillExperiment(exp, 60);
+    std::string before = Stream(exp);
+    std::string good = before;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"unknown signature", "\r\nSOMETHING ELSE ENTIRELY, LONG ENOUGH", kUnknownArchiveFormat},
+        {"too short", "\r\n", kUnknownArchiveFormat},
+        {"truncated stream", good.substr(0, good.size() / 2), nullptr},
+        {"record past the end", good.substr(0, 22) + std::string("\x01\0\0\0\xff\xff\xff\x7f", 8), nullptr},
+        {"container without data stream", PackContainer({{"", "other.dat", "abc"}}), nullptr},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        fs::path p = dir.path() / "bad.dat";
+        WriteFileAtomically(p, k.bytes);
+        try {
+            LoadFromArchive(exp, pf, p);
+            ADD_FAILURE() << "no error";
+        } catch (const ArchiveError& e) {
+            if (k.message) {
+                EXPECT_STREQ(e.what(), k.message);
+            } else {
+                EXPECT_GT(std::string(e.what()).size(), 10u);
+            }
+        }
+        EXPECT_TRUE(Stream(exp) == before);
+    }
+}
+
+TEST_F(ArchiveFixture, MemberNamesNeverLeaveTemp) {
+    FillExperiment(exp, 40);
+    std::vector<ArchiveMember> members = {
+        {"", "data1.dat", Stream(exp)}, {"", "../escape.txt", "x"}, {"..\\..", "up.txt", "x"},
+        {"/etc", "abs.txt", "x"},       {"C:", "drive.txt", "x"},   {"sub\\deeper", "ok.txt", "kept"},
+    };
+    fs::path p = dir.path() / "evil.dat";
+    WriteFileAtomically(p, PackContainer(members));
+    MethodState ms2;
+    Experiment back(ms2);
+    LoadFromArchive(back, pf, p);
+    auto files = FilesUnder(dir.path());
+    for (const auto& f : files)
+        EXPECT_EQ(f.string().find("escape"), std::string::npos) << f;
+    EXPECT_TRUE(fs::exists(dir.path() / "Temp" / "sub" / "deeper" / "ok.txt"));
+    EXPECT_FALSE(fs::exists(dir.path() / "up.txt"));
+    EXPECT_FALSE(fs::exists(dir.path().parent_path() / "escape.txt"));
+    EXPECT_EQ(ReadArchiveBytes(ReadFileBytes(p)).skippedMembers, 4);
+}
+
+TEST_F(ArchiveFixture, ForgedSizesAreRefused) {
+    // A member claiming 2 GB from a few bytes is skipped, not allocated.
+    ByteWriter w;
+    w.u8(0);
+    w.u8(9);
+    w.bytes("data1.dat");
+    w.i32(0x7fffffff);
+    w.i32(4);
+    w.bytes("abcd");
+    auto u = UnpackContainer(w.data());
+    EXPECT_EQ(u.skipped, 1);
+    // A stored size past the end is not a container.
+    ByteWriter t;
+    t.u8(0);
+    t.u8(1);
+    t.bytes("a");
+    t.i32(1);
+    t.i32(1000);
+    EXPECT_THROW(UnpackContainer(t.data()), FormatError);
+}
+
+// An archive of the older format, built by hand: older signature, old curve layout.
+TEST_F(ArchiveFixture, OlderFormatArchive) {
+    TMethodRec m = FourElementMethod(2);
+    auto oldCurve = [](ByteWriter& w, float shift, bool grayed, int n) {
+        ByteWriter c;
+        c.i32(1);
+        c.i32(8 * n);
+        for (int i = 0; i < n; ++i) {
+            c.f32(-1.2f + 1.2f * i / (n - 1));
+            c.f32(1.0f + shift + (i == n / 2 ? 0.5f : 0.0f));
+        }
+        c.i32(2);
+        c.i32(1);
+        c.u8(grayed ? 1 : 0);
+        c.i32(3);
+        c.i32(4);
+        c.f32(shift);
+        c.i32(4);
+        c.i32(336);
+        c.bytes(std::string(336, '\0'));
+        w.bytes(c.data());
+    };
+    ByteWriter chart;
+    chart.i32(6);
+    chart.i32(16);
+    chart.u8(0);
+    chart.f32(0);
+    chart.f64(0);
+    chart.u8(1);
+    chart.u8(1);
+    chart.u8(2);
+    for (int k = 0; k < 4; ++k)
+        for (int r = 0; r <= 2; ++r) {
+            ByteWriter c;
+            if (r > 0) oldCurve(c, r == 2 ? -0.25f : 0.0f, false, 50);
+            chart.i32(1);
+            chart.i32(static_cast<std::int32_t>(11 + c.size()));
+            chart.bytes("\r\n" + Utf8ToCp1251("ГРАФИК ") + char('0' + k) + char('0' + r));
+            chart.bytes(c.data());
+        }
+    ByteWriter s;
+    s.bytes(OlderSignature());
+    s.i32(2);
+    s.i32(3);
+    s.bytes("old");
+    s.i32(3);
+    s.i32(672);
+    s.bytes(m.bytes());
+    for (int c = 1; c <= 3; ++c) {
+        s.i32(1);
+        s.i32(static_cast<std::int32_t>(9 + chart.size()));
+        s.bytes("\r\n" + Utf8ToCp1251("КАНАЛ ") + char('0' + c));
+        s.bytes(chart.data());
+    }
+    fs::path p = dir.path() / "old.dat";
+    WriteFileAtomically(p, s.data());
+    LoadFromArchive(exp, pf, p);
+    EXPECT_EQ(exp.ArchiveFormat, 1);
+    EXPECT_EQ(exp.Comment(), "old");
+    const ChannelSet& b = exp.channel(2);
+    const TCurve& rep2 = b.curve(1, 2);
+    ASSERT_EQ(rep2.Count(), 50);
+    EXPECT_FLOAT_EQ(rep2.GetYValue(0), 1.0f); // the stored offset is taken out
+    EXPECT_FALSE(rep2.Visible());             // repetitions hidden, mean curves rebuilt and shown
+    EXPECT_TRUE(b.curve(1, 0).Visible());
+    EXPECT_EQ(b.curve(1, 0).Count(), 50);
+    EXPECT_FLOAT_EQ(b.curve(1, 0).GetYValue(25), 1.5f);
+
+    // The next current-format file switches back.
+    fs::path cur = dir.path() / "cur.dat";
+    SaveToArchive(exp, pf, cur, true);
+    LoadFromArchive(exp, pf, cur);
+    EXPECT_EQ(exp.ArchiveFormat, 0);
+}
