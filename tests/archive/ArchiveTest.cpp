@@ -97,7 +97,9 @@ TEST_F(ArchiveFixture, ContainerSaveAndOpen) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"IfParam.dat", "data1.dat", "data2.dat", "data3.dat"}));
     for (const auto& m : unpacked.members) {
-        if (m.name == "data2.dat") EXPECT_EQ(m.data.size(), 3u * 4 * 4 * 16);
+        if (m.name == "data2.dat") {
+            EXPECT_EQ(m.data.size(), 3u * 4 * 4 * 16);
+        }
     }
 
     MethodState ms2;
