@@ -26,6 +26,8 @@ struct Table {
     }
 };
 
+constexpr std::uintmax_t kJet3Page = 2048; // Jet 4 and later use 4096, a multiple
+
 bool SameName(const char* a, const char* b) {
     return g_ascii_strcasecmp(a, b) == 0;
 }
@@ -45,6 +47,12 @@ bool ParseNumber(std::string s, double& v) {
 
 std::vector<RepeatabilityRow> ReadAccessMethods(const std::filesystem::path& file) {
     const std::string where = file.string() + ": ";
+    // mdbtools trusts the page structure; a file cut short of whole pages is refused before it.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) throw MethodsDbError(where + "cannot open the Access database");
+    if (size < 2 * kJet3Page || size % kJet3Page != 0)
+        throw MethodsDbError(where + "not a whole Access database (" + std::to_string(size) + " bytes)");
     Handle mdb;
     mdb.h = mdb_open(file.c_str(), MDB_NOFLAGS);
     if (!mdb.h) throw MethodsDbError(where + "cannot open the Access database");

@@ -99,7 +99,12 @@ TEST(MethodsDatabase, UnusableFilesLeaveAnEmptyTableAndSayWhy) {
         {"empty file", "", "neither"},
         {"text file", "Element,Object\n", "neither"},
         {"truncated SQLite", std::string("SQLite format 3\0", 16) + std::string(100, '\x01'), "methods.mdb"},
-        {"truncated Access", std::string("\0\1\0\0Standard Jet DB\0", 20), "methods.mdb"},
+        {"truncated Access", std::string("\0\1\0\0Standard Jet DB\0", 20), "not a whole Access database"},
+        {"Access header over empty pages",
+         std::string("\0\1\0\0Standard Jet DB\0", 20) + std::string(8172, '\0'), "methods.mdb"},
+        {"Access file cut inside a page", Fixture("methods-legacy.mdb").substr(0, 40000),
+         "not a whole Access database"},
+        {"Access file cut at a page", Fixture("methods-legacy.mdb").substr(0, 16384), "methods.mdb"},
     };
     for (const auto& c : cases) {
         TempDir d;
