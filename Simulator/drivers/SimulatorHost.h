@@ -1,0 +1,49 @@
+#pragma once
+// The simulator in real time: the model's virtual clock follows a monotonic clock (optionally
+// faster), bytes come in from whichever transport carries them and frames go out through output().
+#include "Simulator/model/SimControl.h"
+#include "Simulator/model/SimInstrument.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+namespace kestro::sim {
+
+class SimulatorHost : public QObject {
+    Q_OBJECT
+public:
+    explicit SimulatorHost(std::uint64_t seed = 1, QObject* parent = nullptr);
+
+    SimInstrument& instrument() { return inst_; }
+    SimControl& control() { return control_; }
+    // Virtual seconds per real second (1 = real time).
+    void setSpeed(double speed) { speed_ = speed > 0 ? speed : 1.0; }
+
+    // A workstation connected: the instrument greets it.
+    void peerConnected();
+    void peerDisconnected();
+    bool hasPeer() const { return peer_; }
+    // Command bytes from the workstation.
+    void receive(const QByteArray& bytes);
+
+signals:
+    void output(const QByteArray& bytes);
+    // A fault asks for the link to be closed.
+    void closeRequested();
+
+private:
+    void catchUp();
+    void flush();
+
+    SimInstrument inst_;
+    SimControl control_{inst_};
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 lastNs_ = 0;
+    double speed_ = 1.0;
+    double carryUs_ = 0;
+    bool peer_ = false;
+};
+
+} // namespace kestro::sim

@@ -1,0 +1,42 @@
+#include "Receiver.h"
+
+namespace kestro {
+
+Receiver::Receiver(FrameConsumer* consumer, QObject* parent)
+    : QObject(parent), consumer_(consumer), parser_(consumer) {
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &Receiver::onTimeout);
+}
+
+void Receiver::setLink(Link* link) {
+    if (link_) disconnect(link_, nullptr, this, nullptr);
+    link_ = link;
+    if (link_) connect(link_, &Link::received, this, &Receiver::handleReceived);
+}
+
+void Receiver::armTimeout() {
+    timer_.start(interval_);
+}
+
+void Receiver::stopTimeout() {
+    timer_.stop();
+}
+
+void Receiver::handleReceived(const QByteArray& chunk) {
+    if (parser_.state().RxIgnore) return;
+    if (timer_.isActive()) timer_.start(interval_);
+    parser_.feed(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size())));
+}
+
+void Receiver::onTimeout() {
+    timer_.stop();
+    const auto& st = parser_.state();
+    if (st.SweepActive && st.PointsLeft < 5) {
+        emit sweepSilenceEnded();
+        return;
+    }
+    if (consumer_) consumer_->log("!!! ОШИБКА !!!");
+    emit noAnswer();
+}
+
+} // namespace kestro

@@ -1,0 +1,52 @@
+#include "SerialLink.h"
+
+namespace kestro {
+
+SerialLink::SerialLink(QString portName, qint32 baudRate, QObject* parent) : Link(parent), baud_(baudRate) {
+    port_.setPortName(portName);
+    connect(&port_, &QSerialPort::readyRead, this, [this] { emit received(port_.readAll()); });
+    connect(&port_, &QSerialPort::errorOccurred, this, &SerialLink::onError);
+}
+
+void SerialLink::open() {
+    if (port_.isOpen()) return;
+    if (!port_.open(QIODevice::ReadWrite)) {
+        emit errorOccurred(port_.portName() + ": " + port_.errorString());
+        return;
+    }
+    // Modem-line and some termios calls are not supported on a pseudo-terminal: not an error.
+    port_.setBaudRate(baud_);
+    port_.setDataBits(QSerialPort::Data8);
+    port_.setParity(QSerialPort::NoParity);
+    port_.setStopBits(QSerialPort::OneStop);
+    port_.setFlowControl(QSerialPort::NoFlowControl);
+    port_.clearError();
+    emit opened();
+}
+
+void SerialLink::close() {
+    if (!port_.isOpen()) return;
+    port_.close();
+    emit closed();
+}
+
+bool SerialLink::write(const QByteArray& bytes) {
+    if (!port_.isOpen()) return false;
+    return port_.write(bytes) == bytes.size();
+}
+
+void SerialLink::onError(QSerialPort::SerialPortError e) {
+    if (e == QSerialPort::NoError || e == QSerialPort::UnsupportedOperationError) return;
+    const QString msg = port_.portName() + ": " + port_.errorString();
+    port_.clearError();
+    if (e == QSerialPort::ResourceError && port_.isOpen()) {
+        // The device went away (adapter unplugged, peer closed).
+        port_.close();
+        emit errorOccurred(msg);
+        emit closed();
+        return;
+    }
+    emit errorOccurred(msg);
+}
+
+} // namespace kestro

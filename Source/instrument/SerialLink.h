@@ -1,0 +1,25 @@
+#pragma once
+// A serial device: /dev/rfcommN, a USB adapter or a pseudo-terminal.
+#include "Link.h"
+
+#include <QSerialPort>
+
+namespace kestro {
+
+class SerialLink : public Link {
+    Q_OBJECT
+public:
+    explicit SerialLink(QString portName, qint32 baudRate = 115200, QObject* parent = nullptr);
+    void open() override;
+    void close() override;
+    State state() const override { return port_.isOpen() ? State::Open : State::Closed; }
+    bool write(const QByteArray& bytes) override;
+    QString description() const override { return "serial " + port_.portName(); }
+
+private:
+    void onError(QSerialPort::SerialPortError e);
+    QSerialPort port_;
+    qint32 baud_;
+};
+
+} // namespace kestro

@@ -1,0 +1,44 @@
+#include "TcpLink.h"
+
+namespace kestro {
+
+TcpLink::TcpLink(QString host, quint16 port, QObject* parent)
+    : Link(parent), host_(std::move(host)), port_(port) {
+    socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    connect(&socket_, &QTcpSocket::connected, this, &Link::opened);
+    connect(&socket_, &QTcpSocket::disconnected, this, &Link::closed);
+    connect(&socket_, &QTcpSocket::readyRead, this, [this] { emit received(socket_.readAll()); });
+    connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
+        if (e == QAbstractSocket::RemoteHostClosedError) return; // reported as closed()
+        emit errorOccurred(description() + ": " + socket_.errorString());
+    });
+}
+
+void TcpLink::open() {
+    if (socket_.state() != QAbstractSocket::UnconnectedState) return;
+    socket_.connectToHost(host_, port_);
+}
+
+void TcpLink::close() {
+    if (socket_.state() == QAbstractSocket::UnconnectedState) return;
+    socket_.disconnectFromHost();
+    if (socket_.state() != QAbstractSocket::UnconnectedState) socket_.abort();
+}
+
+Link::State TcpLink::state() const {
+    switch (socket_.state()) {
+    case QAbstractSocket::ConnectedState:
+        return State::Open;
+    case QAbstractSocket::UnconnectedState:
+        return State::Closed;
+    default:
+        return State::Opening;
+    }
+}
+
+bool TcpLink::write(const QByteArray& bytes) {
+    if (state() != State::Open) return false;
+    return socket_.write(bytes) == bytes.size();
+}
+
+} // namespace kestro

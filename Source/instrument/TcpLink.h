@@ -1,0 +1,25 @@
+#pragma once
+// An instrument reached over TCP (the simulator, a network-to-serial bridge).
+#include "Link.h"
+
+#include <QTcpSocket>
+
+namespace kestro {
+
+class TcpLink : public Link {
+    Q_OBJECT
+public:
+    TcpLink(QString host, quint16 port, QObject* parent = nullptr);
+    void open() override;
+    void close() override;
+    State state() const override;
+    bool write(const QByteArray& bytes) override;
+    QString description() const override { return "tcp " + host_ + ":" + QString::number(port_); }
+
+private:
+    QTcpSocket socket_;
+    QString host_;
+    quint16 port_;
+};
+
+} // namespace kestro
