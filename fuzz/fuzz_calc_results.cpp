@@ -110,7 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const auto& r : m.cells())
         for (const auto& t : r)
-            if (t.find("NAN") != std::string::npos || t.find("INF") != std::string::npos) std::abort();
+            if (t.find("NAN") != std::string::npos || t.find("INF") != std::string::npos) {
+                std::abort();
+            }
     (void)m.copyAsText();
     return 0;
 }

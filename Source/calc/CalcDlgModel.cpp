@@ -26,8 +26,19 @@ std::string Utf8Prefix(const std::string& s, std::size_t chars) {
     return s.substr(0, i);
 }
 
+// A number as the table shows it; a value that overflowed is shown as not computed.
+std::string CellNumber(double x, int digits) {
+    return std::isfinite(x) ? FormatGeneral(x, digits) : CalcDlgModel::kNotComputed;
+}
+
+// percent × q × 0.01; for a q near the largest double the product is scaled first.
+double PercentOf(double percent, double q) {
+    const double v = percent * q * 0.01;
+    return std::isfinite(v) ? v : percent * 0.01 * q;
+}
+
 std::string WithUncertainty(double q, double delta) {
-    return FormatGeneral(q, 2) + "±" + FormatGeneral(delta, 2);
+    return CellNumber(q, 2) + "±" + CellNumber(delta, 2);
 }
 
 } // namespace
@@ -154,7 +165,7 @@ void CalcDlgModel::recalc() {
             std::optional<double> fe;
             if (computeMeans(c)) fe = IronConcentration(*ch_[static_cast<std::size_t>(c)].data);
             ResC[static_cast<std::size_t>(c + 1)][0] = fe.value_or(0);
-            setCell(c + 1, 1, fe ? FormatGeneral(*fe, 3) : kNotComputed);
+            setCell(c + 1, 1, fe ? CellNumber(*fe, 3) : kNotComputed);
         }
     } else {
         bool anyStd = false, anyAdd = false;
@@ -176,7 +187,7 @@ void CalcDlgModel::recalc() {
             CalcCx(*ch.data, ch.markers, rgStd.itemIndex, rgArea.itemIndex == 1, cbFone.checked);
             for (int j = 0; j < Ne; ++j) {
                 ResC[static_cast<std::size_t>(c + 1)][j] = ch.data->Cx[j];
-                setCell(c + 1, j + 1, FormatGeneral(ch.data->Cx[j], 3));
+                setCell(c + 1, j + 1, CellNumber(ch.data->Cx[j], 3));
             }
             anyStd = anyStd || channelHasKind(c, kStandard);
             anyAdd = anyAdd || channelHasKind(c, kAddition);
@@ -209,8 +220,8 @@ void CalcDlgModel::updateGrid() {
             dev = static_cast<double>(std::sqrt(sq / (v.size() - 1)));
         }
         if (std::fabs(dev) < 1e-4 || v.size() < 2) dev = 0;
-        setCell(5, j + 1, FormatGeneral(mean, 2));
-        setCell(4, j + 1, FormatGeneral(dev, 2));
+        setCell(5, j + 1, CellNumber(mean, 2));
+        setCell(4, j + 1, CellNumber(dev, 2));
     }
     if (!objectChosen()) return;
     for (int j = 0; j < Ne; ++j)
@@ -230,10 +241,11 @@ void CalcDlgModel::repeatabilityPass(int j) {
     std::array<Pair, 3> pairs{};
     for (std::size_t p = 0; p < 3; ++p) {
         const double a = ResC[kPairs[p][0]][j], b = ResC[kPairs[p][1]][j];
-        const double q = a > 0 && b > 0 ? (a + b) / 2 : -1;
+        double q = a > 0 && b > 0 ? (a + b) / 2 : -1;
+        if (!std::isfinite(q)) q = a / 2 + b / 2; // the sum overflowed; halves are exact
         const RepeatabilityLimits l = limitsAt(q);
-        const double r = l.rPercent * q * 0.01;
-        pairs[p] = {q, r, l.deltaPercent * q * 0.01, q >= 0 && std::fabs(a - b) <= r};
+        const double r = PercentOf(l.rPercent, q);
+        pairs[p] = {q, r, PercentOf(l.deltaPercent, q), q >= 0 && std::isfinite(r) && std::fabs(a - b) <= r};
     }
 
     int best = -1;
@@ -255,7 +267,7 @@ void CalcDlgModel::repeatabilityPass(int j) {
         SelCell[kPairs[static_cast<std::size_t>(best)][0]][j] = true;
         SelCell[kPairs[static_cast<std::size_t>(best)][1]][j] = true;
         setCell(5, j + 1, WithUncertainty(p.q, p.delta));
-        setCell(4, j + 1, FormatGeneral(p.r, 2));
+        setCell(4, j + 1, CellNumber(p.r, 2));
         verdict[j] = RepeatabilityVerdict::WithinLimit;
         return;
     }
@@ -286,7 +298,7 @@ void CalcDlgModel::repeatabilityPass(int j) {
         for (int c = 1; c <= 3; ++c)
             SelCell[c][j] = c == chosen;
         const double value = X[chosen];
-        setCell(5, j + 1, WithUncertainty(value, limitsAt(value).deltaPercent * value * 0.01));
+        setCell(5, j + 1, WithUncertainty(value, PercentOf(limitsAt(value).deltaPercent, value)));
         setCell(4, j + 1, "Нет");
         verdict[j] = RepeatabilityVerdict::Median;
         return;

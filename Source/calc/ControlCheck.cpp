@@ -33,6 +33,9 @@ ControlCheckResult RunControlCheck(const ChannelCalcData& a, const std::array<st
     r.XX = {r.x1, r.x2, r.x3};
     Muster(r.x1, r.x2, r.x3, r.Ck, &r.Xsr, &r.Sx, &r.Epsilon, &r.Theta, &r.Ssum, &r.k, &r.Delta, &r.Er1,
            &r.Er2);
+    // Results far beyond the reference can overflow the statistics: no verdict from infinities.
+    for (double v : {r.Xsr, r.Sx, r.Epsilon, r.Theta, r.Ssum, r.k, r.Delta})
+        if (!std::isfinite(v)) return r;
     r.done = true;
     r.memo = {"X1=" + texts[0],
               "X2=" + texts[1],

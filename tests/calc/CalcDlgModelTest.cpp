@@ -360,3 +360,17 @@ TEST(CalcDlgModel, ControlCheckVerdictAtTwentyPercent) {
     EXPECT_FALSE(none.model.check.done);
     EXPECT_TRUE(none.model.check.memo.empty());
 }
+
+TEST(CalcDlgModel, HugeResultsNeverShowInfinity) {
+    Dlg t({"Zn"});
+    t.table({Limits("Zn")});
+    t.results(0, 1, 1, 0);
+    t.data[0].Cadd[0] = t.data[1].Cadd[0] = 1.7e308; // their sum overflows a double
+    t.model.formShow();
+    t.chooseObject("Питьевая вода");
+    EXPECT_EQ(t.model.cell(1, 1), "1.7E308");
+    EXPECT_EQ(t.model.cell(5, 1), "1.7E308±6.8E306"); // above the last range: the last Δ
+    for (const auto& row : t.model.cells())
+        for (const auto& text : row)
+            EXPECT_EQ(text.find("INF"), std::string::npos) << text;
+}
