@@ -125,14 +125,14 @@ std::string ChangeList::html() const {
     for (const auto& b : blocks) {
         out += "<p style=\"margin-top:6px; margin-bottom:2px\"><b><span style=\"color:#008000\">";
         AppendEscaped(out, "Версия: " + FormatVersion(b.version));
-        out += "</span></b></p>\n<ul style=\"margin-top:0px; margin-bottom:4px\">\n";
+        out += "</span></b></p><ul style=\"margin-top:0px; margin-bottom:4px\">";
         for (const auto& l : b.lines) {
             if (Trim(l).empty()) continue;
             out += "<li>";
             AppendEscaped(out, Trim(l));
-            out += "</li>\n";
+            out += "</li>";
         }
-        out += "</ul>\n";
+        out += "</ul>";
     }
     return out;
 }
