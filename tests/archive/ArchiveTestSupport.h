@@ -13,6 +13,7 @@ inline void FillExperiment(Experiment& e, int points = 399) {
         ch.UpdateScale();
         ch.UpdateMarkers();
         FillChannel(ch, 4, 9, points);
+        EvaluateRepetitions(ch);
         ch.data.Valc = 10 + c;
         ch.data.Vmnt = 25;
         ch.data.Mas = 0.5;

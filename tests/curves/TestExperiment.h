@@ -46,4 +46,16 @@ inline void FillChannel(ChannelSet& cs, int kinds = 4, int reps = 9, int points 
         }
 }
 
+// What the run does after each repetition: the markers become the curve's windows and the curve
+// is evaluated with tuning.
+inline void EvaluateRepetitions(ChannelSet& cs) {
+    for (int k = 0; k < 4; ++k)
+        for (int r = 1; r < kRepSlots; ++r) {
+            TCurve& c = cs.curve(k, r);
+            if (c.Count() == 0) continue;
+            cs.MarkersToPeaks(c.Peaks);
+            c.CalcCurve(true);
+        }
+}
+
 } // namespace kestro::test

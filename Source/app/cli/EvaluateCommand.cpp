@@ -1,0 +1,61 @@
+// kestro evaluate ARCHIVE [--json] [--no-tune]; kestro export ARCHIVE DIR
+#include "CliCommand.h"
+#include "archive/ArchiveStore.h"
+#include "archive/EvaluationReport.h"
+#include "common/FileIO.h"
+
+#include <ostream>
+
+namespace kestro::cli {
+namespace {
+
+constexpr std::size_t kMaxArchive = std::size_t{1} << 30;
+
+// Reads an archive, backup or restore file as opening it in the program does, without touching
+// any working folder.
+void Load(Experiment& e, const std::string& file, LoadEvaluation eval) {
+    std::string bytes = ReadFileBytes(PathFromUtf8(file), kMaxArchive + 1);
+    if (bytes.size() > kMaxArchive) throw ArchiveError(kUnknownArchiveFormat);
+    LoadExperiment(e, ReadArchiveBytes(std::move(bytes)), file, eval);
+}
+
+int Evaluate(Args args, std::ostream& out) {
+    bool json = TakeFlag(args, "--json");
+    bool noTune = TakeFlag(args, "--no-tune");
+    RejectUnknownOptions(args);
+    if (args.size() != 1) throw UsageError("evaluate needs one archive file");
+    MethodState ms;
+    Experiment e(ms);
+    Load(e, args[0], noTune ? LoadEvaluation::StoredWindows : LoadEvaluation::AsProgram);
+    ReportInfo info{PathToUtf8(PathFromUtf8(args[0]).filename()), !noTune};
+    out << (json ? EvaluationJson(e, info) : EvaluationText(e, info));
+    return 0;
+}
+
+int Export(Args args, std::ostream& out) {
+    RejectUnknownOptions(args);
+    if (args.size() != 2) throw UsageError("export needs ARCHIVE and DIR");
+    MethodState ms;
+    Experiment e(ms);
+    Load(e, args[0], LoadEvaluation::AsProgram);
+    for (const auto& p : ExportCurvesCsv(e, PathFromUtf8(args[1])))
+        out << "written " << PathToUtf8(p) << "\n";
+    return 0;
+}
+
+CliRegistrar evaluateReg{
+    {"evaluate",
+     "  evaluate ARCHIVE [--json] [--no-tune]\n"
+     "                                  peak tables (E, I, Q, LCrop, RCrop) per channel, kind and\n"
+     "                                  repetition of an archive, backup or restore file, evaluated as\n"
+     "                                  after opening it; --no-tune keeps the stored windows",
+     [](const Args& a, std::ostream& out) { return Evaluate(a, out); }}};
+
+CliRegistrar exportReg{
+    {"export",
+     "  export ARCHIVE DIR              the mean curves and repetitions as CSV, one file per\n"
+     "                                  channel and kind",
+     [](const Args& a, std::ostream& out) { return Export(a, out); }}};
+
+} // namespace
+} // namespace kestro::cli

@@ -1,0 +1,132 @@
+// The "kestro evaluate" and "kestro export" commands on an archive written by the program.
+#include "ArchiveTestSupport.h"
+#include "archive/ArchiveStore.h"
+#include "archive/EvaluationReport.h"
+#include "common/FileIO.h"
+#include "method/MethodConstants.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using namespace kestro;
+using namespace kestro::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun {
+    int code;
+    std::string out;
+};
+
+CliRun Kestro(const std::string& args) {
+    std::string cmd = std::string(KESTRO_BIN_DIR) + "/kestro " + args + " 2>&1";
+    CliRun r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        r.out.append(buf, n);
+    int st = pclose(p);
+    r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string Quote(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
+
+struct CliFixture : ::testing::Test {
+    TempDir dir;
+    ProgramFolder pf{dir.path()};
+    MethodState ms;
+    Experiment exp{ms};
+    fs::path archive;
+    void SetUp() override {
+        pf.createWorkingFolders();
+        FillExperiment(exp, 200);
+        archive = dir.path() / "проба 7.dat";
+        SaveToArchive(exp, pf, archive, false);
+    }
+};
+
+} // namespace
+
+TEST_F(CliFixture, EvaluatePrintsPeaksCommentMethodAndParameters) {
+    CliRun r = Kestro("evaluate " + Quote(archive));
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("Method: Zn, Cd, Pb, Cu в воде"), std::string::npos);
+    EXPECT_NE(r.out.find("Comment: Вода водопроводная, проба №7"), std::string::npos);
+    EXPECT_NE(r.out.find("Канал B"), std::string::npos);
+    EXPECT_NE(r.out.find("Dim=мг/кг"), std::string::npos);
+    EXPECT_NE(r.out.find("ПРОБА С ДОБАВКОЙ mean"), std::string::npos);
+    EXPECT_NE(r.out.find("    Pb  E="), std::string::npos);
+}
+
+TEST_F(CliFixture, JsonMatchesTheCoreReport) {
+    CliRun r = Kestro("evaluate --json " + Quote(archive));
+    ASSERT_EQ(r.code, 0) << r.out;
+    MethodState ms2;
+    Experiment back(ms2);
+    LoadExperiment(back, ReadArchiveBytes(ReadFileBytes(archive)), archive.string());
+    EXPECT_EQ(r.out, EvaluationJson(back, {"проба 7.dat", true}));
+    EXPECT_NE(r.out.find("\"conditions\": {\"temperature\": 21, \"pressure\": 745, \"humidity\": 55}"),
+              std::string::npos);
+
+    // Without tuning the stored windows are kept.
+    CliRun nt = Kestro("evaluate " + Quote(archive) + " --json --no-tune");
+    ASSERT_EQ(nt.code, 0) << nt.out;
+    EXPECT_NE(nt.out.find("\"tuned\": false"), std::string::npos);
+    MethodState ms3;
+    Experiment stored(ms3);
+    LoadExperiment(stored, ReadArchiveBytes(ReadFileBytes(archive)), archive.string(),
+                   LoadEvaluation::StoredWindows);
+    EXPECT_EQ(nt.out, EvaluationJson(stored, {"проба 7.dat", false}));
+    EXPECT_EQ(stored.channel(2).curve(2, 3).Peaks[1].LCrop, exp.channel(2).curve(2, 3).Peaks[1].LCrop);
+}
+
+TEST_F(CliFixture, ErrorsAndUsage) {
+    fs::path bad = dir.path() / "bad.dat";
+    WriteFileAtomically(bad, "\r\nnot an archive at all, sorry");
+    CliRun r = Kestro("evaluate " + Quote(bad));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("Неизвестный формат файла архива!"), std::string::npos);
+    EXPECT_EQ(Kestro("evaluate").code, 2);
+    EXPECT_EQ(Kestro("evaluate " + Quote(archive) + " --bogus").code, 2);
+}
+
+TEST_F(CliFixture, ExportWritesOneCsvPerChannelAndKind) {
+    fs::path out = dir.path() / "csv";
+    CliRun r = Kestro("export " + Quote(archive) + " " + Quote(out));
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::string csv = ReadFileBytes(out / "channelB_sample.csv");
+    EXPECT_EQ(csv.substr(0, csv.find('\n')), "slot,potential_V,current_uA");
+    // 10 curves (mean + 9 repetitions) of 200 points.
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 10 * 200);
+    int files = 0;
+    for (const auto& f : fs::directory_iterator(out))
+        files += f.path().extension() == ".csv";
+    EXPECT_EQ(files, 12);
+}
+
+// An archive written by an earlier build of the program: the format stays readable.
+TEST(ArchiveFixtureFile, EvaluatesTheStoredSyntheticExperiment) {
+    fs::path p = fs::path(KESTRO_TEST_FIXTURES) / "archive" / "synthetic-zn-cd-pb-cu.dat";
+    CliRun r = Kestro("evaluate --json " + Quote(p));
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("\"method\": \"Zn, Cd, Pb, Cu в воде\""), std::string::npos);
+    EXPECT_NE(r.out.find("\"conditions\": {\"temperature\": 22, \"pressure\": 750, \"humidity\": 60}"),
+              std::string::npos);
+    MethodState ms;
+    Experiment e(ms);
+    LoadExperiment(e, ReadArchiveBytes(ReadFileBytes(p)), p.string());
+    EXPECT_EQ(e.method().CurMethod.Rep, 3);
+    // Sample mean of channel C, lead: synthetic height 0.2 + 0.3*2 + 0.1*2 scaled by 1.02..1.09.
+    const auto& pb = e.channel(3).curve(kSample, 0).Peaks[2];
+    EXPECT_EQ(pb.Name.str(), "Pb");
+    EXPECT_NEAR(pb.E, -0.45, 0.004);
+    EXPECT_NEAR(pb.I, 1.0 * 1.08, 0.02);
+}
