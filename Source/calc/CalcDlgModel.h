@@ -46,6 +46,13 @@ UnitsText ShowUnits(const std::string& dim);
 
 // Widths of the table columns for a grid width W (column 4 hidden when no object is chosen).
 std::array<int, 6> ResultColumnWidths(int gridWidth, bool objectChosen);
+// The visible height of the result grid (header row 50 px) and the dialog height below its top.
+inline int ResultGridHeight(int defaultRowHeight, int ne) {
+    return 50 + (defaultRowHeight + 1) * ne + 1;
+}
+inline int ResultDialogHeight(int gridTop, int gridHeight) {
+    return gridTop + gridHeight + 240;
+}
 
 class CalcDlgModel {
 public:

@@ -60,6 +60,18 @@ private:
     int dimIndex_ = -1;
 };
 
+// Geometry of the dialogs: the sample grid's label column takes what the channel columns leave;
+// the standard and addition grids are fitted to their rows; the standard dialog is at least 171 px.
+inline int SampleLabelColumnWidth(int gridWidth, int defaultColWidth) {
+    return gridWidth - 5 - 3 * (defaultColWidth + 1);
+}
+inline int FittedGridHeight(int rowHeights, int rows) {
+    return rowHeights + rows + 5;
+}
+inline int StandardDialogHeight(int gridTop, int gridHeight) {
+    return gridTop + gridHeight + 70 < 171 ? 171 : gridTop + gridHeight + 70;
+}
+
 // The key filter of the parameter grids: backspace, Enter, Escape, "+", "-", digits and the decimal
 // separator pass; everything else (letters, other punctuation, anything above code 255) does not.
 bool GridKeyAccepted(char32_t key, char32_t decimalSeparator = U'.');

@@ -324,6 +324,8 @@ TEST(CalcDlgModel, CopyAsTextLeavesTheHiddenColumnOut) {
 TEST(CalcDlgModel, ColumnWidths) {
     EXPECT_EQ(ResultColumnWidths(600, true), (std::array<int, 6>{48, 97, 97, 97, 97, 156}));
     EXPECT_EQ(ResultColumnWidths(600, false), (std::array<int, 6>{48, 97, 97, 97, 0, 253}));
+    EXPECT_EQ(ResultGridHeight(24, 4), 50 + 100 + 1);
+    EXPECT_EQ(ResultDialogHeight(60, 151), 451);
 }
 
 TEST(CalcDlgModel, UnitsText) {

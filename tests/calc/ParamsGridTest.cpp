@@ -114,3 +114,11 @@ TEST(ParamsGrid, NumberParser) {
         }
     }
 }
+
+TEST(ParamsGrid, DialogGeometry) {
+    EXPECT_EQ(SampleLabelColumnWidth(400, 64), 400 - 5 - 195);
+    // Four rows of 24 px: the heights, one pixel per row and 5 more.
+    EXPECT_EQ(FittedGridHeight(4 * 24, 4), 105);
+    EXPECT_EQ(StandardDialogHeight(20, 50), 171);
+    EXPECT_EQ(StandardDialogHeight(20, 105), 195);
+}
