@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <string_view>
 
 namespace {
 
@@ -26,8 +27,13 @@ std::filesystem::path ProgramFolder() {
     return ec ? std::filesystem::current_path() : exe.parent_path();
 }
 
+// A display a person can see and answer; offscreen platforms do not count.
 bool HaveDisplay() {
-    for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* platform = std::getenv("QT_QPA_PLATFORM"); platform && *platform) {
+        std::string_view p(platform);
+        return p.substr(0, 9) != "offscreen" && p.substr(0, 7) != "minimal";
+    }
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* s = std::getenv(v); s && *s) return true;
     return false;
 }
