@@ -28,6 +28,13 @@ bool CopyOne(const fs::path& from, const fs::path& to) {
         fs::remove(temp, ec);
         return false;
     }
+    // A package made on Windows carries no execute bits: a replaced program stays runnable.
+    auto old = fs::status(to, ec);
+    if (!ec && fs::is_regular_file(old)) {
+        auto exec =
+            old.permissions() & (fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+        if (exec != fs::perms::none) fs::permissions(temp, exec, fs::perm_options::add, ec);
+    }
     fs::rename(temp, to, ec);
     if (ec) {
         fs::remove(temp, ec);

@@ -152,6 +152,9 @@ TEST(Staging, InstallCopiesTheTreeSkipsWhatCannotBeReplacedAndHoldsBackTheVersio
     dir.write("TempUpdate/blocked.dll", "new dll");
     dir.write("TempUpdate/version.dat", "2.5\r\n");
     dir.write("app/KestroPro", "old");
+    dir.write("TempUpdate/Update", "new updater, packed without execute bits");
+    dir.write("app/Update", "old updater");
+    fs::permissions(dir / "app/Update", fs::perms::owner_exec, fs::perm_options::add);
     dir.write("app/version.dat", "2.4\r\n");
     dir.write("app/blocked.dll/inside", "a folder where a file should go");
     fs::permissions(dir / "TempUpdate/KestroPro", fs::perms::owner_exec, fs::perm_options::add);
@@ -160,6 +163,9 @@ TEST(Staging, InstallCopiesTheTreeSkipsWhatCannotBeReplacedAndHoldsBackTheVersio
     EXPECT_EQ(dir.read("app/KestroPro"), "new");
     EXPECT_TRUE((fs::status(dir / "app/KestroPro").permissions() & fs::perms::owner_exec) != fs::perms::none);
     EXPECT_EQ(dir.read("app/Methods/New.mtd"), "m");
+    EXPECT_EQ(dir.read("app/Update"), "new updater, packed without execute bits");
+    EXPECT_TRUE((fs::status(dir / "app/Update").permissions() & fs::perms::owner_exec) != fs::perms::none)
+        << "a replaced program stays runnable";
     EXPECT_EQ(r.skipped, (std::vector<std::string>{"blocked.dll"}));
     EXPECT_FALSE(r.versionInstalled);
     EXPECT_EQ(dir.read("app/version.dat"), "2.4\r\n") << "a partial install must be fetched again";
