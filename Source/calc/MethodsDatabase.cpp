@@ -2,7 +2,7 @@
 
 #include "MethodsColumns.h"
 #include "common/FileIO.h"
-#include "common/GeneralFormat.h"
+#include "common/Json.h"
 
 #include <charconv>
 #include <cmath>
@@ -154,7 +154,7 @@ std::string FormatMethodsCsv(const std::vector<RepeatabilityRow>& rows) {
     for (const auto& r : rows) {
         out += field(r.Element) + "," + field(r.Object);
         for (int k = 2; k < 15; ++k)
-            out += "," + FormatGeneral(methodsdb::GetNumber(r, k), 15);
+            out += "," + JsonNumber(methodsdb::GetNumber(r, k)); // shortest text that reads back exactly
         out += "\n";
     }
     return out;
