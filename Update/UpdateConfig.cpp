@@ -4,6 +4,7 @@
 #include "common/FileIO.h"
 
 #include <algorithm>
+#include <charconv>
 #include <system_error>
 
 namespace kestro::update {
@@ -82,10 +83,12 @@ std::optional<std::pair<std::string_view, std::string_view>> KeyValue(std::strin
     return std::pair{Trim(line.substr(0, eq)), Trim(line.substr(eq + 1))};
 }
 
+// "true"/"yes"/"on" or a non-zero integer, as the settings of the original platform read.
 bool ParseBool(std::string_view v) {
-    return EqualNoCase(v, "true") || EqualNoCase(v, "yes") || EqualNoCase(v, "on") ||
-           (!v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-            v.find_first_not_of('0') != std::string_view::npos);
+    if (EqualNoCase(v, "true") || EqualNoCase(v, "yes") || EqualNoCase(v, "on")) return true;
+    long long n = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    return ec == std::errc() && end == v.data() + v.size() && n != 0;
 }
 
 } // namespace

@@ -40,7 +40,7 @@ bool HaveDisplay() {
 
 } // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
     using namespace kestro::update;
     std::vector<std::string> args(argv + 1, argv + argc);
     std::filesystem::path appDir = ProgramFolder();
@@ -71,4 +71,13 @@ int main(int argc, char** argv) {
     QtUpdaterHost host(QString::fromStdString(kestro::PathToUtf8(appDir)));
     Updater(appDir, ui, host).run(words);
     return 0;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "Update: " << e.what() << "\n";
+        return 1;
+    }
 }

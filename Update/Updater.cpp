@@ -56,8 +56,17 @@ void Updater::run(const CommandWords& words) {
     bool checked = false;
     if (words_.check || words_.force) {
         if (config_.found && config_.servers.empty()) fail(texts::kNoServers);
-        for (const auto& server : config_.servers)
-            if ((checked = checkServer(server))) break;
+        for (const auto& server : config_.servers) {
+            try {
+                checked = checkServer(server);
+            } catch (const std::exception& e) {
+                // Whatever goes wrong with one server, the next one is tried.
+                EmptyFolder(staging_);
+                fail(e.what());
+                checked = false;
+            }
+            if (checked) break;
+        }
     }
     if (words_.force) {
         ui_.hideProgress();

@@ -92,6 +92,13 @@ TEST(UpdateConfigParse, ReadsKeysAndServersInOrder) {
     EXPECT_TRUE(cfg.problems.empty());
 }
 
+TEST(UpdateConfigParse, OnQuietReadsAsABoolean) {
+    for (const char* on : {"1", "-1", "true", "True", "yes"})
+        EXPECT_TRUE(UpdateConfig::parse(std::string("OnQuiet=") + on).onQuiet) << on;
+    for (const char* off : {"0", "false", "", "maybe", "1x"})
+        EXPECT_FALSE(UpdateConfig::parse(std::string("OnQuiet=") + off).onQuiet) << off;
+}
+
 TEST(UpdateConfigParse, Windows1251NameIsDecoded) {
     auto cfg = UpdateConfig::parse("name=\xCA\xE5\xF1\xF2\xF0\xEE\n");
     EXPECT_EQ(cfg.name, "Кестро");
