@@ -152,7 +152,7 @@ TEST(MethodsCsv, RejectsBadRowsNamingTheLine) {
     EXPECT_EQ(rows[0].Object, "Вода, сточная");
     EXPECT_EQ(rows[0].delta[3], 8);
     EXPECT_EQ(ParseMethodsCsv(FormatMethodsCsv(rows)), rows);
-    rows[0].c[2] = 7.0 / 90; // needs all seventeen digits to read back
+    rows[0].c[0] = 7.0 / 90; // needs all seventeen digits to read back
     rows[0].d[0] = 1e-5;
     EXPECT_EQ(ParseMethodsCsv(FormatMethodsCsv(rows)), rows);
 }
