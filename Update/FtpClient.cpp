@@ -174,6 +174,11 @@ DownloadResult FtpClient::download(std::string_view folder, std::string_view fil
         throw FtpError(fileName + " on " + where() + " is larger than " + std::to_string(maxBytes) +
                        " bytes");
     if (sink.writeFailed || closeFailed) throw FtpError("\"" + PathToUtf8(local) + "\" cannot be written");
+    if (rc == CURLE_BAD_DOWNLOAD_RESUME && sink.append) {
+        // The local part is longer than the file on the server: it belongs to another file.
+        std::filesystem::remove(local, ec);
+        return download(folder, file, local, false, maxBytes);
+    }
     if (rc != CURLE_OK) {
         std::string detail = errorText[0] ? errorText : curl_easy_strerror(rc);
         while (!detail.empty() && (detail.back() == '\n' || detail.back() == '\r'))

@@ -181,6 +181,16 @@ TEST_F(UpdaterFtp, StalePartialOfAnotherPackageIsFetchedAgainWhole) {
     EXPECT_EQ(ReadFileBytes(site.app("TempUpdate/KestroPro")), "program 2.5");
 }
 
+TEST_F(UpdaterFtp, LocalPartLongerThanThePackageIsReplaced) {
+    site.publish(test::kChanges, kPackage);
+    site.writeConfig({site.ftp().server()});
+    site.setInstalled("2.4");
+    Stage(site, "update.zip", std::string(site.packageBytes().size() + 500, 'x'));
+    site.updater(ui, host).run(Words(true, false, false));
+    EXPECT_EQ(site.ftp().count("retr update.zip 0"), 1);
+    EXPECT_EQ(ReadFileBytes(site.app("TempUpdate/KestroPro")), "program 2.5");
+}
+
 TEST_F(UpdaterFtp, BadOrMissingSignatureStagesNothing) {
     auto other = GenerateSigningKey();
     for (std::string signer : {other.privatePem, std::string("none")}) {
