@@ -1,5 +1,6 @@
 #include "AdditionAdvice.h"
 
+#include "SignalMeans.h"
 #include "common/Cp1251.h"
 #include "common/Rounding.h"
 #include "method/MethodHelpers.h"
@@ -111,6 +112,19 @@ std::array<AdvicePerChannel, 3> AdditionAdvisor::advise(const TMethodRec& m,
         for (int i = 0; i < markers[c] && i < kPeakSlots; ++i)
             out[c].slots[i] = AdviseAddition(ch[c]->Imean[2][i], AccumulationTime, m.Elements[i].Name.str());
     return out;
+}
+
+std::array<AdvicePerChannel, 3>
+AdditionAdvisor::adviseFromCurves(const TMethodRec& m, const std::array<ChannelCalcData*, 3>& ch,
+                                  const std::array<const ChannelPeaks*, 3>& peaks,
+                                  const std::array<int, 3>& markers, bool useMeanCurve) {
+    for (std::size_t c = 0; c < 3; ++c) {
+        if (IsChronoMethod(m))
+            CalcMeansChrono(*ch[c], *peaks[c]);
+        else
+            CalcMeans(*ch[c], *peaks[c], markers[c], useMeanCurve);
+    }
+    return advise(m, {ch[0], ch[1], ch[2]}, markers);
 }
 
 } // namespace kestro

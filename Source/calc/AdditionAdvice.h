@@ -1,6 +1,7 @@
 #pragma once
 // The proposed addition (volume and concentration of the additive solution) from the sample signal
 // already recorded.
+#include "ChannelPeaks.h"
 #include "curves/ChannelCalcData.h"
 #include "method/MethodRec.h"
 
@@ -63,6 +64,12 @@ struct AdditionAdvisor {
     std::array<AdvicePerChannel, 3> advise(const TMethodRec& m,
                                            const std::array<const ChannelCalcData*, 3>& ch,
                                            const std::array<int, 3>& markers);
+    // "Оптимум": the signal means of the three channels brought up to date from their curves
+    // (useMeanCurve as "Расчет по средним" of the results dialog), then the advice.
+    std::array<AdvicePerChannel, 3> adviseFromCurves(const TMethodRec& m,
+                                                     const std::array<ChannelCalcData*, 3>& ch,
+                                                     const std::array<const ChannelPeaks*, 3>& peaks,
+                                                     const std::array<int, 3>& markers, bool useMeanCurve);
 };
 
 } // namespace kestro

@@ -102,3 +102,26 @@ TEST(AdditionAdvice, ChronoamperometryAdvisesIronOnly) {
     ChannelCalcData flat; // no difference between sample and blank
     EXPECT_FALSE(AdviseChronoAddition(flat, true));
 }
+
+TEST(AdditionAdvice, OptimumBringsTheMeansUpToDateFirst) {
+    TMethodRec m = TMethodRec::zeroed();
+    m.Elements[0].Name.set("Zn");
+    m.Etaps[0].Name.set("Накопление");
+    m.Etaps[0].T = 60;
+    std::array<ChannelCalcData, 3> ch{};
+    std::array<ChannelPeaks, 3> peaks{};
+    for (auto& p : peaks) {
+        // Two sample repetitions of 1.9 and 2.1: their mean 2.0 is the zinc example.
+        for (int r : {1, 2}) {
+            p.curves[kSample][r].pointCount = 10;
+            p.curves[kSample][r].I[0] = r == 1 ? 1.9 : 2.1;
+        }
+    }
+    AdditionAdvisor advisor;
+    auto out = advisor.adviseFromCurves(m, {&ch[0], &ch[1], &ch[2]}, {&peaks[0], &peaks[1], &peaks[2]},
+                                        {1, 1, 1}, false);
+    EXPECT_DOUBLE_EQ(ch[1].Imean[kSample][0], 2.0);
+    ASSERT_TRUE(out[1].slots[0]);
+    EXPECT_NEAR(out[1].slots[0]->V, 0.08, 1e-12);
+    EXPECT_EQ(out[1].slots[0]->C, 1);
+}
