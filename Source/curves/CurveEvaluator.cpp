@@ -11,22 +11,6 @@ CurveEvaluator::CurveEvaluator(TCurve& c)
       // With a reverse branch the Diff series holds that branch: evaluation must not overwrite it.
       writeDiff_(!c.BackSweep()) {}
 
-double CurveEvaluator::X(long i) const {
-    if (n_ == 0) return 0.0;
-    return c_.Plot.x[std::clamp<long>(i, 0, n_ - 1)];
-}
-
-double CurveEvaluator::Y(long i) const {
-    if (n_ == 0) return 0.0;
-    return c_.Plot.y[std::clamp<long>(i, 0, n_ - 1)];
-}
-
-double CurveEvaluator::B(long i) const {
-    const auto& f = c_.Fone;
-    if (f.count() == 0) return 0.0;
-    return f.y[std::clamp<long>(i, 0, static_cast<long>(f.count()) - 1)];
-}
-
 double CurveEvaluator::computeSlope(long i) const {
     const long w = kHalfWindow;
     long lo = i - w, hi = i + w;
@@ -91,9 +75,13 @@ long CurveEvaluator::smoothBackground(long a, long b, bool apply, long c, long d
     double m = (h > 0 && l > 0 && l > h) ? 5.0 : 1.5;
     double u = ((yb - ya) / D - h * (1 - 1 / m) - l / m) / (1 - 2 / m) / D;
     double v = (l - 2 * u * D - h) / m / std::exp((m - 1) * std::log(D));
+    // t^m for the two exponents in use, without the cost of pow().
+    const bool quintic = m == 5.0;
     auto line = [&](double x) {
         double t = x - xa;
-        return ya + h * t + u * t * t + v * std::pow(t, m);
+        double t2 = t * t;
+        double tm = quintic ? t2 * t2 * t : t * std::sqrt(t);
+        return ya + h * t + u * t2 + v * tm;
     };
     if (apply) {
         for (long i = std::min<long>(b, n_ - 1); i >= a + 1 && i >= 0; --i) {
@@ -153,18 +141,70 @@ void CurveEvaluator::reverseIfDescending() {
     c_.markOrderChanged();
 }
 
-void CurveEvaluator::cacheSlopes() {
-    slopes_.clear();
-    slopes_.reserve(n_);
-    for (long i = 0; i < n_; ++i)
-        slopes_.push_back(computeSlope(i));
+void CurveEvaluator::cacheSlopes() const {
+    // Window sums from running sums: one pass instead of 13 points per slope. The points are
+    // taken relative to the first one (the slope does not change), which keeps the sums small.
+    // Where the running sums could lose more than about 1e-9 of the result (long or far-off
+    // curves), the window is summed directly.
+    const long n = n_;
+    const double x0 = c_.Plot.x[0], y0 = c_.Plot.y[0] - shift_;
+    std::vector<double> px(n + 1, 0.0), py(n + 1, 0.0), pxy(n + 1, 0.0), pxx(n + 1, 0.0);
+    double maxX = 0, maxY = 0, minYv = 0, maxYv = 0;
+    for (long k = 0; k < n; ++k) {
+        double x = c_.Plot.x[k] - x0;
+        double y = c_.Plot.y[k] - shift_ - y0;
+        px[k + 1] = px[k] + x;
+        py[k + 1] = py[k] + y;
+        pxy[k + 1] = pxy[k] + x * y;
+        pxx[k + 1] = pxx[k] + x * x;
+        maxX = std::max(maxX, std::fabs(x));
+        maxY = std::max(maxY, std::fabs(y));
+        minYv = std::min(minYv, y);
+        maxYv = std::max(maxYv, y);
+    }
+    const double eps = 2.3e-16;
+    const double slopeScale = maxX > 0 ? (maxYv - minYv) / maxX : 0.0;
+    slopes_.assign(n, 0.0);
+    const long w = kHalfWindow;
+    for (long i = 0; i < n; ++i) {
+        long lo = i - w, hi = i + w;
+        if (lo < 1) {
+            lo = 1;
+            hi = w + 1;
+        }
+        if (hi > n - 1) {
+            lo = n - 2 * w - 1;
+            hi = n - w - 1;
+        }
+        long a = std::max<long>(lo, 0), b = std::min<long>(hi, n - 1);
+        if (hi - lo + 1 <= 0 || b < a) continue;
+        if (a != lo || b != hi) {
+            // A window reaching outside the curve (very short curves): points outside count as
+            // (0, 0) in absolute terms, so sum it directly.
+            slopes_[i] = computeSlope(i);
+            continue;
+        }
+        const double cnt = static_cast<double>(b - a + 1);
+        double sx = px[b + 1] - px[a];
+        double sy = py[b + 1] - py[a];
+        double sxy = pxy[b + 1] - pxy[a];
+        double sxx = pxx[b + 1] - pxx[a];
+        double den = cnt * sxx - sx * sx;
+        double denErr = eps * n * cnt * (maxX * maxX) * 4;
+        double numErr = eps * n * cnt * (maxX * maxY) * 4;
+        if (!(den > 1e9 * denErr) || !(numErr < 1e-9 * den * (slopeScale + 1e-300))) {
+            slopes_[i] = computeSlope(i); // ill-conditioned here (or equal X values): sum directly
+            continue;
+        }
+        slopes_[i] = (cnt * sxy - sx * sy) / den;
+    }
 }
 
 void CurveEvaluator::evaluate(bool tuneCrops) {
     reverseIfDescending();
     n_ = c_.Count();
     if (n_ == 0) return;
-    cacheSlopes();
+    slopes_.clear(); // the points may have been reversed
     if (tuneCrops) tuneBoundaries();
 
     struct Interval {

@@ -14,14 +14,21 @@ public:
 
     explicit CurveEvaluator(TCurve& c);
 
-    double X(long i) const;
-    double Y(long i) const; // stored value (display offset included)
-    double B(long i) const; // stored background value
+    double X(long i) const { return n_ ? c_.Plot.x[clampIndex(i, n_)] : 0.0; }
+    // Stored value (display offset included).
+    double Y(long i) const { return n_ ? c_.Plot.y[clampIndex(i, n_)] : 0.0; }
+    // Stored background value.
+    double B(long i) const {
+        long nb = static_cast<long>(c_.Fone.count());
+        return nb ? c_.Fone.y[clampIndex(i, nb)] : 0.0;
+    }
     int N() const { return n_; }
 
     // Least-squares slope of (X, Y - offset) over the window around i.
     double slope(long i) const {
-        return (i >= 0 && i < static_cast<long>(slopes_.size())) ? slopes_[i] : computeSlope(i);
+        if (i < 0 || i >= n_) return computeSlope(i);
+        if (slopes_.empty()) cacheSlopes();
+        return slopes_[i];
     }
     double computeSlope(long i) const;
     // Straight background from a to b (b > a); point a is not written.
@@ -38,18 +45,19 @@ public:
     void evaluateTimeScale();
 
 private:
+    static long clampIndex(long i, long n) { return i < 0 ? 0 : (i >= n ? n - 1 : i); }
     void setBackground(long i, double v);
     void copyBackground(long from, long to);
     void reverseIfDescending();
     // The points do not change during one evaluation, so the slopes are computed once.
-    void cacheSlopes();
+    void cacheSlopes() const;
     int index(double x) const { return c_.GetIndex(x); }
 
     TCurve& c_;
     int n_;
     double shift_;
     bool writeDiff_;
-    std::vector<double> slopes_;
+    mutable std::vector<double> slopes_;
 };
 
 } // namespace kestro

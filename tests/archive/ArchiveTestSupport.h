@@ -1,6 +1,6 @@
 #pragma once
+#include "../curves/TestExperiment.h"
 #include "archive/Experiment.h"
-#include "curves/TestExperiment.h"
 
 namespace kestro::test {
 

@@ -278,3 +278,25 @@ TEST(PointFilterTest, RunningMeanAndDerivative) {
         f.Filter(i);
     EXPECT_EQ(f.FiltCnt, 17);
 }
+
+TEST_F(EvalFixture, CachedSlopesAgreeWithDirectSums) {
+    struct Case {
+        double x0, x1;
+        int n;
+        double offset;
+    } cases[] = {{-1.2, 0.0, 399, 0.0},
+                 {0.0, 1.0, 2000, 5.0},
+                 {0.0, 900.0, 3000, 0.0},
+                 {0.0, 1.0, 14, 0.0},
+                 {1, 1, 30, 0}};
+    for (const auto& k : cases) {
+        TCurve c{ctx};
+        c.SetCurveShift(k.offset);
+        FillCurve(c, k.x0, k.x1, k.n, Curved, {{(k.x0 + k.x1) / 2, 1.0, (k.x1 - k.x0) / 30 + 1e-3}});
+        CurveEvaluator ev(c);
+        for (long i = 0; i < k.n; ++i) {
+            double direct = ev.computeSlope(i);
+            ASSERT_NEAR(ev.slope(i), direct, 1e-8 * (std::fabs(direct) + 1e-6)) << k.n << " " << i;
+        }
+    }
+}

@@ -1,8 +1,8 @@
 #pragma once
 // A method with four elements and channel sets filled with synthetic voltammograms, shared by
 // the curve, archive and benchmark code.
+#include "Synthetic.h"
 #include "curves/ChannelSet.h"
-#include "curves/Synthetic.h"
 
 namespace kestro::test {
 

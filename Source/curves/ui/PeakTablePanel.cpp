@@ -1,0 +1,167 @@
+#include "PeakTablePanel.h"
+
+#include "method/MethodConstants.h"
+#include "method/MethodHelpers.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace kestro {
+
+PeakTablePanel::PeakTablePanel(ChannelSet& set, QWidget* parent) : QFrame(parent), set_(set) {
+    setObjectName("Panel");
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(1, 1, 1, 1);
+    lay->setSpacing(0);
+    title_ = new QLabel(this);
+    title_->setObjectName("stCurType");
+    title_->setAlignment(Qt::AlignCenter);
+    title_->setStyleSheet("background:#c0c0c0; font-weight:bold;");
+    title_->setMouseTracking(true);
+    title_->installEventFilter(this);
+    lay->addWidget(title_);
+    grid_ = new QTableWidget(this);
+    grid_->setObjectName("PanelGrid");
+    grid_->horizontalHeader()->hide();
+    grid_->verticalHeader()->hide();
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
+    grid_->setFocusPolicy(Qt::NoFocus);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setMouseTracking(true);
+    grid_->viewport()->installEventFilter(this);
+    QFont f("DejaVu Sans");
+    f.setPixelSize(11);
+    grid_->setFont(f);
+    lay->addWidget(grid_);
+}
+
+int PeakTablePanel::rows() const {
+    return std::clamp(set_.method().CurMethod.Rep, 0, kRepSlots - 1) + 2;
+}
+
+int PeakTablePanel::slotOfRow(int row) const {
+    if (row <= 0 || row >= rows()) return -1;
+    return row == rows() - 1 ? 0 : row;
+}
+
+void PeakTablePanel::layoutTable() {
+    const TMethodRec& m = set_.method().CurMethod;
+    std::vector<int> cols;
+    for (int i = 0; i < kPeakSlots; ++i)
+        if (!m.Elements[i].Name.empty()) cols.push_back(i);
+    grid_->clear();
+    grid_->setRowCount(rows());
+    grid_->setColumnCount(static_cast<int>(cols.size()) + 1);
+    grid_->setColumnWidth(0, 14);
+    for (int r = 0; r < rows(); ++r) {
+        grid_->setRowHeight(r, 17);
+        QString label = r == 0 ? QString() : (r == rows() - 1 ? QString("Σ") : QString::number(r));
+        auto* item = new QTableWidgetItem(label);
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setBackground(QColor(0xC0, 0xC0, 0xC0));
+        grid_->setItem(r, 0, item);
+    }
+    for (int c = 0; c < static_cast<int>(cols.size()); ++c) {
+        QString name = " " + QString::fromStdString(m.Elements[cols[c]].Name.str()).left(11);
+        auto* head = new QTableWidgetItem(name);
+        head->setBackground(QColor(0xC0, 0xC0, 0xC0));
+        head->setData(Qt::UserRole, cols[c]);
+        grid_->setItem(0, c + 1, head);
+        grid_->setColumnWidth(c + 1, 78);
+    }
+    int w = 2 + 14 + 78 * static_cast<int>(cols.size());
+    int h = 17 * rows() + 2;
+    grid_->setFixedSize(w, h);
+    title_->setFixedWidth(w);
+    adjustSize();
+    updateData();
+}
+
+void PeakTablePanel::updateData() {
+    const int kind = std::clamp(set_.shownKind, 0, 3);
+    QString name = QString::fromUtf8(KindNames[kind].data(), static_cast<int>(KindNames[kind].size()));
+    // A long kind name is shortened when it takes more than half the title.
+    if (title_->fontMetrics().horizontalAdvance(name) > title_->width() / 2) {
+        if (kind == 1) name = "СТАНД";
+        if (kind == 3) name = "ДОБАВКА";
+    }
+    title_->setText(name);
+    for (int r = 1; r < grid_->rowCount(); ++r) {
+        const TCurve& c = set_.curve(kind, slotOfRow(r));
+        for (int col = 1; col < grid_->columnCount(); ++col) {
+            int slot = grid_->item(0, col)->data(Qt::UserRole).toInt();
+            QString text;
+            if (c.Count() > 0) text = QString::fromStdString(FormatCurrent(true, c.Peaks[slot].I));
+            auto* item = grid_->item(r, col);
+            if (!item) {
+                item = new QTableWidgetItem;
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                grid_->setItem(r, col, item);
+            }
+            item->setText(text);
+        }
+    }
+    paintRows();
+}
+
+void PeakTablePanel::paintRows() {
+    const int kind = std::clamp(set_.shownKind, 0, 3);
+    for (int r = 1; r < grid_->rowCount(); ++r) {
+        const TCurve& c = set_.curve(kind, slotOfRow(r));
+        const bool selected = set_.Cindex == c.Tag;
+        QTableWidgetItem* label = grid_->item(r, 0);
+        label->setForeground(selected ? QColor(0x80, 0x00, 0x80) : QColor(Qt::black));
+        QFont lf = label->font();
+        lf.setBold(selected);
+        label->setFont(lf);
+        for (int col = 1; col < grid_->columnCount(); ++col) {
+            QTableWidgetItem* it = grid_->item(r, col);
+            it->setForeground(c.Grayed() ? QColor(0x80, 0x80, 0x80) : QColor(Qt::black));
+            it->setBackground(r == hover_ ? QColor(0xE0, 0xEC, 0xFF) : QColor(Qt::white));
+        }
+    }
+}
+
+bool PeakTablePanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == title_) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            emit titleClicked();
+            return true;
+        }
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) emit hint(kTitleHint);
+        return false;
+    }
+    if (watched != grid_->viewport()) return false;
+    if (event->type() == QEvent::MouseMove) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        int row = grid_->rowAt(static_cast<int>(me->position().y()));
+        if (slotOfRow(row) < 0) row = -1;
+        if (row != hover_) {
+            hover_ = row;
+            set_.SelRow = row;
+            paintRows();
+        }
+        emit hint(kGridHint);
+    } else if (event->type() == QEvent::Leave) {
+        hover_ = -1;
+        set_.SelRow = -1;
+        paintRows();
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        int slot = slotOfRow(grid_->rowAt(static_cast<int>(me->position().y())));
+        if (slot >= 0) emit rowClicked(slot, me->button(), me->modifiers() & Qt::AltModifier);
+        return true;
+    }
+    return false;
+}
+
+} // namespace kestro
