@@ -1,4 +1,5 @@
 #include "ArchiveTestSupport.h"
+#include "archive/ArchiveSession.h"
 #include "archive/ArchiveStore.h"
 #include "common/Cp1251.h"
 #include "common/FileIO.h"
@@ -324,4 +325,50 @@ TEST_F(ArchiveFixture, OlderFormatArchive) {
     SaveToArchive(exp, pf, cur, true);
     LoadFromArchive(exp, pf, cur);
     EXPECT_EQ(exp.ArchiveFormat, 0);
+}
+
+TEST_F(ArchiveFixture, OpenTwiceKeepsTheFirstRestorePoint) {
+    FillExperiment(exp, 40);
+    fs::path a = dir.path() / "a.dat", b = dir.path() / "b.dat";
+    {
+        MethodState m1;
+        Experiment other(m1);
+        FillExperiment(other, 30);
+        other.SetComment("A");
+        SaveToArchive(other, pf, a, false);
+        other.SetComment("B");
+        SaveToArchive(other, pf, b, false);
+    }
+    ArchiveSession session(pf);
+    session.startUp();
+    EXPECT_FALSE(session.restoreEnabled());
+    session.open(exp, a);
+    EXPECT_EQ(exp.Comment(), "A");
+    EXPECT_TRUE(session.restoreEnabled());
+    session.open(exp, b);
+    EXPECT_EQ(exp.Comment(), "B");
+    session.restore(exp);
+    EXPECT_FALSE(session.restoreEnabled());
+    EXPECT_EQ(exp.Comment(), "Вода водопроводная, проба №7");
+    EXPECT_EQ(exp.ArchiveName(), ""); // the restore file's name is not shown
+    EXPECT_EQ(exp.channel(1).curve(2, 3).Count(), 40);
+
+    ArchiveSession next(pf);
+    next.startUp(); // a restore file left by an earlier run
+    EXPECT_TRUE(next.restoreEnabled());
+}
+
+TEST_F(ArchiveFixture, ClearingTheMeasurements) {
+    FillExperiment(exp, 40);
+    exp.channel(2).curve(1, 3).SetGrayed(true);
+    exp.method().CurMethod.Cyclic = 1;
+    ClearMeasurements(exp);
+    EXPECT_FALSE(exp.hasCurves());
+    const TCurve& r = exp.channel(2).curve(1, 3);
+    EXPECT_FALSE(r.Grayed());
+    EXPECT_TRUE(r.Visible());
+    EXPECT_TRUE(r.BackSweep());
+    EXPECT_FALSE(exp.channel(2).curve(1, 0).Visible());
+    EXPECT_FALSE(exp.channel(2).curve(1, 0).ShowFone());
+    EXPECT_EQ(exp.Comment(), "");
 }
