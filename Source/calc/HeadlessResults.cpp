@@ -136,10 +136,18 @@ std::string HeadlessResults::text() const {
                     peaks_[static_cast<std::size_t>(c)].meanPoints[static_cast<std::size_t>(kind)].size() ==
                         0)
                     continue;
-                out << "    " << KindNames[static_cast<std::size_t>(kind)]
-                    << ": I=" << FormatGeneral(d.Imean[kind][j], 6) << " ±"
-                    << FormatGeneral(d.Idev[kind][j], 6) << ", Q=" << FormatGeneral(d.Qmean[kind][j], 6)
-                    << " ±" << FormatGeneral(d.Qdev[kind][j], 6) << "\n";
+                out << "    " << KindNames[static_cast<std::size_t>(kind)] << ": ";
+                if (m.cbAverage.checked && !m.iron) {
+                    // Only the value in use is taken from the mean curve; there is no spread.
+                    if (m.rgArea.itemIndex == 1)
+                        out << "Q=" << FormatGeneral(d.Qmean[kind][j], 6) << " (mean curve)\n";
+                    else
+                        out << "I=" << FormatGeneral(d.Imean[kind][j], 6) << " (mean curve)\n";
+                } else {
+                    out << "I=" << FormatGeneral(d.Imean[kind][j], 6) << " ±"
+                        << FormatGeneral(d.Idev[kind][j], 6) << ", Q=" << FormatGeneral(d.Qmean[kind][j], 6)
+                        << " ±" << FormatGeneral(d.Qdev[kind][j], 6) << "\n";
+                }
             }
         }
     }

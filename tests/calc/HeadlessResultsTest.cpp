@@ -74,7 +74,7 @@ TEST(HeadlessResults, ConcentrationsAndRepeatabilityOfAWholeExperiment) {
     EXPECT_NE(text.find("Options: by addition, peak height, blank subtracted, mean curves"),
               std::string::npos);
     EXPECT_NE(text.find("Zn: within the repeatability limit; result 0.01±0.0033"), std::string::npos) << text;
-    EXPECT_NE(text.find("ПРОБА С ДОБАВКОЙ: I=2.1 ±"), std::string::npos) << text;
+    EXPECT_NE(text.find("ПРОБА С ДОБАВКОЙ: I=2.1 (mean curve)"), std::string::npos) << text;
     EXPECT_NE(text.find("Control check (Ck=0.0001)"), std::string::npos) << text;
     const std::string json = r.json();
     EXPECT_NE(json.find("\"verdict\": \"within\""), std::string::npos) << json;
@@ -95,6 +95,7 @@ TEST(HeadlessResults, RepetitionsAndMedianWarning) {
     EXPECT_EQ(r.model().verdict[0], RepeatabilityVerdict::Median);
     EXPECT_EQ(r.model().cell(5, 1), "0.015±0.0048"); // channel B, nearest the mean of 0.01, 0.015, 0.023
     EXPECT_NE(r.text().find(r.warnings()[0]), std::string::npos);
+    EXPECT_NE(r.text().find("ПРОБА: I=1.1 ±0.01, Q=0 ±0"), std::string::npos) << r.text();
 }
 
 TEST(HeadlessResults, ChoicesTheDataDoesNotAllow) {
