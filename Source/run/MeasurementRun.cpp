@@ -1,0 +1,515 @@
+#include "MeasurementRun.h"
+
+#include "archive/ArchiveStore.h"
+#include "instrument/Conversions.h"
+#include "instrument/PacketBuilders.h"
+#include "instrument/RunWalk.h"
+#include "method/MethodConstants.h"
+#include "method/MethodHelpers.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace kestro {
+
+namespace {
+QString ChannelTitle(int n) {
+    return QString("Канал ") + QString::fromUtf8(ChannelLetters[n - 1].data());
+}
+constexpr double kChronoChannelStep = 0.0106383; // s between the channels of one frame
+} // namespace
+
+MeasurementRun::MeasurementRun(Experiment& experiment, Transmitter& tx, Receiver& rx, ProgramFolder folder,
+                               QObject* parent)
+    : QObject(parent), experiment_(experiment), tx_(tx), rx_(rx), folder_(std::move(folder)) {
+    timerEtap_.setInterval(1000);
+    connect(&timerEtap_, &QTimer::timeout, this, &MeasurementRun::stageDisplay);
+    timerEtapEnd_.setSingleShot(true);
+    connect(&timerEtapEnd_, &QTimer::timeout, this, &MeasurementRun::nextStage);
+    timerSweep_.setInterval(1000);
+    connect(&timerSweep_, &QTimer::timeout, this, [this] {
+        drainQueue();
+        emit progressValue(progress_);
+    });
+    timerSweepEnd_.setSingleShot(true);
+    connect(&timerSweepEnd_, &QTimer::timeout, this, &MeasurementRun::sweepEnd);
+    sweepTimer_.setInterval(1000);
+    connect(&sweepTimer_, &QTimer::timeout, this, [this] { emit timeValue(++sweepSeconds_); });
+    stepInfoTimer_.setSingleShot(true);
+    connect(&stepInfoTimer_, &QTimer::timeout, this, &MeasurementRun::showStepInfo);
+    connect(&rx_, &Receiver::sweepSilenceEnded, this, [this] {
+        if (sweepActive()) sweepEnd(); // the silence ends the sweep at once
+    });
+    connect(&rx_, &Receiver::noAnswer, this, [this] {
+        sweepTimer_.stop();
+        log("!!! ОШИБКА !!!");
+        emit noAnswer();
+    });
+}
+
+int MeasurementRun::ms(int interval) const {
+    return std::max(1, static_cast<int>(std::lround(interval * timeScale_)));
+}
+
+ProtocolContext MeasurementRun::context() const {
+    return ProtocolContext{experiment_.method().CurMethod, experiment_.method().Extra, expGas_};
+}
+
+const TSweepRec& MeasurementRun::sweepSlot() const {
+    return experiment_.method().CurMethod.Sweeps[curEtap_ - kFirstSweepStep];
+}
+
+void MeasurementRun::log(std::string_view line) {
+    emit logLine(QString::fromUtf8(line.data(), static_cast<int>(line.size())));
+}
+
+void MeasurementRun::setSkip(bool on) {
+    skipEnabled_ = on;
+    emit skipEnabledChanged(on);
+}
+
+bool MeasurementRun::start(int kind) {
+    if (busy_) return false;
+    MethodState& method = experiment_.method();
+    busy_ = true;
+    rx_.parser().setConsumer(this);
+    rx_.parser().state().RxIgnore = false;
+    emit progressPanelShown(true);
+    emit headButtonsEnabled(false);
+    tx_.play(RunStartPackets());
+    emit restoreActionEnabled(false);
+    experiment_.SetArchiveName("");
+
+    curType_ = kind;
+    resetKind(kind);
+    curRep_ = 0;
+    curEtap_ = 0;
+    reversePass_ = false;
+    holdPhase_ = false;
+    bool found = FindNextStep(method.CurMethod, curRep_, curEtap_, reversePass_);
+    if (found) {
+        emit prepareActionEnabled(false);
+        reversePass_ = false;
+        int last = -1;
+        for (int i = 0; i < kEtapSlots; ++i)
+            if (!method.CurMethod.Etaps[i].Name.empty()) last = i;
+        method.LastEtap = last;
+        stepInfoTimer_.start(ms(100));
+        startCurrentStep();
+    }
+    for (int n = 1; n <= kChannelCount; ++n)
+        experiment_.channel(n).FindCurve();
+    emit kindStarted(kind);
+    emit curvesChanged();
+    if (!found) {
+        // A method without a runnable step ends at once instead of leaving the instrument marked busy.
+        stop();
+        emit progressPanelShown(false);
+        emit runFinished();
+    }
+    return true;
+}
+
+void MeasurementRun::resetKind(int kind) {
+    const TMethodRec& m = experiment_.method().CurMethod;
+    for (int n = 1; n <= kChannelCount; ++n) {
+        ChannelSet& ch = experiment_.channel(n);
+        ch.curve(kind, 0).Clear();
+        ch.curve(kind, 0).SetVisible(false);
+        ch.ShowAllFons = false;
+        for (int k = 0; k < kKindCount; ++k)
+            for (int s = 0; s < kRepSlots; ++s)
+                ch.curve(k, s).SetShowFone(false);
+        for (int s = 1; s < kRepSlots; ++s) {
+            TCurve& c = ch.curve(kind, s);
+            c.Clear();
+            c.SetGrayed(false);
+            c.SetVisible(true);
+            c.SetBackSweep(m.Cyclic != 0);
+            c.SetShowDiff(c.BackSweep());
+        }
+        ch.filter.ResetFilter();
+        ch.UpdateScale();
+        ch.shownKind = kind;
+    }
+}
+
+void MeasurementRun::startCurrentStep() {
+    if (curEtap_ < kFirstSweepStep) {
+        log("-- ЭТАП --");
+        startStage(curEtap_);
+        reversePass_ = false;
+    } else {
+        queue_.clear();
+        log("-- РАЗВЁРТКА --");
+        for (int n = 1; n <= kChannelCount; ++n) {
+            emit channelCaption(n, ChannelTitle(n));
+            experiment_.channel(n).filter.ResetFilter();
+        }
+        startSweep();
+    }
+}
+
+void MeasurementRun::startStage(int k) {
+    const TEtapRec& e = experiment_.method().CurMethod.Etaps[k];
+    emit timeCaption("Осталось, сек:");
+    stageFrameSeen_ = false;
+    emit vibrationPanel(e.Vibr != 0, e.VibrLevel);
+    tx_.play(StagePackets(context(), k), [this] {
+        rx_.parser().armStage();
+        setSkip(true);
+        timerEtap_.start();
+        emit progressPanelShown(true);
+        rx_.armTimeout();
+        rx_.parser().state().RunActive = true;
+    });
+}
+
+void MeasurementRun::startSweep() {
+    const TMethodRec& m = experiment_.method().CurMethod;
+    const ExtraSettings& x = experiment_.method().Extra;
+    const int slot = curEtap_ - kFirstSweepStep;
+    log("-->Пакеты развёртки");
+    emit timeCaption("Прошло, сек:");
+    PacketScript script;
+    try {
+        script = SweepPackets(context(), slot, reversePass_, &sweep_);
+    } catch (const SweepRefused& e) {
+        emit sweepRefused(QString::fromUtf8(e.what()));
+        stop();
+        emit progressPanelShown(false);
+        emit runFinished();
+        return;
+    }
+    emit vibrationPanel(x.SweepVibrOn, x.SweepVibrLevel);
+    const TSweepRec& s = m.Sweeps[slot];
+    const bool chrono = s.Technique == static_cast<int>(Technique::LV);
+    const int pointsLeft = chrono ? -1 : sweep_.NPoints;
+    tx_.play(script, [this, pointsLeft, chrono, &s] {
+        auto& st = rx_.parser().state();
+        if (sweep_.command == 0x90) st.SweepBegun = false;
+        sweepSeconds_ = 0;
+        emit timeValue(0);
+        sweepTimer_.start();
+        plan_ = PlanSweep(s, pointsLeft);
+        holdPhase_ = false;
+        if (chrono) {
+            maxPoints_ = std::max(1, static_cast<int>(s.W));
+            progress_ = 0;
+        } else {
+            maxPoints_ = pointsLeft;
+            progress_ = (experiment_.method().CurMethod.Cyclic && reversePass_) ? pointsLeft : 0;
+        }
+        emit progressRange(maxPoints_);
+        emit progressValue(progress_);
+        QString name = "Развертка";
+        if (experiment_.method().CurMethod.Cyclic)
+            name += reversePass_ ? " [обратный ход]" : " [прямой  ход]";
+        emit stepInfo(name, QString("Номер серии (из %1):").arg(experiment_.method().CurMethod.Rep),
+                      curRep_ + 1);
+        rx_.parser().armSweep(static_cast<std::int16_t>(pointsLeft));
+        st.SweepActive = true;
+        setSkip(false);
+        queue_.clear();
+        timerSweep_.start();
+        emit progressPanelShown(true);
+        rx_.armTimeout();
+        st.RunActive = true;
+    });
+}
+
+void MeasurementRun::stageFrame(const StageRecord& r) {
+    stageFrameSeen_ = true;
+    emit timeValue(r.t);
+    progress_ = maxPoints_ - r.t;
+    if (r.t == 0) timerEtapEnd_.start(ms(500));
+}
+
+void MeasurementRun::stageDisplay() {
+    if (!stageFrameSeen_) return;
+    emit progressValue(progress_);
+    const StageRecord& r = rx_.parser().state().LastStage;
+    std::string line = "          > t=" + std::to_string(r.t) + " i=";
+    for (int n = 1; n <= kChannelCount; ++n) {
+        double i = StageCurrent(r.raw[static_cast<std::size_t>(n - 1)], n);
+        emit channelCaption(n, ChannelTitle(n) + QString("   I = [%1 uA]").arg(i, 0, 'f', 1));
+        line += std::to_string(r.raw[static_cast<std::size_t>(n - 1)]) + " | ";
+    }
+    log("          Этап. Все данные (8 байт):");
+    log(line);
+}
+
+bool MeasurementRun::sweepPoint(const ChannelValues& cur, const ChannelValues& base) {
+    auto& st = rx_.parser().state();
+    const TMethodRec& m = experiment_.method().CurMethod;
+    const TSweepRec& s = sweepSlot();
+    const bool chrono = s.Technique == static_cast<int>(Technique::LV);
+    // A DC sweep is ended by the instrument's $BB and the silence after it, not by counting.
+    if (m.Sweeps[0].Technique == static_cast<int>(Technique::DCT) && st.PointsLeft == 0 && st.SweepBegun)
+        st.PointsLeft = 1;
+    if (!chrono) progress_ = reversePass_ ? st.PointsLeft : maxPoints_ - st.PointsLeft;
+
+    const int c = st.PointCount;
+    const int decim = holdPhase_ ? 0 : plan_.Decim;
+    if (PointPlotted(c, decim)) {
+        double e = PointPotential(s, c, st.PointsLeft + c - 1, reversePass_);
+        if (chrono) {
+            if (st.PointsLeft == -2) {
+                chronoClock_.start();
+                globalH_ = 0;
+            }
+            double elapsed = chronoClock_.isValid() ? chronoClock_.elapsed() / 1000.0 : 0.0;
+            progress_ = static_cast<int>(std::lround(elapsed));
+            if (elapsed > s.W) {
+                log("Завершение развёртки");
+                timerSweepEnd_.start(ms(500));
+                return true;
+            }
+        }
+        if (c > ignorePoints_) {
+            const bool timeScale = m.TimeScale != 0;
+            for (int n = 1; n <= kChannelCount; ++n) {
+                ChannelSet& ch = experiment_.channel(n);
+                std::size_t i = static_cast<std::size_t>(n - 1);
+                double y = SweepCurrent(cur[i], base[i], static_cast<Technique>(s.Technique), m.Invert != 0,
+                                        m.MeasScale, m.Ti);
+                y = ch.filter.Deriv(ch.filter.Filter(y), m.Derivative != 0);
+                TAddPoint p{n, curType_, curRep_, 0, y, false, false};
+                if (holdPhase_) {
+                    p.X = 5 * plan_.XStep;
+                    p.RecursivePoint = true;
+                } else if (timeScale) {
+                    p.X = plan_.XStep;
+                    p.RecursivePoint = true;
+                } else if (chrono) {
+                    p.X = globalH_;
+                    p.ABackCurve = reversePass_;
+                    globalH_ += kChronoChannelStep;
+                } else {
+                    p.X = e;
+                    p.ABackCurve = reversePass_;
+                }
+                queue_.push_back(p);
+            }
+        }
+    }
+    if (st.PointsLeft == 0) {
+        timerSweepEnd_.start(ms(500));
+        return true;
+    }
+    return false;
+}
+
+void MeasurementRun::sweepEndMarker() {
+    if (onVisual_) respreadCurves();
+}
+
+void MeasurementRun::drainQueue() {
+    for (const TAddPoint& p : queue_) {
+        TCurve& c = experiment_.channel(p.Charter).curve(p.CurType, p.CurRep + 1);
+        double x = p.X;
+        if (p.RecursivePoint) x += c.Count() > 0 ? c.GetXValue(c.Count() - 1) : 0.0;
+        c.AddPoint(p.ABackCurve, "", x, p.Y);
+    }
+    if (!queue_.empty()) emit curvesChanged();
+    queue_.clear();
+}
+
+void MeasurementRun::respreadCurves() {
+    // Points still queued belong to this sweep: they go to the curve before it is re-spread.
+    drainQueue();
+    const TSweepRec& s0 = experiment_.method().CurMethod.Sweeps[0];
+    for (int n = 1; n <= kChannelCount; ++n) {
+        ChannelSet& ch = experiment_.channel(n);
+        TCurve& c = ch.curve(curType_, curRep_ + 1);
+        const int count = c.Count();
+        if (count < 2) continue;
+        ch.ShiftCurves(false);
+        std::vector<double> ys(static_cast<std::size_t>(count));
+        for (int j = 0; j < count; ++j)
+            ys[static_cast<std::size_t>(j)] = c.GetYValue(j);
+        c.Clear();
+        for (int j = 0; j < count; ++j)
+            c.AddPoint(false, "", s0.Es + j * (static_cast<double>(s0.Ee) - s0.Es) / (count - 1),
+                       ys[static_cast<std::size_t>(j)]);
+        c.SetVisible(true);
+        c.SetShowFone(false);
+        ch.ShiftCurves(ch.shiftDown);
+    }
+    emit curvesChanged();
+}
+
+void MeasurementRun::sweepEnd() {
+    timerSweep_.stop();
+    timerSweepEnd_.stop();
+    drainQueue();
+    emit headButtonsEnabled(true);
+    try {
+        SaveToArchive(experiment_, folder_, folder_ / files::kArchive / kBackupName, true);
+        emit backupWritten();
+    } catch (const std::exception& e) {
+        emit backupFailed(QString::fromUtf8(e.what()));
+    }
+    const TSweepRec& s = sweepSlot();
+    if (s.Pause != 0 && !holdPhase_) {
+        startHold();
+        return;
+    }
+    auto& st = rx_.parser().state();
+    rx_.parser().endSweep();
+    st.SweepActive = false;
+    holdPhase_ = false;
+    sweepTimer_.stop();
+    timerEtapEnd_.start(ms(500));
+}
+
+void MeasurementRun::startHold() {
+    const TSweepRec& s = sweepSlot();
+    const int points = HoldPoints(sweep_, s.Pause);
+    tx_.play(HoldPackets(experiment_.method().CurMethod, sweep_, points));
+    plan_.XStep = points > 0 ? static_cast<double>(s.Pause) / points : 0;
+    plan_.Decim = 0;
+    sweepSeconds_ = 0;
+    emit timeValue(0);
+    maxPoints_ = points;
+    emit progressRange(points);
+    rx_.parser().armSweep(static_cast<std::int16_t>(points));
+    sweepTimer_.start();
+    holdPhase_ = true;
+    emit stepInfo("Стоп потенциал", QString("Номер серии (из %1):").arg(experiment_.method().CurMethod.Rep),
+                  curRep_ + 1);
+    setSkip(true);
+    // The hold's points reach the curves at its end: the drain timer stays stopped.
+}
+
+void MeasurementRun::nextStage() {
+    const TMethodRec& m = experiment_.method().CurMethod;
+    curEtap_ += reversePass_ ? -1 : 1;
+    const int r0 = curRep_;
+    bool found = FindNextStep(m, curRep_, curEtap_, reversePass_);
+    if (found) stepInfoTimer_.start(ms(100));
+    if (curRep_ != r0 || !found) closeRepetition(r0);
+    if (found) {
+        startCurrentStep();
+        return;
+    }
+    stop();
+    emit progressPanelShown(false);
+    for (int n = 1; n <= kChannelCount; ++n)
+        for (int k = 0; k < kKindCount; ++k)
+            experiment_.channel(n).curve(k, 0).SetShowFone(false);
+    emit curvesChanged();
+    emit runFinished();
+}
+
+void MeasurementRun::closeRepetition(int r0) {
+    const TMethodRec& m = experiment_.method().CurMethod;
+    rx_.stopTimeout();
+    for (int n = 1; n <= kChannelCount; ++n) {
+        ChannelSet& ch = experiment_.channel(n);
+        TCurve& c = ch.curve(curType_, r0 + 1);
+        if (m.doLSM > 0) {
+            ch.filter.SetFilterSize(3);
+            ch.filter.ResetFilter();
+            for (int j = 0; j < c.Count(); ++j)
+                c.SetYValue(j, ch.filter.Filter(c.GetYValue(j)));
+        }
+        ch.MarkersToPeaks(c.Peaks);
+        if (!m.Cyclic) {
+            c.CalcCurve(true);
+            c.SetShowFone(false);
+            ch.Average(curType_, true);
+        }
+        if (r0 > 0 && !ch.ShowAllFons) ch.curve(curType_, r0).SetShowFone(false);
+    }
+    emit curvesChanged();
+}
+
+void MeasurementRun::stop() {
+    busy_ = false;
+    sweepTimer_.stop();
+    rx_.stopTimeout();
+    stepInfoTimer_.stop();
+    timerEtap_.stop();
+    timerSweep_.stop();
+    timerEtapEnd_.stop();
+    timerSweepEnd_.stop();
+    emit headButtonsEnabled(true);
+    emit prepareActionEnabled(true);
+    auto& st = rx_.parser().state();
+    st.RunActive = false;
+    st.SweepActive = false;
+    holdPhase_ = false;
+    setSkip(false);
+    for (int n = 1; n <= kChannelCount; ++n)
+        emit channelCaption(n, ChannelTitle(n));
+    tx_.cancel();
+    tx_.play(StopPackets());
+}
+
+void MeasurementRun::stopButton() {
+    stop();
+    emit progressPanelShown(false);
+    emit runFinished();
+}
+
+void MeasurementRun::skip() {
+    if (!busy_ || !skipEnabled_) return;
+    setSkip(false);
+    if (holdPhase_) {
+        // Leaving a hold: close the sweep state first, or the next stage's frames would be read as
+        // sweep data.
+        auto& st = rx_.parser().state();
+        rx_.parser().endSweep();
+        st.SweepActive = false;
+        holdPhase_ = false;
+        sweepTimer_.stop();
+        drainQueue();
+    }
+    timerEtapEnd_.stop();
+    tx_.cancel();
+    tx_.play(ReturnPackets(), [this] { QTimer::singleShot(ms(500), this, &MeasurementRun::nextStage); });
+}
+
+void MeasurementRun::retryAfterNoAnswer() {
+    rx_.armTimeout();
+    auto& st = rx_.parser().state();
+    if (st.SweepActive) {
+        st.SweepActive = false;
+        sweepTimer_.stop();
+    }
+    if (st.RunActive) {
+        busy_ = false;
+        timerEtap_.stop();
+        timerSweep_.stop();
+        timerEtapEnd_.stop();
+        timerSweepEnd_.stop();
+        st.RunActive = false;
+        tx_.cancel();
+        start(curType_);
+    }
+}
+
+void MeasurementRun::cancelAfterNoAnswer() {
+    emit progressPanelShown(false);
+    if (rx_.parser().state().RunActive || busy_) stopButton();
+    emit headButtonsEnabled(true);
+}
+
+void MeasurementRun::showStepInfo() {
+    const TMethodRec& m = experiment_.method().CurMethod;
+    QString repCaption = QString("Номер серии (из %1):").arg(m.Rep);
+    if (curEtap_ >= kFirstSweepStep) {
+        emit stepInfo("Развертка", repCaption, curRep_ + 1);
+        emit timeValue(0);
+        return;
+    }
+    const TEtapRec& e = m.Etaps[curEtap_];
+    emit stepInfo(QString::fromStdString(StageStepName(e)), repCaption, curRep_ + 1);
+    emit timeValue(e.T);
+    maxPoints_ = e.T;
+    emit progressRange(e.T);
+    emit progressValue(0);
+}
+
+} // namespace kestro

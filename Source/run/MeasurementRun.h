@@ -1,0 +1,134 @@
+#pragma once
+// The stage sequencer and the measurement kinds: walks the method step by step on the instrument,
+// follows its frames, turns sweep frames into curve points of the three channels, post-processes
+// every finished repetition and backs the experiment up after every sweep. Everything runs on the
+// UI thread; pauses are timers, never nested event loops. Questions and dialogs belong to the
+// caller: start() is called once the analyst has confirmed.
+#include "SweepPlan.h"
+#include "archive/Experiment.h"
+#include "instrument/FrameConsumer.h"
+#include "instrument/PacketBuilders.h"
+#include "instrument/Receiver.h"
+#include "instrument/SweepParams.h"
+#include "instrument/Transmitter.h"
+#include "shell/ProgramFolder.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <vector>
+
+namespace kestro {
+
+class MeasurementRun : public QObject, public FrameConsumer {
+    Q_OBJECT
+public:
+    MeasurementRun(Experiment& experiment, Transmitter& tx, Receiver& rx, ProgramFolder folder,
+                   QObject* parent = nullptr);
+
+    void setIgnorePoints(int n) { ignorePoints_ = n; }
+    void setExpGas(bool on) { expGas_ = on; }
+    void setVisual(bool on) { onVisual_ = on; } // "Отключить визуализацию" unticked
+    // Shortens the fixed waits in tests (1.0 = the workstation's timing).
+    void setTimeScale(double scale) { timeScale_ = scale; }
+
+    bool busy() const { return busy_; }
+    bool runActive() const { return rx_.parser().state().RunActive; }
+    bool sweepActive() const { return rx_.parser().state().SweepActive; }
+    bool holdPhase() const { return holdPhase_; }
+    bool reversePass() const { return reversePass_; }
+    int curType() const { return curType_; }
+    int curRep() const { return curRep_; }
+    int curEtap() const { return curEtap_; }
+    bool skipEnabled() const { return skipEnabled_; }
+    std::size_t queuedPoints() const { return queue_.size(); }
+
+    // Starts a run of kind k (steps after the parameter dialog and the overwrite question).
+    // Nothing happens while the instrument is busy. False when nothing was started.
+    bool start(int kind);
+    // "Остановить" (and Esc): Stop, then the progress panel goes.
+    void stopButton();
+    // "Пропустить": return to the initial state, 500 ms, next step.
+    void skip();
+    // The time-out box: Retry restarts the same kind from its first step; Cancel stops.
+    void retryAfterNoAnswer();
+    void cancelAfterNoAnswer();
+
+    // FrameConsumer
+    void log(std::string_view line) override;
+    void stageFrame(const StageRecord& r) override;
+    bool sweepPoint(const ChannelValues& cur, const ChannelValues& base) override;
+    void sweepEndMarker() override;
+
+signals:
+    void logLine(const QString& line);
+    void progressPanelShown(bool shown);
+    // Step name, repetition text ("Номер серии (из N):"), repetition number.
+    void stepInfo(const QString& name, const QString& repCaption, int rep);
+    void timeCaption(const QString& caption); // "Осталось, сек:" / "Прошло, сек:"
+    void timeValue(int seconds);
+    void progressRange(int maximum);
+    void progressValue(int value);
+    void vibrationPanel(bool shown, int level);
+    void channelCaption(int channel, const QString& caption);
+    void headButtonsEnabled(bool enabled);
+    void prepareActionEnabled(bool enabled);
+    void restoreActionEnabled(bool enabled);
+    void skipEnabledChanged(bool enabled);
+    void kindStarted(int kind);
+    void curvesChanged(); // points were added or curves evaluated
+    void backupWritten(); // "Temp.dat" after a sweep
+    void backupFailed(const QString& message);
+    void noAnswer(); // " Нет ответа от прибора "
+    void runFinished();
+    void sweepRefused(const QString& reason);
+
+private:
+    ProtocolContext context() const;
+    void resetKind(int kind);
+    void startCurrentStep();
+    void startStage(int k);
+    void startSweep();
+    void nextStage();
+    void closeRepetition(int r0);
+    void stop();
+    void drainQueue();
+    void sweepEnd();
+    void startHold();
+    void respreadCurves();
+    void showStepInfo();
+    void stageDisplay();
+    void setSkip(bool on);
+    int ms(int interval) const;
+    const TSweepRec& sweepSlot() const;
+
+    Experiment& experiment_;
+    Transmitter& tx_;
+    Receiver& rx_;
+    ProgramFolder folder_;
+    int ignorePoints_ = 0;
+    bool expGas_ = false;
+    bool onVisual_ = true;
+    double timeScale_ = 1.0;
+
+    bool busy_ = false;
+    int curType_ = 0;
+    int curRep_ = 0;
+    int curEtap_ = 0;
+    bool reversePass_ = false;
+    bool holdPhase_ = false;
+    bool skipEnabled_ = false;
+    bool stageFrameSeen_ = false;
+    int maxPoints_ = 0;
+    int progress_ = 0;
+    int sweepSeconds_ = 0;
+    SweepParams sweep_;
+    SweepPlan plan_;
+    double globalH_ = 0;
+    QElapsedTimer chronoClock_;
+    std::vector<TAddPoint> queue_;
+
+    QTimer timerEtap_, timerEtapEnd_, timerSweep_, timerSweepEnd_, sweepTimer_, stepInfoTimer_;
+};
+
+} // namespace kestro
