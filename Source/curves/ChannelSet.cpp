@@ -68,6 +68,8 @@ void ChannelSet::assignFrom(const ChannelSet& o) {
     bottomAxis = o.bottomAxis;
     leftAxis = o.leftAxis;
     ownMapping_.setRange(bottomAxis.min, bottomAxis.max);
+    // The main window learns the shown kind of a set taken over from a read archive.
+    if (onShownKindLoaded) onShownKindLoaded(shownKind);
 }
 
 TCurve* ChannelSet::curveByTag(int tag) {

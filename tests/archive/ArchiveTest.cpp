@@ -372,3 +372,17 @@ TEST_F(ArchiveFixture, ClearingTheMeasurements) {
     EXPECT_FALSE(exp.channel(2).curve(1, 0).ShowFone());
     EXPECT_EQ(exp.Comment(), "");
 }
+
+TEST_F(ArchiveFixture, TheMainWindowLearnsTheShownKindAfterOpening) {
+    FillExperiment(exp, 30);
+    exp.channel(2).shownKind = 3;
+    fs::path p = dir.path() / "k.dat";
+    SaveToArchive(exp, pf, p, true);
+    MethodState ms2;
+    Experiment back(ms2);
+    int told = -1;
+    back.channel(2).onShownKindLoaded = [&](int k) { told = k; };
+    LoadFromArchive(back, pf, p);
+    EXPECT_EQ(told, 3);
+    EXPECT_EQ(back.channel(2).shownKind, 3);
+}
