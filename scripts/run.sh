@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the workstation.
 # With a display: KestroPro (extra arguments are passed on, e.g. --prog-dir DIR, qelvo).
-# Without one: the headless tool shows the current default method instead.
+# Without one: a whole analysis (blank, sample, addition) of the default method on the built-in
+# simulated analyser, run faster than real time, saved to build/demo.dat, with its result table.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build"
@@ -10,5 +11,6 @@ bash "$root/scripts/build.sh" "$build"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$build/bin/KestroPro" "$@"
 fi
-echo "No display: showing the default method with the command-line tool."
-exec "$build/bin/kestro" method show "$build/bin/Methods/Zn, Cd, Pb, Cu  в воде.mtd"
+echo "No display: analysing on the simulated analyser with the command-line tool."
+exec "$build/bin/kestro" analyse --method "$build/bin/Methods/Zn, Cd, Pb, Cu  в воде.mtd" --instrument sim \
+  --speed 20 -o "$build/demo.dat" "$@"
