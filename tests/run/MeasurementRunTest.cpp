@@ -6,6 +6,7 @@
 #include "archive/ArchiveStore.h"
 #include "calc/HeadlessResults.h"
 #include "instrument/InProcessLink.h"
+#include "instrument/RunWalk.h"
 #include "instrument/SweepParams.h"
 #include "support/TempDir.h"
 
@@ -151,6 +152,23 @@ private slots:
                     qPrintable(QString("%1 channel %2: %3 vs %4").arg(names[j]).arg(c).arg(got).arg(truth)));
             }
         }
+    }
+
+    void bytesOnTheLinkEqualTheDryRun() {
+        Bench b(2);
+        b.method.CurMethod.Etaps[1].T = 2;
+        b.method.CurMethod.Etaps[0].Mode = 2;   // cleaning only before the series
+        b.method.CurMethod.Sweeps[0].Pause = 1; // with a hold after the sweep
+        QByteArray written;
+        connect(&b.link, &InProcessLink::written, [&written](const QByteArray& bytes) { written += bytes; });
+        QVERIFY(b.measure(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!b.tx.busy(), 5000); // the final Stop has gone out
+        std::vector<std::uint8_t> expected = RunPackets({b.method.CurMethod, b.method.Extra, false}).bytes();
+        QCOMPARE(written, QByteArray(reinterpret_cast<const char*>(expected.data()),
+                                     static_cast<int>(expected.size())));
+        // The hold added its points to the curve after the sweep's.
+        SweepParams p = ComputeSweepParams(b.method.CurMethod, 0, false);
+        QVERIFY(b.experiment.channel(1).curve(0, 1).Count() > p.NPoints);
     }
 
     void silenceMidSweepAsksAndCancelStops() {
