@@ -1,7 +1,9 @@
 #include "TestExperiment.h"
 #include "common/Cp1251.h"
 #include "common/FileIO.h"
+#include "curves/PeakTable.h"
 #include "curves/StreamRecords.h"
+#include "method/MethodHelpers.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -318,4 +320,26 @@ TEST_F(ChannelFixture, ConfigurationFileRoundTrip) {
     a.loadConfig(dir.path());
     EXPECT_FALSE(a.LoadCfgErrorMessage.empty());
     EXPECT_EQ(a.DvIndex, 0);
+}
+
+TEST_F(ChannelFixture, PeakTableRowsAndCells) {
+    ms.CurMethod.Rep = 3;
+    FillChannel(*cs, 4, 2, 200);
+    EvaluateRepetitions(*cs);
+    cs->curve(2, 2).SetGrayed(true);
+    cs->shownKind = 2;
+    cs->clickCurve(cs->curve(2, 1).Tag, false);
+    PeakTableData t = MakePeakTable(*cs);
+    EXPECT_EQ(t.title, "ПРОБА");
+    ASSERT_EQ(t.columnTitles.size(), 4u);
+    EXPECT_EQ(t.columnTitles[0], " Zn");
+    ASSERT_EQ(t.rows.size(), 4u); // with the title row the grid has Rep + 2 = 5 rows
+    EXPECT_EQ(t.rows[0].label, "1");
+    EXPECT_EQ(t.rows[3].label, "S");
+    EXPECT_TRUE(t.rows[0].selected);
+    EXPECT_TRUE(t.rows[1].excluded);
+    EXPECT_EQ(t.rows[0].cells[1], FormatCurrent(true, cs->curve(2, 1).Peaks[1].I));
+    EXPECT_TRUE(t.rows[2].cells[0].empty()); // repetition 3 has no points
+    cs->shownKind = 3;
+    EXPECT_EQ(MakePeakTable(*cs).shortTitle, "ДОБАВКА");
 }

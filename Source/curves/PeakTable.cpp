@@ -1,0 +1,40 @@
+#include "PeakTable.h"
+#include "ChannelSet.h"
+#include "common/Cp1251.h"
+#include "method/MethodConstants.h"
+#include "method/MethodHelpers.h"
+
+#include <algorithm>
+
+namespace kestro {
+
+PeakTableData MakePeakTable(const ChannelSet& set) {
+    PeakTableData t;
+    const TMethodRec& m = set.method().CurMethod;
+    t.kind = std::clamp(set.shownKind, 0, 3);
+    t.title = std::string(KindNames[t.kind]);
+    t.shortTitle = t.kind == kStandard ? "СТАНД" : t.kind == kAddition ? "ДОБАВКА" : t.title;
+    for (int i = 0; i < kElementSlots; ++i) {
+        if (m.Elements[i].Name.empty()) continue;
+        t.slots.push_back(i);
+        t.columnTitles.push_back(" " + Cp1251ToUtf8(std::string(m.Elements[i].Name.raw()).substr(0, 11)));
+    }
+    const int rep = std::clamp(m.Rep, 0, kRepSlots - 1);
+    auto row = [&](int slot, std::string label) {
+        const TCurve& c = set.curve(t.kind, slot);
+        PeakTableRow r;
+        r.label = std::move(label);
+        r.curveTag = c.Tag;
+        r.excluded = c.Grayed();
+        r.selected = set.Cindex == c.Tag;
+        for (int s : t.slots)
+            r.cells.push_back(c.Count() > 0 ? FormatCurrent(true, c.Peaks[s].I) : std::string());
+        t.rows.push_back(std::move(r));
+    };
+    for (int r = 1; r <= rep; ++r)
+        row(r, std::to_string(r));
+    row(0, "S");
+    return t;
+}
+
+} // namespace kestro

@@ -1,0 +1,30 @@
+#pragma once
+// The content of a channel's peak table (the widget only draws it): one row per repetition
+// 1..Rep and a last row "S" (drawn as Σ) for the mean curve; one column per named element.
+#include <string>
+#include <vector>
+
+namespace kestro {
+
+class ChannelSet;
+
+struct PeakTableRow {
+    std::string label;              // "1".."9", "S" for the mean curve
+    int curveTag = 0;               // kind * 256 + slot
+    std::vector<std::string> cells; // I of each named element, empty for a curve without points
+    bool excluded = false;          // grey text
+    bool selected = false;          // purple label cell
+};
+
+struct PeakTableData {
+    int kind = 0;
+    std::string title;                     // KindNames of the kind
+    std::string shortTitle;                // "СТАНД" / "ДОБАВКА" when the full title does not fit
+    std::vector<int> slots;                // element slot of each column
+    std::vector<std::string> columnTitles; // " " + first 11 characters of the name
+    std::vector<PeakTableRow> rows;
+};
+
+PeakTableData MakePeakTable(const ChannelSet& set);
+
+} // namespace kestro
