@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <set>
 #include <system_error>
 
 namespace kestro::update {
@@ -71,6 +72,7 @@ std::string Join(const std::vector<std::string>& lines, std::string_view origina
 
 // The stored word of a server line, or nothing for other lines.
 std::optional<std::string_view> ServerWord(std::string_view line) {
+    if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
     auto t = Trim(line);
     if (t.size() < 7 || !EqualNoCase(t.substr(0, 6), "server") || (t[6] != ' ' && t[6] != '\t'))
         return std::nullopt;
@@ -78,6 +80,7 @@ std::optional<std::string_view> ServerWord(std::string_view line) {
 }
 
 std::optional<std::pair<std::string_view, std::string_view>> KeyValue(std::string_view line) {
+    if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3); // a byte order mark is no part of a key
     auto eq = line.find('=');
     if (eq == std::string_view::npos) return std::nullopt;
     return std::pair{Trim(line.substr(0, eq)), Trim(line.substr(eq + 1))};
@@ -98,6 +101,7 @@ UpdateConfig UpdateConfig::parse(std::string_view text, std::uint8_t constant) {
     cfg.found = true;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     int lineNo = 0;
+    std::set<std::string> seen;
     for (auto line : Lines(text)) {
         ++lineNo;
         if (auto word = ServerWord(line)) {
@@ -111,6 +115,11 @@ UpdateConfig UpdateConfig::parse(std::string_view text, std::uint8_t constant) {
         auto kv = KeyValue(line);
         if (!kv) continue;
         auto [key, value] = *kv;
+        // The first line of a key counts, as for the editing below.
+        std::string lower(key);
+        for (auto& ch : lower)
+            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+        if (!seen.insert(lower).second) continue;
         if (EqualNoCase(key, "path"))
             cfg.path = Text(value);
         else if (EqualNoCase(key, "name"))

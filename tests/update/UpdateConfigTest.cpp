@@ -136,6 +136,20 @@ TEST(UpdateConfigEdit, DateIsReplacedKeepingEveryOtherLine) {
     EXPECT_EQ(ConfigWithValue("path=x\n", "date", "13.12.2026"), "path=x\ndate=13.12.2026\n");
 }
 
+TEST(UpdateConfigEdit, TheFirstLineOfAKeyIsReadAndReplaced) {
+    std::string text = "date=01.01.2020\nDATE=junk\nname=first\nname=second\n";
+    auto cfg = UpdateConfig::parse(text);
+    EXPECT_EQ(cfg.date, (CheckDate{2020, 1, 1}));
+    EXPECT_EQ(cfg.name, "first");
+    EXPECT_EQ(UpdateConfig::parse(ConfigWithValue(text, "date", "13.12.2026")).date,
+              (CheckDate{2026, 12, 13}));
+    // A file saved with a byte order mark before its first key.
+    auto bom = ConfigWithValue("\xEF\xBB\xBF"
+                               "date=01.01.2020\n",
+                               "date", "13.12.2026");
+    EXPECT_EQ(UpdateConfig::parse(bom).date, (CheckDate{2026, 12, 13})) << bom;
+}
+
 TEST(UpdateConfigEdit, ServersAreAddedReplacedAndRemoved) {
     const std::uint8_t c = ScrambleConstant();
     std::string text = "path=x\n";
