@@ -24,6 +24,14 @@ SimControlServer::SimControlServer(SimulatorHost* host, QObject* parent) : QObje
     });
 }
 
+SimControlServer::~SimControlServer() {
+    for (QTcpSocket* s : server_.findChildren<QTcpSocket*>()) {
+        s->disconnect();
+        s->abort();
+        delete s;
+    }
+}
+
 bool SimControlServer::listen(quint16 port) {
     return server_.listen(QHostAddress::LocalHost, port);
 }

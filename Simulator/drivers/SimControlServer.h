@@ -13,6 +13,7 @@ public:
     static constexpr qsizetype kMaxLine = 4096;
 
     SimControlServer(SimulatorHost* host, QObject* parent = nullptr);
+    ~SimControlServer() override;
     bool listen(quint16 port);
     quint16 port() const { return server_.serverPort(); }
     QString errorString() const { return server_.errorString(); }

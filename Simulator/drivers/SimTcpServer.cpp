@@ -12,6 +12,15 @@ SimTcpServer::SimTcpServer(SimulatorHost* host, QObject* parent) : QObject(paren
     });
 }
 
+SimTcpServer::~SimTcpServer() {
+    // A socket deleted with the server would report its disconnection to us half destroyed.
+    if (client_) {
+        client_->disconnect();
+        client_->abort();
+        delete client_;
+    }
+}
+
 bool SimTcpServer::listen(quint16 port, const QHostAddress& address) {
     return server_.listen(address, port);
 }

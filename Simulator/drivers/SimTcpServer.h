@@ -12,6 +12,7 @@ class SimTcpServer : public QObject {
     Q_OBJECT
 public:
     SimTcpServer(SimulatorHost* host, QObject* parent = nullptr);
+    ~SimTcpServer() override;
     // Port 0 picks a free port. False (with errorString()) when the port cannot be bound.
     bool listen(quint16 port, const QHostAddress& address = QHostAddress::LocalHost);
     quint16 port() const { return server_.serverPort(); }

@@ -36,7 +36,8 @@ bool SerialLink::write(const QByteArray& bytes) {
 }
 
 void SerialLink::onError(QSerialPort::SerialPortError e) {
-    if (e == QSerialPort::NoError || e == QSerialPort::UnsupportedOperationError) return;
+    // Errors of a failed open are reported by open() itself.
+    if (e == QSerialPort::NoError || e == QSerialPort::UnsupportedOperationError || !port_.isOpen()) return;
     const QString msg = port_.portName() + ": " + port_.errorString();
     port_.clearError();
     if (e == QSerialPort::ResourceError && port_.isOpen()) {

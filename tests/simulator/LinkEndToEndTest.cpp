@@ -1,0 +1,182 @@
+// A stage and a differential-pulse sweep driven through real transports: our link, transmit queue
+// and receive handler on one end, the simulator in real time on the other.
+#include "Simulator/drivers/SimInProcess.h"
+#include "Simulator/drivers/SimPty.h"
+#include "Simulator/drivers/SimTcpServer.h"
+#include "Simulator/drivers/SimulatorHost.h"
+#include "instrument/Conversions.h"
+#include "instrument/InProcessLink.h"
+#include "instrument/PacketBuilders.h"
+#include "instrument/Receiver.h"
+#include "instrument/SerialLink.h"
+#include "instrument/TcpLink.h"
+#include "instrument/Transmitter.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+using namespace kestro;
+
+namespace {
+
+// Cd by differential pulse over a short range, after 2 s at -1.2 V.
+TMethodRec ShortMethod() {
+    TMethodRec m = TMethodRec::zeroed();
+    m.Rep = 1;
+    m.Ti = 20;
+    TEtapRec& e = m.Etaps[0];
+    e.Mode = 1;
+    e.Name.set("Накопление");
+    e.E1 = -1.2f;
+    e.E2 = kNoPotential;
+    e.T = 2;
+    e.Vibr = 1;
+    e.VibrLevel = 3;
+    TSweepRec& s = m.Sweeps[0];
+    s.Active = 1;
+    s.Technique = static_cast<std::uint8_t>(Technique::DPP);
+    s.Es = -0.8f;
+    s.Ee = -0.5f;
+    s.W = 100;
+    s.TimeFreq = 20;
+    s.StepAmp = 4;
+    s.PulseAmp = 25;
+    return m;
+}
+
+// What the run sequencer does with the frames, reduced to what the test looks at.
+struct MiniRun : FrameConsumer {
+    TMethodRec m = ShortMethod();
+    FrameParser* parser = nullptr;
+    std::vector<StageRecord> stages;
+    std::vector<std::pair<double, std::array<double, 3>>> points;
+    std::vector<std::string> logs;
+    bool sweepDone = false;
+
+    void log(std::string_view l) override { logs.emplace_back(l); }
+    void stageFrame(const StageRecord& r) override { stages.push_back(r); }
+    bool sweepPoint(const ChannelValues& cur, const ChannelValues& base) override {
+        auto& st = parser->state();
+        const TSweepRec& s = m.Sweeps[0];
+        const double c = st.PointCount, d = st.PointsLeft + c - 1;
+        std::array<double, 3> i{};
+        for (std::size_t n = 0; n < 3; ++n)
+            i[n] = SweepCurrent(cur[n], base[n], Technique::DPP, false, m.MeasScale, m.Ti);
+        points.push_back({s.Es + (c - 1) * (s.Ee - s.Es) / d, i});
+        if (st.PointsLeft > 0) return false;
+        st.SweepActive = false;
+        parser->endSweep();
+        sweepDone = true;
+        return true;
+    }
+};
+
+} // namespace
+
+class LinkEndToEndTest : public QObject {
+    Q_OBJECT
+
+    void stageAndSweep(Link& link, sim::SimulatorHost& host) {
+        QVERIFY(host.control().execute("truth Cd=0.5").rfind("ok", 0) == 0);
+        MiniRun run;
+        Receiver rx(&run);
+        run.parser = &rx.parser();
+        rx.setLink(&link);
+        Transmitter tx(&link);
+        QSignalSpy noAnswer(&rx, &Receiver::noAnswer);
+        QByteArray greeting;
+        auto g = connect(&link, &Link::received, [&](const QByteArray& b) { greeting += b; });
+        QSignalSpy opened(&link, &Link::opened);
+        link.open();
+        QVERIFY(link.isOpen() || opened.wait(3000));
+        QTRY_COMPARE_WITH_TIMEOUT(greeting, QByteArray("^"), 3000);
+        disconnect(g);
+
+        ExtraSettings extra;
+        auto& st = rx.parser().state();
+        st.RxIgnore = false;
+        st.RunActive = true;
+        rx.parser().armStage();
+        QVERIFY(tx.play(StagePackets({run.m, extra, false}, 0), [&] { rx.armTimeout(); }));
+        QTRY_VERIFY_WITH_TIMEOUT(!run.stages.empty() && run.stages.back().t == 0, 10000);
+        QCOMPARE(run.stages.size(), std::size_t(2));
+        QCOMPARE(run.stages.front().t, std::int16_t(1));
+        rx.stopTimeout();
+        QCOMPARE(host.instrument().shakerByte(), ShakerByte(3));
+
+        SweepParams p;
+        PacketScript sweep = SweepPackets({run.m, extra, false}, 0, false, &p);
+        QVERIFY(tx.play(sweep, [&] {
+            rx.parser().armSweep(static_cast<std::int16_t>(p.NPoints));
+            st.SweepActive = true;
+            rx.armTimeout();
+        }));
+        QTRY_VERIFY_WITH_TIMEOUT(run.sweepDone, 20000);
+        rx.stopTimeout();
+        QCOMPARE(noAnswer.count(), 0);
+        QCOMPARE(static_cast<int>(run.points.size()), p.NPoints);
+        QVERIFY(std::abs(run.points.front().first + 0.8) < 1e-6);
+        QVERIFY(std::abs(run.points.back().first + 0.5) < 1e-6);
+        for (std::size_t n = 0; n < 3; ++n) {
+            auto top =
+                std::max_element(run.points.begin(), run.points.end(),
+                                 [n](const auto& a, const auto& b) { return a.second[n] < b.second[n]; });
+            QVERIFY2(std::abs(top->first + 0.64) < 0.006, qPrintable(QString::number(top->first)));
+            QVERIFY(top->second[n] > 0.05);
+        }
+        link.close();
+    }
+
+private slots:
+    void throughAPseudoTerminal() {
+        sim::SimulatorHost host;
+        sim::SimPty pty(&host);
+        QVERIFY2(pty.open(), qPrintable(pty.errorString()));
+        QVERIFY(pty.slavePath().startsWith("/dev/"));
+        SerialLink link(pty.slavePath());
+        stageAndSweep(link, host);
+    }
+
+    void overTcp() {
+        sim::SimulatorHost host;
+        sim::SimTcpServer server(&host);
+        QVERIFY(server.listen(0));
+        TcpLink link("127.0.0.1", server.port());
+        stageAndSweep(link, host);
+    }
+
+    void inProcess() {
+        sim::SimulatorHost host;
+        InProcessLink link;
+        sim::SimInProcess bridge(&host, &link);
+        stageAndSweep(link, host);
+    }
+
+    void closeFaultEndsTheLink() {
+        sim::SimulatorHost host;
+        sim::SimTcpServer server(&host);
+        QVERIFY(server.listen(0));
+        TcpLink link("127.0.0.1", server.port());
+        QSignalSpy opened(&link, &Link::opened);
+        QSignalSpy closed(&link, &Link::closed);
+        link.open();
+        QVERIFY(opened.wait(3000));
+        QCOMPARE(host.control().execute("fault close 1"), std::string("ok"));
+        QVERIFY(link.write(QByteArray("\x85\x00\x00\x05\x00", 5)));
+        QVERIFY(closed.wait(5000));
+        QVERIFY(!link.isOpen());
+    }
+
+    void serialLinkReportsAMissingDevice() {
+        SerialLink link("/dev/kestro-no-such-port");
+        QSignalSpy error(&link, &Link::errorOccurred);
+        link.open();
+        QCOMPARE(error.count(), 1);
+        QVERIFY(!link.isOpen());
+        QVERIFY(!link.write("x"));
+    }
+};
+
+QTEST_GUILESS_MAIN(LinkEndToEndTest)
+#include "LinkEndToEndTest.moc"
