@@ -129,7 +129,11 @@ bool Updater::checkServer(const Server& server) {
         RemoveFile(txt);
         if (words_.force) {
             ui_.hideProgress();
-            ui_.showMessage(texts::kNoNewVersion);
+            // What went wrong on the way (a server line, an earlier server) is worth a look too.
+            std::string text = texts::kNoNewVersion;
+            for (const auto& p : problems_)
+                text += "\n" + p;
+            ui_.showMessage(text);
         }
     }
     try {

@@ -116,6 +116,20 @@ TEST_F(UpdaterFtp, CheckContactsTheServerOnceADayForceAlways) {
     EXPECT_EQ(site.ftp().count("login"), 3);
 }
 
+TEST_F(UpdaterFtp, ForceNamesConfigurationProblemsAlsoWhenACheckSucceeds) {
+    site.publish(test::kChanges, kPackage);
+    site.setInstalled("2.5");
+    site.writeConfig({site.ftp().server()}, "date=someday\r\nserver " +
+                                                Scramble("host port login secret-word", ScrambleConstant()) +
+                                                "\r\n");
+    site.updater(ui, host).run(Words(false, true, false));
+    auto message = ui.find("message:");
+    EXPECT_EQ(message.rfind(std::string("message:") + texts::kNoNewVersion + "\n", 0), 0u) << message;
+    EXPECT_NE(message.find("дата последней проверки не читается"), std::string::npos) << message;
+    EXPECT_NE(message.find("port"), std::string::npos) << message;
+    EXPECT_EQ(message.find("secret-word"), std::string::npos) << message;
+}
+
 TEST_F(UpdaterFtp, UnreadableOrFutureDateDoesNotBlockTheCheck) {
     site.publish(test::kChanges, kPackage);
     site.setInstalled("2.5");
@@ -268,6 +282,23 @@ TEST_F(UpdaterFtp, UpdateInstallsTheStagedTreeAndEmptiesTheStagingFolder) {
     EXPECT_TRUE(fs::is_empty(site.app("TempUpdate")));
     EXPECT_EQ(installUi.events, (std::vector<std::string>{"installing:Kestro Professional", "installed:0"}));
     EXPECT_EQ(host.waits, (std::vector<int>{1000}));
+}
+
+TEST_F(UpdaterFtp, UpdateSkipsAFileThatCannotBeReplacedAndKeepsTheOldVersion) {
+    site.publish(test::kChanges, kPackage);
+    site.writeConfig({site.ftp().server()});
+    site.setInstalled("2.4");
+    site.updater(ui, host).run(Words(true, false, false));
+    fs::create_directories(site.app("Methods/Zn.mtd/in-use")); // a folder where the file should go
+
+    RecordingUi installUi;
+    site.updater(installUi, host).run(Words(false, false, true));
+    EXPECT_EQ(ReadFileBytes(site.app("KestroPro")), "program 2.5");
+    EXPECT_EQ(ReadFileBytes(site.app("doc/sub/readme.txt")), "r");
+    EXPECT_EQ(installUi.events.back(), "installed:1");
+    EXPECT_EQ(ReadFileBytes(site.app("version.dat")), "2.4\r\n")
+        << "the next check fetches the version again";
+    EXPECT_TRUE(fs::is_empty(site.app("TempUpdate")));
 }
 
 TEST_F(UpdaterFtp, UpdateWithNothingStagedDoesNothingVisible) {
