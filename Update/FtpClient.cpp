@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 
@@ -74,9 +75,19 @@ size_t WriteToSink(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+struct Pump {
+    const std::function<void()>* pump = nullptr;
+    std::chrono::steady_clock::time_point last{};
+};
+
+// Keeps the windows painted, but not on every received chunk of a fast transfer.
 int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* pump = static_cast<std::function<void()>*>(user);
-    if (*pump) (*pump)();
+    auto* p = static_cast<Pump*>(user);
+    auto now = std::chrono::steady_clock::now();
+    if (*p->pump && now - p->last >= std::chrono::milliseconds(30)) {
+        p->last = now;
+        (*p->pump)();
+    }
     return 0;
 }
 
@@ -158,7 +169,8 @@ DownloadResult FtpClient::download(std::string_view folder, std::string_view fil
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &pump_);
+    Pump pump{&pump_};
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &pump);
     if (sink.append) curl_easy_setopt(c, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(sink.existing));
 
     CURLcode rc = curl_easy_perform(c);
