@@ -1,5 +1,6 @@
 // A stage and a differential-pulse sweep driven through real transports: our link, transmit queue
 // and receive handler on one end, the simulator in real time on the other.
+#include "Simulator/drivers/SimControlServer.h"
 #include "Simulator/drivers/SimInProcess.h"
 #include "Simulator/drivers/SimPty.h"
 #include "Simulator/drivers/SimTcpServer.h"
@@ -13,6 +14,7 @@
 #include "instrument/Transmitter.h"
 
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTest>
 #include <memory>
 
@@ -166,6 +168,23 @@ private slots:
         QVERIFY(link.write(QByteArray("\x85\x00\x00\x05\x00", 5)));
         QVERIFY(closed.wait(5000));
         QVERIFY(!link.isOpen());
+    }
+
+    void controlSocketAnswersEachLine() {
+        sim::SimulatorHost host;
+        sim::SimControlServer control(&host);
+        QVERIFY(control.listen(0));
+        QTcpSocket s;
+        s.connectToHost("127.0.0.1", control.port());
+        QVERIFY(s.waitForConnected(3000));
+        s.write("kind 0\nnoise x\nstatus\n");
+        QByteArray answer;
+        QTRY_VERIFY_WITH_TIMEOUT((answer += s.readAll()).count('\n') == 3, 3000);
+        const auto lines = answer.split('\n');
+        QCOMPARE(lines[0], QByteArray("ok"));
+        QVERIFY(lines[1].startsWith("error: "));
+        QVERIFY(lines[2].startsWith("ok kind 0"));
+        QCOMPARE(host.control().kind(), 0);
     }
 
     void serialLinkReportsAMissingDevice() {
