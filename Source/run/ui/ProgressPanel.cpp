@@ -1,0 +1,120 @@
+#include "ProgressPanel.h"
+
+#include "run/MeasurementRun.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace kestro {
+
+ProgressPanel::ProgressPanel(QWidget* parent) : QFrame(parent) {
+    setObjectName("PanelProgress");
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(new QLabel("Этап: ", this), 0, 0);
+    etapName_ = new QLabel(this);
+    etapName_->setObjectName("lblEtapName");
+    etapName_->setMinimumWidth(220);
+    QFont bold = etapName_->font();
+    bold.setBold(true);
+    etapName_->setFont(bold);
+    grid->addWidget(etapName_, 0, 1, 1, 3);
+    cycleCaption_ = new QLabel("Номер серии (из 0):", this);
+    grid->addWidget(cycleCaption_, 1, 0);
+    cycleText_ = new QLabel("0", this);
+    cycleText_->setObjectName("lblCycleText");
+    grid->addWidget(cycleText_, 1, 1);
+    timeCaption_ = new QLabel("Осталось, сек:", this);
+    grid->addWidget(timeCaption_, 1, 2);
+    timeText_ = new QLabel("0", this);
+    timeText_->setObjectName("lblTimeText");
+    timeText_->setFont(bold);
+    grid->addWidget(timeText_, 1, 3);
+    bar_ = new QProgressBar(this);
+    bar_->setTextVisible(false);
+    bar_->setMaximumHeight(12);
+    grid->addWidget(bar_, 2, 0, 1, 4);
+
+    vibr_ = new QFrame(this);
+    auto* vl = new QHBoxLayout(vibr_);
+    vl->setContentsMargins(0, 0, 0, 0);
+    vl->addWidget(new QLabel("Вибр.", vibr_));
+    auto* down = new QToolButton(vibr_);
+    down->setArrowType(Qt::LeftArrow);
+    vibrLevel_ = new QLabel("1", vibr_);
+    auto* up = new QToolButton(vibr_);
+    up->setArrowType(Qt::RightArrow);
+    vl->addWidget(down);
+    vl->addWidget(vibrLevel_);
+    vl->addWidget(up);
+    connect(down, &QToolButton::clicked, this, [this] {
+        if (level_ > 1) emit shakerLevelRequested(level_ - 1);
+    });
+    connect(up, &QToolButton::clicked, this, [this] {
+        if (level_ < 9) emit shakerLevelRequested(level_ + 1);
+    });
+    grid->addWidget(vibr_, 0, 4, 2, 1);
+
+    stop_ = new QPushButton("Остановить", this);
+    stop_->setToolTip("Прекратить измерение");
+    skip_ = new QPushButton("Пропустить", this);
+    skip_->setToolTip("Закончить этап");
+    skip_->setEnabled(false);
+    grid->addWidget(stop_, 0, 5);
+    grid->addWidget(skip_, 1, 5);
+    hide();
+}
+
+void ProgressPanel::attach(MeasurementRun* run) {
+    connect(run, &MeasurementRun::stepInfo, this,
+            [this](const QString& name, const QString& caption, int rep) {
+                etapName_->setText(name);
+                cycleCaption_->setText(caption);
+                cycleText_->setText(QString::number(rep));
+            });
+    connect(run, &MeasurementRun::timeCaption, timeCaption_, &QLabel::setText);
+    connect(run, &MeasurementRun::timeValue, this, [this](int s) { timeText_->setText(QString::number(s)); });
+    connect(run, &MeasurementRun::progressRange, this, [this](int max) {
+        bar_->setRange(0, std::max(1, max));
+        bar_->setValue(0);
+    });
+    connect(run, &MeasurementRun::progressValue, this,
+            [this](int v) { bar_->setValue(std::clamp(v, 0, bar_->maximum())); });
+    connect(run, &MeasurementRun::vibrationPanel, this, [this](bool shown, int level) {
+        vibr_->setVisible(shown);
+        level_ = level;
+        vibrLevel_->setText(QString::number(level));
+    });
+    connect(run, &MeasurementRun::skipEnabledChanged, skip_, &QPushButton::setEnabled);
+    connect(stop_, &QPushButton::clicked, run, &MeasurementRun::stopButton);
+    connect(skip_, &QPushButton::clicked, run, &MeasurementRun::skip);
+}
+
+QString ProgressPanel::stepName() const {
+    return etapName_->text();
+}
+QString ProgressPanel::repetitionText() const {
+    return cycleCaption_->text() + " " + cycleText_->text();
+}
+QString ProgressPanel::timeText() const {
+    return timeCaption_->text() + " " + timeText_->text();
+}
+int ProgressPanel::progressValue() const {
+    return bar_->value();
+}
+int ProgressPanel::progressMaximum() const {
+    return bar_->maximum();
+}
+bool ProgressPanel::vibrationShown() const {
+    return !vibr_->isHidden();
+}
+
+} // namespace kestro

@@ -1,0 +1,57 @@
+#pragma once
+// Ties the measurement run to the main window: the start actions with their questions, the
+// progress panel and the running layout, the time-out box, the head buttons and Esc.
+#include "instrument/Link.h"
+#include "instrument/Receiver.h"
+#include "instrument/Transmitter.h"
+#include "run/MeasurementRun.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+namespace kestro {
+
+class MainForm;
+class Prompts;
+class ProgressPanel;
+class WorkstationSession;
+
+class RunController : public QObject {
+    Q_OBJECT
+public:
+    RunController(MainForm& main, WorkstationSession& session, Prompts& prompts, Link* link,
+                  QObject* parent = nullptr);
+    ~RunController() override;
+
+    MeasurementRun& run() { return *run_; }
+    Transmitter& transmitter() { return tx_; }
+    Receiver& receiver() { return rx_; }
+    ProgressPanel* panel() const { return panel_; }
+
+    // The parameter dialog of a kind before its run (standard, sample, addition); true when
+    // confirmed. Without one the start goes on.
+    std::function<bool(int kind)> askParameters;
+
+    // The start handler of the four measurement actions (and of Retry).
+    void startKind(int kind);
+
+signals:
+    void curvesChanged();
+
+private:
+    void onProgressShown(bool shown);
+    void onNoAnswer();
+    void placePanel();
+
+    MainForm& main_;
+    WorkstationSession& session_;
+    Prompts& prompts_;
+    Link* link_;
+    Transmitter tx_;
+    Receiver rx_;
+    std::unique_ptr<MeasurementRun> run_;
+    ProgressPanel* panel_ = nullptr;
+};
+
+} // namespace kestro
