@@ -22,7 +22,7 @@ namespace kestro::update::test {
 
 namespace fs = std::filesystem;
 
-FtpTestServer::FtpTestServer(fs::path root) : root_(std::move(root)) {
+FtpTestServer::FtpTestServer(fs::path root, bool tls) : root_(std::move(root)) {
     char tmpl[] = "/tmp/kestro-ftp-XXXXXX";
     if (!mkdtemp(tmpl)) throw std::runtime_error("no temporary folder for the FTP server");
     work_ = tmpl;
@@ -32,6 +32,7 @@ FtpTestServer::FtpTestServer(fs::path root) : root_(std::move(root)) {
     std::string rootText = root_.string();
     std::vector<std::string> args = {"/usr/bin/python3", script,   rootText, kUser,
                                      kPassword,          portFile, logFile};
+    if (tls) args.push_back(certificateFile().string());
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());

@@ -18,13 +18,15 @@ public:
     static constexpr const char* kUser = "lab";
     static constexpr const char* kPassword = "s3cret-Pass";
 
-    // Serves `root` (its files are the server's "/").
-    explicit FtpTestServer(std::filesystem::path root);
+    // Serves `root` (its files are the server's "/"). With `tls` the server offers TLS with a
+    // self-signed certificate (certificateFile()).
+    explicit FtpTestServer(std::filesystem::path root, bool tls = false);
     ~FtpTestServer();
     FtpTestServer(const FtpTestServer&) = delete;
     FtpTestServer& operator=(const FtpTestServer&) = delete;
 
     int port() const { return port_; }
+    std::filesystem::path certificateFile() const { return work_ / "cert.pem"; }
     Server server(std::string password = kPassword) const;
     // The event lines logged so far ("connect", "login lab", "retr update.zip 0").
     std::vector<std::string> log() const;

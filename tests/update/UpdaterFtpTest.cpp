@@ -346,6 +346,30 @@ TEST_F(UpdaterFtp, MissingVersionFileIsCreatedAndEverythingIsNewer) {
     EXPECT_EQ(ReadFileBytes(site.app("TempUpdate/version.dat")), "0.5\r\n");
 }
 
+TEST(UpdaterFtpTls, TlsIsUsedWhenOfferedAndTheServerIsChecked) {
+    UpdateSite site(true);
+    site.publish(test::kChanges, kPackage);
+    site.setInstalled("2.4");
+    ScriptedHost host;
+    {
+        // Without the server's CA the certificate cannot be checked: no contact, no package.
+        site.writeConfig({site.ftp().server()});
+        RecordingUi ui;
+        site.updater(ui, host).run(Words(false, true, false));
+        EXPECT_FALSE(fs::exists(site.app("TempUpdate/version.dat")));
+        EXPECT_EQ(site.ftp().count("login"), 0);
+        EXPECT_EQ(ui.find("message:").rfind(std::string("message:") + texts::kCannotConnect, 0), 0u);
+    }
+    {
+        site.writeConfig({site.ftp().server()}, "cafile=" + site.ftp().certificateFile().string() + "\r\n");
+        RecordingUi ui;
+        site.updater(ui, host).run(Words(false, true, false));
+        EXPECT_TRUE(ui.find("message:").empty()) << ui.find("message:");
+        EXPECT_EQ(TryReadFileBytes(site.app("TempUpdate/version.dat")), "2.5\r\n");
+        EXPECT_EQ(site.ftp().count("login lab tls"), 1) << "the login went over TLS";
+    }
+}
+
 TEST(FtpClientTimeout, ASilentServerFailsInsteadOfHanging) {
     int listener = socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(listener, 0);

@@ -17,10 +17,10 @@ const char* const kChanges = "version=2.5=\r\n"
                              "Совсем старое\r\n"
                              "---\r\n";
 
-UpdateSite::UpdateSite() : app_(dir_ / "app"), root_(dir_ / "ftproot"), key_(GenerateSigningKey()) {
+UpdateSite::UpdateSite(bool tls) : app_(dir_ / "app"), root_(dir_ / "ftproot"), key_(GenerateSigningKey()) {
     fs::create_directories(app_);
     fs::create_directories(root_ / "pub/kestro");
-    ftp_ = std::make_unique<FtpTestServer>(root_);
+    ftp_ = std::make_unique<FtpTestServer>(root_, tls);
 }
 
 void UpdateSite::publish(const std::string& changes,

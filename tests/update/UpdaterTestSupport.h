@@ -51,7 +51,7 @@ public:
 // A program folder and an FTP server that publishes updates below "pub/kestro".
 class UpdateSite {
 public:
-    UpdateSite();
+    explicit UpdateSite(bool tls = false);
     const std::filesystem::path& appDir() const { return app_; }
     std::filesystem::path app(std::string_view name) const { return app_ / name; }
     FtpTestServer& ftp() { return *ftp_; }
