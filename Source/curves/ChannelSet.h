@@ -9,6 +9,7 @@
 #include "Curve.h"
 #include "Marker.h"
 #include "PointFilter.h"
+#include "method/MethodConstants.h"
 #include "method/MethodState.h"
 
 #include <array>
