@@ -15,7 +15,7 @@ PACKAGES=(
   zlib1g-dev libzip-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev
   mdbtools-dev libglib2.0-dev libsimpleini-dev
   # real peers and display for tests
-  python3 python3-pyftpdlib python3-dbusmock python3-dbus dbus
+  python3 python3-pyftpdlib python3-openssl python3-dbusmock python3-dbus dbus
   xvfb xauth x11-apps imagemagick fonts-dejavu-core
   libreoffice-writer-nogui poppler-utils
 )
