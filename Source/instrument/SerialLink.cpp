@@ -2,7 +2,8 @@
 
 namespace kestro {
 
-SerialLink::SerialLink(QString portName, qint32 baudRate, QObject* parent) : Link(parent), baud_(baudRate) {
+SerialLink::SerialLink(QString portName, qint32 baudRate, QObject* parent)
+    : Link(parent), baud_(baudRate), name_(portName) {
     port_.setPortName(portName);
     connect(&port_, &QSerialPort::readyRead, this, [this] { emit received(port_.readAll()); });
     connect(&port_, &QSerialPort::errorOccurred, this, &SerialLink::onError);
@@ -11,7 +12,7 @@ SerialLink::SerialLink(QString portName, qint32 baudRate, QObject* parent) : Lin
 void SerialLink::open() {
     if (port_.isOpen()) return;
     if (!port_.open(QIODevice::ReadWrite)) {
-        emit errorOccurred(port_.portName() + ": " + port_.errorString());
+        emit errorOccurred(name_ + ": " + port_.errorString());
         return;
     }
     // Modem-line and some termios calls are not supported on a pseudo-terminal: not an error.
@@ -38,7 +39,7 @@ bool SerialLink::write(const QByteArray& bytes) {
 void SerialLink::onError(QSerialPort::SerialPortError e) {
     // Errors of a failed open are reported by open() itself.
     if (e == QSerialPort::NoError || e == QSerialPort::UnsupportedOperationError || !port_.isOpen()) return;
-    const QString msg = port_.portName() + ": " + port_.errorString();
+    const QString msg = name_ + ": " + port_.errorString();
     port_.clearError();
     if (e == QSerialPort::ResourceError && port_.isOpen()) {
         // The device went away (adapter unplugged, peer closed).

@@ -14,12 +14,13 @@ public:
     void close() override;
     State state() const override { return port_.isOpen() ? State::Open : State::Closed; }
     bool write(const QByteArray& bytes) override;
-    QString description() const override { return "serial " + port_.portName(); }
+    QString description() const override { return "serial " + name_; }
 
 private:
     void onError(QSerialPort::SerialPortError e);
     QSerialPort port_;
     qint32 baud_;
+    QString name_;
 };
 
 } // namespace kestro

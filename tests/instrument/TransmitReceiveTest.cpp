@@ -1,5 +1,6 @@
 // Transmit queue and receive handler over an in-process link.
 #include "instrument/InProcessLink.h"
+#include "instrument/LinkFactory.h"
 #include "instrument/PacketBuilders.h"
 #include "instrument/Receiver.h"
 #include "instrument/Transmitter.h"
@@ -211,6 +212,33 @@ private slots:
         rx.handleReceived(Bytes({0x55, 1, 0, 1, 0, 1, 0}));
         QVERIFY(noAnswer.wait(1000));
         QCOMPARE(ended.count(), 1);
+    }
+
+    void linksFromTheirAddresses() {
+        struct Case {
+            const char* address;
+            const char* description; // empty: refused
+        } cases[] = {{"/dev/rfcomm0", "serial /dev/rfcomm0"},
+                     {"serial:/dev/pts/4", "serial /dev/pts/4"},
+                     {"127.0.0.1:5200", "tcp 127.0.0.1:5200"},
+                     {"tcp:analyser.lab:5200", "tcp analyser.lab:5200"},
+                     {"tcp:[::1]:7", "tcp ::1:7"},
+                     {"rfcomm0", ""},
+                     {"host:0", ""},
+                     {"host:70000", ""},
+                     {":5200", ""}};
+        for (const auto& c : cases) {
+            QString error;
+            auto link = CreateLink(c.address, &error);
+            if (*c.description) {
+                QVERIFY2(link, c.address);
+                QCOMPARE(link->description(), QString(c.description));
+                QVERIFY(!link->isOpen());
+            } else {
+                QVERIFY2(!link, c.address);
+                QVERIFY(!error.isEmpty());
+            }
+        }
     }
 
     void linkChunksReachTheParser() {

@@ -1,0 +1,27 @@
+#include "LinkFactory.h"
+
+#include "SerialLink.h"
+#include "TcpLink.h"
+
+namespace kestro {
+
+std::unique_ptr<Link> CreateLink(const QString& address, QString* error) {
+    auto fail = [&](const QString& why) -> std::unique_ptr<Link> {
+        if (error) *error = why;
+        return nullptr;
+    };
+    QString a = address.trimmed();
+    if (a.startsWith("serial:")) a = a.mid(7);
+    if (a.startsWith('/')) return std::make_unique<SerialLink>(a);
+    if (a.startsWith("tcp:")) a = a.mid(4);
+    const int colon = a.lastIndexOf(':');
+    if (colon <= 0) return fail("\"" + address + "\" is neither a device path nor HOST:PORT");
+    bool ok = false;
+    const uint port = a.mid(colon + 1).toUInt(&ok);
+    if (!ok || port == 0 || port > 65535) return fail("\"" + address + "\": the port must be 1..65535");
+    QString host = a.left(colon);
+    if (host.startsWith('[') && host.endsWith(']')) host = host.mid(1, host.size() - 2);
+    return std::make_unique<TcpLink>(host, static_cast<quint16>(port));
+}
+
+} // namespace kestro
