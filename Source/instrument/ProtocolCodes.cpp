@@ -4,11 +4,14 @@
 #include "method/MethodConstants.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace kestro {
 
 int getE(float E) {
+    // A damaged method file may hold a NaN; it is sent as 0 V rather than as an undefined code.
+    if (std::isnan(E)) return 0;
     double c = std::clamp(static_cast<double>(E) * 8192.0 / 3.0, -8192.0, 8191.0);
     return static_cast<int>(RoundHalfEven(-c));
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace kestro;
 using namespace kestro::test;
 using Bytes = std::vector<std::uint8_t>;
@@ -90,6 +92,25 @@ TEST(SweepParams, RefusesSweepsThatCannotBeSent) {
     } catch (const SweepRefused& e) {
         EXPECT_EQ(std::string(e.what()), "Развёртка 1: начальный и конечный потенциалы дают 0 точек");
     }
+}
+
+TEST(SweepParams, DamagedPotentialsGiveClampedCodes) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float huge = 1e38f;
+    for (auto t : {Technique::DCT, Technique::TAST, Technique::DPP, Technique::SQW}) {
+        TMethodRec m = SweepMethod(t, -huge, huge, 100);
+        m.Sweeps[0].TimeFreq = 40;
+        m.Sweeps[0].StepAmp = 4;
+        SweepParams p = ComputeSweepParams(m, 0, false);
+        EXPECT_EQ(p.StartCode, 8192);
+        EXPECT_EQ(p.EndCode, -8191);
+        EXPECT_GE(p.Tx, 0);
+        EXPECT_LE(p.Tx, 255);
+        m.Sweeps[0].Es = nan;
+        m.Sweeps[0].Ee = 0.5f;
+        EXPECT_EQ(ComputeSweepParams(m, 0, false).StartCode, 0);
+    }
+    EXPECT_EQ(getE(nan), 0);
 }
 
 TEST(SweepParams, HoldPoints) {
