@@ -14,8 +14,10 @@ namespace {
     throw SweepRefused("Развёртка " + std::to_string(slot + 1) + ": " + why);
 }
 
+// Potentials come from files: a NaN or a huge value must not reach an integer conversion.
 int Round(double x) {
-    return static_cast<int>(RoundHalfEven(x));
+    if (std::isnan(x)) return 0;
+    return static_cast<int>(RoundHalfEven(std::clamp(x, -1e9, 1e9)));
 }
 
 } // namespace
