@@ -1,0 +1,230 @@
+#include "ConnectionController.h"
+
+#include "FormAbout2.h"
+#include "FormWait.h"
+#include "FrameDeviceSelect.h"
+#include "instrument/bluetooth/DeviceNames.h"
+#include "shell/FormStorage.h"
+#include "shell/ProgramFolder.h"
+#include "shell/WorkstationSession.h"
+#include "shell/ui/ChannelWindows.h"
+#include "shell/ui/DesktopAlert.h"
+#include "shell/ui/MainForm.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QMenu>
+#include <QTimer>
+
+namespace kestro {
+
+namespace {
+constexpr const char* kSimulatorName = "Симулятор";
+constexpr const char* kItemProperty = "kestroDevice";
+} // namespace
+
+ConnectionController::ConnectionController(MainForm& main, WorkstationSession& session, Prompts& prompts,
+                                           ConnectionOptions options, QObject* parent)
+    : QObject(parent), main_(main), session_(session), prompts_(prompts), options_(std::move(options)) {
+    if (options_.useSystemBus) bluez_ = std::make_unique<BluezManager>(QDBusConnection::systemBus());
+    connector_ = std::make_unique<DeviceConnector>(bluez_.get());
+    connector_->setFilter("QK52");
+
+    frame_ = new TFrameDeviceSelect(*connector_, prompts_);
+    dock_ = new QDockWidget("Приборы", &main_);
+    dock_->setObjectName("PanelDeviceList");
+    dock_->setFeatures(QDockWidget::DockWidgetClosable);
+    dock_->setWidget(frame_);
+    main_.addDockWidget(Qt::RightDockWidgetArea, dock_);
+    dock_->hide();
+    frame_->setHideVisible(true);
+    wait_ = new TFormWait(&main_);
+
+    QAction* panelAction = main_.actions()["a_OptionsDevice"];
+    connect(panelAction, &QAction::triggered, this, [this](bool on) {
+        dock_->setVisible(on);
+        main_.channels().arrange();
+    });
+    connect(dock_, &QDockWidget::visibilityChanged, panelAction,
+            [this, panelAction](bool) { panelAction->setChecked(dock_->isVisible()); });
+    connect(main_.actions()["a_HelpDevice"], &QAction::triggered, this, &ConnectionController::showAbout);
+    menu_ = main_.findChild<QMenu*>("MenuConnect");
+
+    connect(frame_, &TFrameDeviceSelect::hideRequested, this, &ConnectionController::hideDeviceList);
+    connect(connector_.get(), &DeviceConnector::listUpdated, this, [this] {
+        updateMenu();
+        if (reconnectPending_) {
+            reconnectPending_ = false;
+            if (auto name = FirstPairedNameIn(connector_->entries(), deviceName_.toStdString()))
+                connector_->connectTo(QString::fromStdString(*name), true);
+        }
+    });
+    connect(connector_.get(), &DeviceConnector::waitWindow, this, [this](const QString& text) {
+        if (text.isEmpty())
+            wait_->hide();
+        else
+            wait_->showText(text);
+    });
+    connect(connector_.get(), &DeviceConnector::retryMark, wait_, &TFormWait::setMark);
+    connect(connector_.get(), &DeviceConnector::alertRaised, this, &ConnectionController::raiseAlert);
+    connect(connector_.get(), &DeviceConnector::noAdapter, this, [this] {
+        const QString t = kNoAdapterText;
+        if (alertSink)
+            alertSink(t, t);
+        else
+            DesktopAlert::show(t, t, &main_);
+    });
+    connect(connector_.get(), &DeviceConnector::deviceConnected, this,
+            [this](const QString& friendly, const QString& shown) {
+                markMenu(friendly);
+                dock_->hide();
+                main_.actions()["a_OptionsDevice"]->setChecked(false);
+                emit connectedNameChanged(shown);
+            });
+    connect(connector_.get(), &DeviceConnector::deviceDisconnected, this, [this] {
+        markMenu({});
+        emit connectedNameChanged("---");
+    });
+    connect(connector_.get(), &DeviceConnector::deviceConnectError, this,
+            [this] { emit connectedNameChanged("---"); });
+    connect(connector_.get(), &DeviceConnector::linkChanged, this, &ConnectionController::linkChanged);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &ConnectionController::shutdown);
+}
+
+ConnectionController::~ConnectionController() {
+    shutdown();
+}
+
+std::filesystem::path ConnectionController::formFile() const {
+    return session_.folder() / files::kFormParam;
+}
+
+std::vector<InstrumentEntry> ConnectionController::linkInstruments() const {
+    std::vector<InstrumentEntry> out;
+    QStringList serial = options_.serialPorts;
+    QStringList tcp = options_.tcpInstruments;
+    // Configured in "FormParam.ini": Serial=/dev/rfcomm0;/dev/ttyUSB0 and Tcp=host:port;...
+    try {
+        FormStorage store(formFile());
+        serial += QString::fromStdString(store.readString(kListSection, "Serial", ""))
+                      .split(';', Qt::SkipEmptyParts);
+        tcp +=
+            QString::fromStdString(store.readString(kListSection, "Tcp", "")).split(';', Qt::SkipEmptyParts);
+    } catch (const std::exception&) {
+        // an unreadable settings file lists no extra instruments
+    }
+    // Bound RFCOMM devices (rfcomm bind) are analysers too.
+    for (const QString& f : QDir("/dev").entryList({"rfcomm*"}, QDir::System))
+        serial << "/dev/" + f;
+    serial.removeDuplicates();
+    tcp.removeDuplicates();
+    for (const QString& s : serial) {
+        InstrumentEntry e;
+        e.kind = InstrumentKind::Serial;
+        e.name = ("Порт " + s.trimmed()).toStdString();
+        e.address = s.trimmed().toStdString();
+        out.push_back(e);
+    }
+    for (const QString& t : tcp) {
+        std::string host;
+        unsigned port = 0;
+        if (!ParseHostPort(t.trimmed().toStdString(), host, port)) continue;
+        InstrumentEntry e;
+        e.kind = InstrumentKind::Tcp;
+        e.name = ("TCP " + t.trimmed()).toStdString();
+        e.address = t.trimmed().toStdString();
+        out.push_back(e);
+    }
+    if (options_.demo) {
+        InstrumentEntry e;
+        e.kind = InstrumentKind::Simulator;
+        e.name = kSimulatorName;
+        out.push_back(e);
+    }
+    return out;
+}
+
+void ConnectionController::start() {
+    if (started_) return;
+    started_ = true;
+    connector_->setLinkInstruments(linkInstruments());
+    try {
+        deviceName_ =
+            QString::fromStdString(FormStorage(formFile()).readString(kFormSection, kDeviceNameKey, ""));
+    } catch (const std::exception&) {
+        deviceName_.clear();
+    }
+    if (options_.demo) deviceName_ = kSimulatorName;
+    if (!deviceName_.isEmpty()) connector_->setActiveName(deviceName_);
+    reconnectPending_ = !options_.serviceView && !deviceName_.isEmpty();
+    connector_->init(false, false);
+}
+
+void ConnectionController::shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    if (!started_) return;
+    // Written after the main window has saved its own values, into the file as it is now.
+    try {
+        FormStorage store(formFile());
+        store.writeString(kFormSection, kDeviceNameKey, connector_->activeName().toStdString());
+        store.save();
+    } catch (const std::exception&) {
+        // the name is only a convenience for the next start
+    }
+    connector_->link()->close();
+    connector_->clear();
+}
+
+void ConnectionController::updateMenu() {
+    if (!menu_) return;
+    for (QAction* a : items_) {
+        menu_->removeAction(a);
+        a->deleteLater();
+    }
+    items_.clear();
+    int i = 0;
+    for (const InstrumentEntry& e : connector_->entries()) {
+        auto* a = new QAction(QString::fromStdString(e.number()), menu_);
+        a->setObjectName(QString("DeviceItem%1").arg(i++));
+        a->setProperty(kItemProperty, QString::fromStdString(e.name));
+        a->setCheckable(true);
+        a->setChecked(e.state == EntryState::Connected);
+        connect(a, &QAction::triggered, this, [this, a] {
+            a->setChecked(false);
+            const std::string identity = a->property(kItemProperty).toString().toStdString();
+            if (auto name = FirstPairedNameIn(connector_->entries(), identity))
+                connector_->connectTo(QString::fromStdString(*name), true);
+        });
+        menu_->addAction(a);
+        items_ << a;
+    }
+}
+
+void ConnectionController::markMenu(const QString& friendly) {
+    for (QAction* a : items_)
+        a->setChecked(!friendly.isEmpty() && a->property(kItemProperty).toString() == friendly);
+}
+
+void ConnectionController::hideDeviceList() {
+    dock_->hide();
+    main_.actions()["a_OptionsDevice"]->setChecked(false);
+    main_.channels().arrange();
+}
+
+void ConnectionController::raiseAlert(ConnectionAlert which) {
+    const QString text = which == ConnectionAlert::NoData ? kAlertNoData : kAlertNotFound;
+    if (alertSink) {
+        alertSink(kAlertHeading, text);
+        return;
+    }
+    DesktopAlert::show(kAlertHeading, text, &main_);
+}
+
+void ConnectionController::showAbout() {
+    TFormAbout2 dlg(link(), parser_, busy_ && busy_(), &main_);
+    dlg.exec();
+}
+
+} // namespace kestro
