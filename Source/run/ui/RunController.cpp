@@ -17,12 +17,12 @@ const char* const kStartActions[] = {"a_MeasureStartBlank", "a_MeasureStartStd",
                                      "a_MeasureStartAdd"};
 } // namespace
 
-RunController::RunController(MainForm& main, WorkstationSession& session, Prompts& prompts, Link* link,
-                             QObject* parent)
-    : QObject(parent), main_(main), session_(session), prompts_(prompts), link_(link), tx_(link),
-      rx_(nullptr) {
+RunController::RunController(MainForm& main, Experiment& experiment, WorkstationSession& session,
+                             Prompts& prompts, Link* link, QObject* parent)
+    : QObject(parent), main_(main), experiment_(experiment), session_(session), prompts_(prompts),
+      link_(link), tx_(link), rx_(nullptr) {
     rx_.setLink(link);
-    run_ = std::make_unique<MeasurementRun>(main.experiment(), tx_, rx_, session.folder());
+    run_ = std::make_unique<MeasurementRun>(experiment_, tx_, rx_, session.folder());
     run_->setIgnorePoints(session.settings().IgnorePoints);
     panel_ = new ProgressPanel(&main);
     panel_->attach(run_.get());
@@ -76,7 +76,7 @@ void RunController::startKind(int kind) {
     QAction* view = main_.actions()[allActions[kind]];
     if (view->isCheckable()) view->setChecked(true);
     if (kind > 0 && askParameters && !askParameters(kind)) return;
-    if (session_.settings().Warnings > 0 && main_.experiment().channel(1).curve(kind, 1).Count() > 0) {
+    if (session_.settings().Warnings > 0 && experiment_.channel(1).curve(kind, 1).Count() > 0) {
         QApplication::beep();
         std::string q = std::string("Все кривые, записанные ранее как \"") +
                         std::string(KindNames[static_cast<std::size_t>(kind)]) +

@@ -20,8 +20,9 @@ class WorkstationSession;
 class RunController : public QObject {
     Q_OBJECT
 public:
-    RunController(MainForm& main, WorkstationSession& session, Prompts& prompts, Link* link,
-                  QObject* parent = nullptr);
+    // The experiment is the one the main window's channel windows show.
+    RunController(MainForm& main, Experiment& experiment, WorkstationSession& session, Prompts& prompts,
+                  Link* link, QObject* parent = nullptr);
     ~RunController() override;
 
     MeasurementRun& run() { return *run_; }
@@ -45,6 +46,7 @@ private:
     void placePanel();
 
     MainForm& main_;
+    Experiment& experiment_;
     WorkstationSession& session_;
     Prompts& prompts_;
     Link* link_;
