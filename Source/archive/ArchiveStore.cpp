@@ -28,6 +28,9 @@ void ApplyPeakWindows(Experiment& e, std::string_view bytes) {
         ChannelSet& ch = e.channel(c);
         for (int k = 0; k < 4; ++k) {
             TCurve& mean = ch.curve(k, 0);
+            // A kind without curves has no windows in the member: its mean curve may be given the
+            // markers' names on reading, but nothing was written for it.
+            if (mean.Count() == 0) continue;
             for (auto& pk : mean.Peaks) {
                 if (!pk.active()) continue;
                 try {
@@ -53,12 +56,15 @@ const ArchiveMember* ArchiveContents::member(std::string_view name) const {
 std::string WritePeakWindows(const Experiment& e) {
     ByteWriter w;
     for (int c = 1; c <= 3; ++c)
-        for (int k = 0; k < 4; ++k)
-            for (const auto& pk : e.channel(c).curve(k, 0).Peaks) {
+        for (int k = 0; k < 4; ++k) {
+            const TCurve& mean = e.channel(c).curve(k, 0);
+            if (mean.Count() == 0) continue; // nothing measured of this kind
+            for (const auto& pk : mean.Peaks) {
                 if (!pk.active()) continue;
                 w.f64(pk.LCrop);
                 w.f64(pk.RCrop);
             }
+        }
     return w.take();
 }
 

@@ -5,6 +5,7 @@
 #include "common/FileIO.h"
 #include "curves/StreamRecords.h"
 #include "method/ExtraSettings.h"
+#include "method/MethodConstants.h"
 #include "method/MethodHelpers.h"
 #include "support/TempDir.h"
 
@@ -83,6 +84,33 @@ TEST_F(ArchiveFixture, FullExperimentRoundTrip) {
     Experiment third(ms3);
     LoadStream(third, s2);
     EXPECT_TRUE(Stream(third) == s2);
+}
+
+TEST_F(ArchiveFixture, ContainerWithoutAKindReopens) {
+    // The usual analysis: blank, sample and addition, no standard.
+    FillExperiment(exp, 120);
+    for (int c = 1; c <= 3; ++c)
+        for (int s = 0; s < kRepSlots; ++s)
+            exp.channel(c).curve(kStandard, s).Clear();
+    fs::path archive = dir.path() / "Archive" / "без стандарта.dat";
+    SaveToArchive(exp, pf, archive, false);
+    auto unpacked = UnpackContainer(ReadFileBytes(archive));
+    for (const auto& m : unpacked.members) {
+        if (m.name == "data2.dat") {
+            EXPECT_EQ(m.data.size(), 3u * 3 * 4 * 16); // three kinds with curves
+        }
+    }
+    MethodState ms2;
+    Experiment back(ms2);
+    ASSERT_NO_THROW(LoadFromArchive(back, pf, archive));
+    for (int c = 1; c <= 3; ++c)
+        for (int k : {kBlank, kSample, kAddition})
+            for (int j = 0; j < 4; ++j) {
+                EXPECT_DOUBLE_EQ(back.channel(c).curve(k, 0).Peaks[j].LCrop,
+                                 exp.channel(c).curve(k, 0).Peaks[j].LCrop);
+                EXPECT_DOUBLE_EQ(back.channel(c).curve(k, 0).Peaks[j].RCrop,
+                                 exp.channel(c).curve(k, 0).Peaks[j].RCrop);
+            }
 }
 
 TEST_F(ArchiveFixture, ContainerSaveAndOpen) {
