@@ -130,3 +130,16 @@ TEST(ArchiveFixtureFile, EvaluatesTheStoredSyntheticExperiment) {
     EXPECT_NEAR(pb.E, -0.45, 0.004);
     EXPECT_NEAR(pb.I, 1.0 * 1.08, 0.02);
 }
+
+TEST(ArchiveFixtureFile, ResultsOfTheStoredExperiment) {
+    fs::path p = fs::path(KESTRO_TEST_FIXTURES) / "archive" / "synthetic-zn-cd-pb-cu.dat";
+    CliRun text = Kestro("evaluate " + Quote(p) + " --results");
+    ASSERT_EQ(text.code, 0) << text.out;
+    EXPECT_EQ(text.out.rfind("Элемент\tКанал A\tКанал B\tКанал C\tРезультат", 0), 0u) << text.out;
+    EXPECT_NE(text.out.find("Options: by addition, peak height, blank subtracted, mean curves"), std::string::npos);
+    CliRun json = Kestro("evaluate " + Quote(p) + " --results --json --by standard");
+    EXPECT_EQ(json.code, 0) << json.out;
+    EXPECT_NE(json.out.find("\"method\": \"standard\""), std::string::npos) << json.out;
+    CliRun bad = Kestro("evaluate " + Quote(p) + " --results --object 'Нет такого'");
+    EXPECT_EQ(bad.code, 2) << bad.out;
+}

@@ -1,5 +1,6 @@
-// kestro evaluate ARCHIVE [--json] [--no-tune]; kestro export ARCHIVE DIR
+// kestro evaluate ARCHIVE [--json] [--no-tune] [--results ...]; kestro export ARCHIVE DIR
 #include "CliCommand.h"
+#include "ResultsReport.h"
 #include "archive/ArchiveStore.h"
 #include "archive/EvaluationReport.h"
 #include "common/FileIO.h"
@@ -20,6 +21,7 @@ void Load(Experiment& e, const std::string& file, LoadEvaluation eval) {
 }
 
 int Evaluate(Args args, std::ostream& out) {
+    auto results = TakeResultsOptions(args); // takes its own --json
     bool json = TakeFlag(args, "--json");
     bool noTune = TakeFlag(args, "--no-tune");
     RejectUnknownOptions(args);
@@ -27,6 +29,9 @@ int Evaluate(Args args, std::ostream& out) {
     MethodState ms;
     Experiment e(ms);
     Load(e, args[0], noTune ? LoadEvaluation::StoredWindows : LoadEvaluation::AsProgram);
+    if (results)
+        return PrintResults(ms.CurMethod, {&e.channel(1), &e.channel(2), &e.channel(3)},
+                            PathFromUtf8(args[0]), *results, out);
     ReportInfo info{PathToUtf8(PathFromUtf8(args[0]).filename()), !noTune};
     out << (json ? EvaluationJson(e, info) : EvaluationText(e, info));
     return 0;
@@ -48,7 +53,8 @@ CliRegistrar evaluateReg{
      "  evaluate ARCHIVE [--json] [--no-tune]\n"
      "                                  peak tables (E, I, Q, LCrop, RCrop) per channel, kind and\n"
      "                                  repetition of an archive, backup or restore file, evaluated as\n"
-     "                                  after opening it; --no-tune keeps the stored windows",
+     "                                  after opening it; --no-tune keeps the stored windows\n" +
+         std::string(kResultsUsage),
      [](const Args& a, std::ostream& out) { return Evaluate(a, out); }}};
 
 CliRegistrar exportReg{
