@@ -64,8 +64,11 @@ struct MiniRun : FrameConsumer {
         const double c = st.PointCount, d = st.PointsLeft + c - 1;
         std::array<double, 3> i{};
         for (std::size_t n = 0; n < 3; ++n)
-            i[n] = SweepCurrent(cur[n], base[n], Technique::DPP, false, m.MeasScale, m.Ti);
+            i[n] =
+                SweepCurrent(cur[n], base[n], static_cast<Technique>(s.Technique), false, m.MeasScale, m.Ti);
         points.push_back({s.Es + (c - 1) * (s.Ee - s.Es) / d, i});
+        // A DC sweep is ended by its $BB and the silence after it, not by counting.
+        if (s.Technique == 0 && st.PointsLeft == 0 && st.SweepBegun) st.PointsLeft = 1;
         if (st.PointsLeft > 0) return false;
         st.SweepActive = false;
         parser->endSweep();
@@ -153,6 +156,57 @@ private slots:
         InProcessLink link;
         sim::SimInProcess bridge(&host, &link);
         stageAndSweep(link, host);
+    }
+
+    // A DC sweep whose $BB the instrument never sends ends through the silence after its last
+    // point; an instrument that falls silent early brings the no-answer path.
+    void lostEndFrameAndSilence_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("lost $BB") << "fault dropbb on" << true;
+        QTest::newRow("silent after 10 frames") << "fault silent 10" << false;
+    }
+    void lostEndFrameAndSilence() {
+        QFETCH(QString, fault);
+        QFETCH(bool, ends);
+        sim::SimulatorHost host;
+        InProcessLink link;
+        sim::SimInProcess bridge(&host, &link);
+        QCOMPARE(host.control().execute(fault.toStdString()), std::string("ok"));
+        MiniRun run;
+        run.m.Sweeps[0].Technique = static_cast<std::uint8_t>(Technique::DCT);
+        run.m.Sweeps[0].W = 200;
+        Receiver rx(&run);
+        run.parser = &rx.parser();
+        rx.setLink(&link);
+        rx.setTimeoutInterval(600);
+        Transmitter tx(&link);
+        QSignalSpy opened(&link, &Link::opened);
+        link.open();
+        QVERIFY(opened.wait(3000));
+        QSignalSpy ended(&rx, &Receiver::sweepSilenceEnded);
+        QSignalSpy noAnswer(&rx, &Receiver::noAnswer);
+        ExtraSettings extra;
+        SweepParams p;
+        auto& st = rx.parser().state();
+        st.RxIgnore = false;
+        st.RunActive = true;
+        QVERIFY(tx.play(SweepPackets({run.m, extra, false}, 0, false, &p), [&] {
+            rx.parser().armSweep(static_cast<std::int16_t>(p.NPoints));
+            st.SweepBegun = false;
+            st.SweepActive = true;
+            rx.armTimeout();
+        }));
+        QTRY_VERIFY_WITH_TIMEOUT(ended.count() + noAnswer.count() > 0, 15000);
+        if (ends) {
+            QCOMPARE(ended.count(), 1);
+            QCOMPARE(static_cast<int>(st.PointCount), p.NPoints);
+            QVERIFY(st.SweepBegun);
+        } else {
+            QCOMPARE(noAnswer.count(), 1);
+            QCOMPARE(static_cast<int>(st.PointCount), 9); // $BE, then nine points
+            QCOMPARE(run.logs.back(), std::string("!!! ОШИБКА !!!"));
+        }
     }
 
     void closeFaultEndsTheLink() {
