@@ -20,13 +20,19 @@ using MusterFn = decltype(&Muster);
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("KestroPro");
-    QApplication::setApplicationDisplayName("Kestro Professioanl");
+    QApplication::setApplicationDisplayName("Kestro Professional");
     std::setlocale(LC_NUMERIC, "C"); // "." as decimal separator everywhere
 
     QStringList args = QApplication::arguments();
     args.takeFirst();
     const QString progDir = kestro::ProgDirLocator::locate(kestro::ProgDirLocator::takeOverride(args),
                                                            QApplication::applicationDirPath());
+    // "--open ARCHIVE": an archive shown right after the start.
+    QString openArchive;
+    if (int i = args.indexOf("--open"); i >= 0) {
+        if (i + 1 < args.size()) openArchive = args.at(i + 1);
+        args.remove(i, std::min<qsizetype>(2, args.size() - i));
+    }
     std::vector<std::string> words;
     for (const auto& a : args)
         words.push_back(a.toStdString());
@@ -40,6 +46,9 @@ int main(int argc, char** argv) {
     kestro::MainForm main(session, prompts, options);
     prompts.setParent(&main);
     main.show();
-    QTimer::singleShot(0, &main, [&main] { main.firstShow(); });
+    QTimer::singleShot(0, &main, [&main, openArchive] {
+        main.firstShow();
+        if (!openArchive.isEmpty()) main.openArchiveAtStart(QDir::current().absoluteFilePath(openArchive));
+    });
     return QApplication::exec();
 }

@@ -24,7 +24,8 @@ namespace kestro {
 
 namespace {
 
-constexpr const char* kScaleItems[9] = {"1:1", "1:2", "1:5", "1:10", "1:20", "1:50", "1:100", "Авто", "Поиск кривой"};
+constexpr const char* kScaleItems[9] = {"1:1",  "1:2",   "1:5",  "1:10",        "1:20",
+                                        "1:50", "1:100", "Авто", "Поиск кривой"};
 // Kind strip and kind menus in their screen order, with the kind each stands for.
 struct KindItem {
     const char* panel;
@@ -179,7 +180,8 @@ void TChartForm::buildToolBar() {
     fone->setCheckable(true);
     menuRaz_ = new QMenu(fone);
     menuRaz_->setObjectName("MenuRaz");
-    for (auto [caption, tag] : {std::pair{"Включить всё", kRazAllOn}, std::pair{"Выключить всё", kRazAllOff}}) {
+    for (auto [caption, tag] :
+         {std::pair{"Включить всё", kRazAllOn}, std::pair{"Выключить всё", kRazAllOff}}) {
         QAction* a = menuRaz_->addAction(caption);
         a->setData(tag);
         a->setCheckable(true);
@@ -520,7 +522,10 @@ void TChartForm::chartClick(const QPointF& pos, Qt::MouseButton button, bool dou
 }
 
 void TChartForm::showCurveMenu(const QPoint& global) {
-    QMenu menu(this);
+    // Not modal: the menu lives until it closes, so nothing waits on it.
+    auto* menuPtr = new QMenu(this);
+    QMenu& menu = *menuPtr;
+    menu.setAttribute(Qt::WA_DeleteOnClose);
     menu.setObjectName("CurveMenu");
     QAction* normal = menu.addAction("Обычный режим");
     connect(normal, &QAction::triggered, this, [this] {
@@ -542,11 +547,13 @@ void TChartForm::showCurveMenu(const QPoint& global) {
             refresh();
         });
     }
-    menu.exec(global);
+    menu.popup(global);
 }
 
 void TChartForm::showKindMenu() {
-    QMenu menu(this);
+    auto* menuPtr = new QMenu(this);
+    QMenu& menu = *menuPtr;
+    menu.setAttribute(Qt::WA_DeleteOnClose);
     menu.setObjectName("pmCurTypes");
     for (const auto& k : kKindItems) {
         if (!set_.kindHasData(k.kind)) continue;
@@ -556,7 +563,11 @@ void TChartForm::showKindMenu() {
             table_->updateData();
         });
     }
-    if (!menu.isEmpty()) menu.exec(table_->title()->mapToGlobal(QPoint(0, table_->title()->height())));
+    if (menu.isEmpty()) {
+        delete menuPtr;
+        return;
+    }
+    menu.popup(table_->title()->mapToGlobal(QPoint(0, table_->title()->height())));
 }
 
 void TChartForm::updateRazMenu() {
@@ -609,7 +620,8 @@ std::vector<TChartForm::PrintLabel> TChartForm::printLabels() const {
 // ---- events ----
 
 bool TChartForm::eventFilter(QObject* watched, QEvent* event) {
-    if (QVariant kind = watched->property("kind"); kind.isValid() && event->type() == QEvent::MouseButtonPress) {
+    if (QVariant kind = watched->property("kind");
+        kind.isValid() && event->type() == QEvent::MouseButtonPress) {
         clickKindPanel(kind.toInt());
         return true;
     }

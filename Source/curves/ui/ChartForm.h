@@ -74,12 +74,12 @@ public:
     void clickKindPanel(int kind);
 
 signals:
-    void pointerText(const QString& text);  // first status bar panel
-    void hintText(const QString& text);     // third status bar panel
-    void cropChanged(int channel);          // the analyst moved this channel's windows
-    void shiftChanged();                    // ShiftBtn changed (the main window follows)
-    void razChanged();                      // background display changed
-    void closeRequested(int channel);       // closing hides: the main window's channel action
+    void pointerText(const QString& text); // first status bar panel
+    void hintText(const QString& text);    // third status bar panel
+    void cropChanged(int channel);         // the analyst moved this channel's windows
+    void shiftChanged();                   // ShiftBtn changed (the main window follows)
+    void razChanged();                     // background display changed
+    void closeRequested(int channel);      // closing hides: the main window's channel action
     void colourReapplyRequested();
 
 protected:

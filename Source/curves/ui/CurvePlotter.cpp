@@ -18,7 +18,9 @@ public:
     std::vector<QPointF> points;
     std::vector<QColor> colours;
     double selectTest(const QPointF&, bool, QVariant* = nullptr) const override { return -1; }
-    QCPRange getKeyRange(bool& found, QCP::SignDomain = QCP::sdBoth) const override { return range(found, true); }
+    QCPRange getKeyRange(bool& found, QCP::SignDomain = QCP::sdBoth) const override {
+        return range(found, true);
+    }
     QCPRange getValueRange(bool& found, QCP::SignDomain = QCP::sdBoth,
                            const QCPRange& = QCPRange()) const override {
         return range(found, false);
@@ -115,7 +117,8 @@ void CurvePlotter::sync() {
             order.push_back({c.PeakMarks.drawOrder, it.marks});
         }
     // Later series are drawn on top: the selected curve comes last.
-    std::stable_sort(order.begin(), order.end(), [](const Ordered& a, const Ordered& b) { return a.order < b.order; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Ordered& a, const Ordered& b) { return a.order < b.order; });
     QCPLayer* layer = plot_->layer("main");
     for (const auto& o : order)
         o.p->setLayer(layer);

@@ -21,8 +21,8 @@ public:
     bool textFits() const;
 
 signals:
-    void changed();                 // a drag ended: the crops are in the model
-    void guideAt(int x);            // the guide line belongs at this chart pixel
+    void changed();      // a drag ended: the crops are in the model
+    void guideAt(int x); // the guide line belongs at this chart pixel
     void guideRemoved();
 
 protected:

@@ -14,8 +14,8 @@ namespace kestro {
 class PeakTablePanel : public QFrame {
     Q_OBJECT
 public:
-    static constexpr const char* kGridHint =
-        "\"ALT\" + Левая кнопка мыши - Вкл./Откл. авторазметки кривой.   Правая кнопка мыши - исключение кривой.";
+    static constexpr const char* kGridHint = "\"ALT\" + Левая кнопка мыши - Вкл./Откл. авторазметки кривой.  "
+                                             " Правая кнопка мыши - исключение кривой.";
     static constexpr const char* kTitleHint = "Щелкните Левой кнопкой мыши для вызова вспомогательного меню";
 
     PeakTablePanel(ChannelSet& set, QWidget* parent);

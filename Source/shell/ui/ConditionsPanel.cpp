@@ -57,6 +57,9 @@ QString ConditionsPanel::comment() const {
 void ConditionsPanel::setComment(const QString& text) {
     comment_->setPlainText(text);
 }
+void ConditionsPanel::focusComment() {
+    comment_->setFocus(Qt::OtherFocusReason);
+}
 int ConditionsPanel::temperature() const {
     return temp_->value();
 }

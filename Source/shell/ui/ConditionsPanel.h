@@ -16,6 +16,7 @@ public:
 
     QString comment() const;
     void setComment(const QString& text);
+    void focusComment();
     int temperature() const;
     int pressure() const;
     int humidity() const;

@@ -1,13 +1,18 @@
 #include "MainForm.h"
 
+#include "ChannelWindows.h"
 #include "ConditionsPanel.h"
+#include "DesktopAlert.h"
+#include "archive/ui/ArchiveCommands.h"
 #include "common/FileIO.h"
+#include "curves/ui/ChartForm.h"
 #include "curves/ui/ColorsDlg.h"
 #include "method/MethodFile.h"
 #include "method/MethodSource.h"
 #include "shell/MainWindowRules.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDialog>
@@ -25,6 +30,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWindowStateChangeEvent>
 
 namespace kestro {
@@ -34,6 +40,7 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 constexpr const char* kFormSection = "TMainForm";
+constexpr int kBlankKind = 0, kSampleKind = 2, kAddKind = 3;
 } // namespace
 
 MainForm::MainForm(WorkstationSession& session, Prompts& prompts, MainFormOptions options, QWidget* parent)
@@ -60,10 +67,17 @@ MainForm::MainForm(WorkstationSession& session, Prompts& prompts, MainFormOption
     dock->setWidget(conditions_);
     addDockWidget(Qt::LeftDockWidgetArea, dock);
 
+    experiment_ = std::make_unique<Experiment>(session_.method());
+    windows_ = new ChannelWindows(*experiment_, mdi_, *actions_, session_.folder().dir(), this);
+    archive_ = new ArchiveCommands(*experiment_, session_.folder(), prompts_, *formStorage_, conditions_,
+                                   (*actions_)["a_ArchiveRestore"], this);
+
     buildMenus();
     buildToolBar();
     buildStatusBar();
     wireActions();
+    wireCurveActions();
+    wireArchive();
     qApp->installEventFilter(this);
     resize(1280, 860);
     updateCaption();
@@ -71,6 +85,8 @@ MainForm::MainForm(WorkstationSession& session, Prompts& prompts, MainFormOption
 
 MainForm::~MainForm() {
     qApp->removeEventFilter(this);
+    // The windows draw the experiment's curve sets: they go first.
+    windows_->destroyWindows();
 }
 
 void MainForm::buildMenus() {
@@ -134,6 +150,13 @@ void MainForm::buildMenus() {
     proc->addActions({a["a_AnalysAllToSource"], a["a_AnalysAllMean"], a["a_AnalysAutoExclude"],
                       a["a_AnalysTypeLine"], a["a_ArchiveClose"], a["a_AnalysCopyMark"], a["a_AnalysFP"]});
     if (options_.serviceView) proc->addActions({a["a_AnalysDataFile"], a["a_AnalysCopyBlank"]});
+    QObject::connect(proc, &QMenu::aboutToShow, this, [this, proc] {
+        windows_->updateKindMenus();
+        // A kind's sub-menu opens only when some channel holds curves of that kind.
+        for (int k = 0; k < 4; ++k)
+            if (QMenu* km = proc->findChild<QMenu*>(QString("MenuKind%1").arg(k)))
+                km->menuAction()->setEnabled(actions_->kindAction("All", k)->isEnabled());
+    });
 
     QMenu* results = menu("&Результаты", "MenuResults");
     results->addActions({a["a_ReportMath"], a["a_ReportList"], a["a_ReportPrint"]});
@@ -170,9 +193,18 @@ void MainForm::buildToolBar() {
     QAction* prep = tool(a["a_MeasurePrepare"], "Подготовка");
     QAction* wash = tool(a["a_MeasureWash"], "Отмывка");
     QAction* sep2 = toolBar_->addSeparator();
-    tool(a["a_MeasureStartBlank"], "Фон ");
-    tool(a["a_MeasureStartSample"], "Проба");
-    tool(a["a_MeasureStartAdd"], "Добавка");
+    auto kindDrop = [this, &a](QAction* item, int kind) {
+        auto* b = static_cast<QToolButton*>(toolBar_->widgetForAction(item));
+        auto* m = new QMenu(b);
+        m->setObjectName(QString("pmCurves%1").arg(kind));
+        m->addActions({a.kindAction("All", kind), a.kindAction("Mean", kind), a.kindAction("Hide", kind)});
+        connect(m, &QMenu::aboutToShow, windows_, &ChannelWindows::updateKindMenus);
+        b->setMenu(m);
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+    };
+    kindDrop(tool(a["a_MeasureStartBlank"], "Фон "), kBlankKind);
+    kindDrop(tool(a["a_MeasureStartSample"], "Проба"), kSampleKind);
+    kindDrop(tool(a["a_MeasureStartAdd"], "Добавка"), kAddKind);
     QAction* sep3 = toolBar_->addSeparator();
     QAction* calc = tool(a["a_ReportMath"], "Расчёт");
     QAction* print = tool(a["a_ReportPrint"], "Печать");
@@ -221,10 +253,10 @@ void MainForm::wireActions() {
     connect(a["a_DebugLog"], &QAction::triggered, this, &MainForm::serviceLogToggled);
     connect(a["a_LiftUp"], &QAction::triggered, this, [this] { emit liftRequested(0xA0); });
     connect(a["a_LiftDown"], &QAction::triggered, this, [this] { emit liftRequested(0xA2); });
-    connect(a["a_ChannelVert"], &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
     connect(a["a_OptionsColors"], &QAction::triggered, this, [this] {
         TColorsDlg dlg(*formStorage_, this);
         connect(&dlg, &TColorsDlg::applied, this, &MainForm::coloursApplied);
+        connect(&dlg, &TColorsDlg::applied, this, [this](const KindColourSettings& s) { colours_ = s; });
         dlg.exec();
     });
 }
@@ -244,7 +276,8 @@ void MainForm::firstShow() {
                                formStorage_->readInteger(kFormSection, "Edit_Meas.Value", 760),
                                formStorage_->readInteger(kFormSection, "Edit_Vl.Value", 60));
 
-    emit coloursApplied(TColorsDlg(*formStorage_, this).settings());
+    colours_ = TColorsDlg(*formStorage_, this).settings();
+    emit coloursApplied(colours_);
 
     std::string error;
     if (!session_.loadStartMethod(&error)) {
@@ -253,6 +286,10 @@ void MainForm::firstShow() {
     }
     actions_->operator[]("a_ArchiveRestore")->setEnabled(session_.restoreAvailable());
     refreshMethodState();
+    windows_->methodChanged(true);
+    windows_->applyColours(colours_);
+    windows_->setMainResized();
+    windows_->arrange();
 }
 
 void MainForm::refreshMethodState() {
@@ -406,6 +443,9 @@ bool MainForm::handleKey(QKeyEvent* key) {
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && !closing_) {
         if (handleKey(static_cast<QKeyEvent*>(event))) return true;
+    } else if (event->type() == QEvent::Wheel && !closing_) {
+        auto* w = static_cast<QWheelEvent*>(event);
+        if (windows_->wheel(w->globalPosition().toPoint(), w->angleDelta().y())) return true;
     } else if (watched == mdi_->viewport()) {
         if (event->type() == QEvent::MouseMove) statusText_->setText(kStatusMouseHint);
         if (event->type() == QEvent::Leave) statusText_->clear();
@@ -451,7 +491,9 @@ void MainForm::closeEvent(QCloseEvent* e) {
     }
     conditions_->setCollapsed(true);
     closing_ = true;
+    windows_->setClosing();
     try {
+        windows_->saveConfigs();
         session_.exit();
         formStorage_->writeBool(kFormSection, "PanelComm.Collapsed", conditions_->collapsed());
         formStorage_->writeInteger(kFormSection, "Edit_temp.Value", conditions_->temperature());
@@ -462,6 +504,113 @@ void MainForm::closeEvent(QCloseEvent* e) {
         prompts_.tell("Ошибка", ex.what(), PromptIcon::Error);
     }
     e->accept();
+}
+
+void MainForm::guarded(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& e) {
+        prompts_.tell("Ошибка", e.what(), PromptIcon::Error);
+    }
+}
+
+void MainForm::connectGuarded(QAction* action, std::function<void()> fn) {
+    connect(action, &QAction::triggered, this, [this, fn = std::move(fn)] { guarded(fn); });
+}
+
+void MainForm::wireCurveActions() {
+    MainActions& a = *actions_;
+    for (int k = 0; k < 4; ++k) {
+        connectGuarded(a.kindAction("All", k), [this, k] { windows_->showKind(k, KindShow::Repetitions); });
+        connectGuarded(a.kindAction("Mean", k), [this, k] { windows_->showKind(k, KindShow::Mean); });
+        connectGuarded(a.kindAction("Hide", k), [this, k] {
+            windows_->showKind(k, actions_->kindAction("Hide", k)->isChecked() ? KindShow::Hidden
+                                                                               : KindShow::Shown);
+        });
+        connectGuarded(a.kindAction("CopySrc", k),
+                       [this, k] { QApplication::clipboard()->setText(windows_->sourceText(k)); });
+    }
+    connectGuarded(a["a_AnalysAllToSource"], [this] { windows_->allToSource(); });
+    connectGuarded(a["a_AnalysAllMean"], [this] { windows_->allMean(); });
+    connectGuarded(a["a_AnalysAutoExclude"], [this] { windows_->autoExclude(); });
+    connectGuarded(a["a_AnalysCurent"], [this] {
+        windows_->setResidualCurrent(actions_->operator[]("a_AnalysCurent")->isChecked());
+    });
+    connectGuarded(a["a_AnalysRazn"],
+                   [this] { windows_->setSpreading(actions_->operator[]("a_AnalysRazn")->isChecked()); });
+    connectGuarded(a["a_AnalysTable"],
+                   [this] { windows_->setTables(actions_->operator[]("a_AnalysTable")->isChecked()); });
+    connectGuarded(a["a_AnalysTypeLine"], [this] { windows_->toggleLineType(); });
+    connectGuarded(a["a_AnalysCopyMark"], [this] { windows_->copyMarkers(); });
+    connectGuarded(a["a_AnalysFP"], [this] { windows_->blankAsSample(); });
+    a["a_AnalysFP"]->setToolTip("<b>Сделать фоном</b> кривую пробы");
+    connectGuarded(a["a_AnalysCopyBlank"],
+                   [this] { QApplication::clipboard()->setText(windows_->blankCopyText()); });
+    connectGuarded(a["a_ChannelVert"], [this] { windows_->arrange(); });
+    const char* channels[3] = {"a_ChannelA", "a_ChannelB", "a_ChannelC"};
+    for (int ch = 1; ch <= 3; ++ch)
+        connectGuarded(a[channels[ch - 1]], [this, ch] { windows_->toggleChannel(ch); });
+    connect(this, &MainForm::coloursApplied, windows_, &ChannelWindows::applyColours);
+    connect(this, &MainForm::methodLoaded, this, [this] {
+        if (shown_) windows_->methodChanged(false);
+    });
+    connect(this, &MainForm::serviceLogToggled, windows_, &ChannelWindows::arrange);
+    connect(windows_, &ChannelWindows::pointerText, this, [this](const QString& t) {
+        statusCursor_->setText(t);
+        statusCursor_->setFixedWidth(std::max(130, statusCursor_->fontMetrics().horizontalAdvance(t) + 12));
+        statusThird_->clear();
+    });
+    connect(windows_, &ChannelWindows::hintText, statusThird_, &QLabel::setText);
+}
+
+void MainForm::wireArchive() {
+    MainActions& a = *actions_;
+    connectGuarded(a["a_ArchiveSave"], [this] { archive_->save(); });
+    connectGuarded(a["a_ArchiveOpen"], [this] { archive_->open(); });
+    connectGuarded(a["a_ArchiveRestore"], [this] { archive_->restore(); });
+    connectGuarded(a["a_ArchiveClose"], [this] { archive_->clearData(); });
+    connect(archive_, &ArchiveCommands::archiveNameChanged, this,
+            [this](const QString& n) { setArchiveName(n); });
+    connect(archive_, &ArchiveCommands::experimentReplaced, this, [this] {
+        if (session_.method().isChrono()) actions_->operator[]("a_AnalysRazn")->setChecked(false);
+        statusText_->setText(QString::fromStdString(session_.method().CurMethod.MethodName.str()));
+        windows_->methodChanged(false);
+        windows_->syncShowActions();
+        windows_->syncSpreadAction();
+        windows_->syncResidualAction();
+    });
+    connect(archive_, &ArchiveCommands::finished, this, &MainForm::onArchiveFinished);
+    connect(archive_, &ArchiveCommands::statusText, this, [this](const QString& t) {
+        if (!t.isEmpty()) {
+            savedStatus_ = statusText_->text();
+            statusText_->setText(t);
+        } else {
+            statusText_->setText(savedStatus_);
+        }
+    });
+    connect(archive_, &ArchiveCommands::alert, this, [this](const QString& title, const QString& text) {
+        QWidget* anchor = toolBar_->findChild<QToolButton*>("Tool_a_ArchiveSave");
+        DesktopAlert::show(title, text, anchor ? anchor : static_cast<QWidget*>(this));
+    });
+}
+
+void MainForm::onArchiveFinished() {
+    windows_->applyColours(colours_);
+    windows_->arrange();
+    windows_->refreshAll();
+}
+
+bool MainForm::openArchiveAtStart(const QString& path) {
+    bool ok = false;
+    guarded([&] { ok = archive_->openFile(path.toStdString()); });
+    return ok;
+}
+
+void MainForm::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    if (!shown_) return;
+    windows_->setMainResized();
+    windows_->arrange();
 }
 
 } // namespace kestro

@@ -3,6 +3,7 @@
 // MDI area of the channel windows. It owns the session (settings, current method) for the life of
 // the program and runs the start and exit rules around its windows.
 #include "MainActions.h"
+#include "archive/Experiment.h"
 #include "common/ColourHls.h"
 #include "common/Prompts.h"
 #include "shell/FormStorage.h"
@@ -11,6 +12,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 class QMdiArea;
@@ -19,6 +21,8 @@ class QToolBar;
 
 namespace kestro {
 
+class ArchiveCommands;
+class ChannelWindows;
 class ConditionsPanel;
 
 struct MainFormOptions {
@@ -59,6 +63,14 @@ public:
 
     QString aboutText() const;
 
+    Experiment& experiment() { return *experiment_; }
+    ChannelWindows& channels() { return *windows_; }
+    ArchiveCommands& archive() { return *archive_; }
+    // "--open": an archive opened right after the first showing.
+    bool openArchiveAtStart(const QString& path);
+    // Runs a user action; an exception becomes the "Ошибка" message box.
+    void guarded(const std::function<void()>& action);
+
 signals:
     void serviceLogToggled();
     void liftRequested(unsigned char command); // $A0 up, $A2 down
@@ -71,12 +83,17 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void buildMenus();
     void buildToolBar();
     void buildStatusBar();
     void wireActions();
+    void wireCurveActions();
+    void wireArchive();
+    void onArchiveFinished();
+    void connectGuarded(QAction* action, std::function<void()> fn);
     void updateCaption();
     void refreshMethodState();
     bool handleKey(QKeyEvent* key);
@@ -90,6 +107,11 @@ private:
     std::unique_ptr<MainActions> actions_;
     std::unique_ptr<TWinRestorer> restorer_;
     std::unique_ptr<FormStorage> formStorage_;
+    std::unique_ptr<Experiment> experiment_;
+    ChannelWindows* windows_ = nullptr;
+    ArchiveCommands* archive_ = nullptr;
+    KindColourSettings colours_;
+    QString savedStatus_;
     QMdiArea* mdi_ = nullptr;
     ConditionsPanel* conditions_ = nullptr;
     QToolBar* toolBar_ = nullptr;

@@ -1,0 +1,96 @@
+#pragma once
+// The three channel windows in the main window's MDI area and the commands that act on the
+// curve sets of all channels at once: show/average/hide per kind, backgrounds, spreading,
+// tables, line type, copying markers, "Фон как Проба", clipboard copies, channel show/hide and
+// arrangement, "Автоисключение"; and the actions kept in step with the windows.
+#include "MainActions.h"
+#include "archive/Experiment.h"
+#include "common/ColourHls.h"
+#include "curves/ui/KindShow.h"
+
+#include <QObject>
+#include <QPoint>
+#include <array>
+#include <filesystem>
+
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace kestro {
+
+class TChartForm;
+
+class ChannelWindows : public QObject {
+    Q_OBJECT
+public:
+    // Reads each channel's configuration file from progDir and creates its window.
+    ChannelWindows(Experiment& experiment, QMdiArea* mdi, MainActions& actions, std::filesystem::path progDir,
+                   QObject* parent = nullptr);
+    ~ChannelWindows() override;
+
+    TChartForm* form(int channel) const { return forms_[channel - 1]; }
+    QMdiSubWindow* window(int channel) const { return windows_[channel - 1]; }
+    int currentChannel() const { return experiment_.currentChannel; }
+    TChartForm* charter() const { return form(currentChannel()); }
+    int lastChartChangeCrop() const { return lastCropChannel_; }
+
+    // Writes the configuration files (at program end).
+    void saveConfigs() const;
+    // Destroys the windows while the curve sets still exist.
+    void destroyWindows();
+
+    // Everything from the experiment (after a run step, an archive, a new method).
+    void refreshAll();
+    void methodChanged(bool resetMarkers);
+    void applyColours(const KindColourSettings& s);
+    void setDarkPalette(bool dark);
+
+    // Commands
+    void showKind(int kind, KindShow show);
+    void allToSource();
+    void allMean();
+    void autoExclude();
+    void setResidualCurrent(bool on);
+    void setSpreading(bool on);
+    void setTables(bool on);
+    void toggleLineType();
+    void copyMarkers();
+    void blankAsSample();
+    QString sourceText(int kind) const; // "Скопировать исходные в буфер"
+    QString blankCopyText() const;      // "Скопировать  в буфер"
+    void toggleChannel(int channel);
+    void arrange();
+    // Mouse wheel at a global position; true when a channel window took it.
+    bool wheel(const QPoint& globalPos, int delta);
+
+    // Actions in step with the windows.
+    void syncSpreadAction();
+    void syncResidualAction();
+    void syncShowActions();
+    void syncChannelActions();
+    void updateKindMenus(); // enabling on opening "О&бработка" and the tool bar drop-downs
+
+    void setMainResized() { mainResized_ = true; }
+    void setClosing() { closing_ = true; }
+
+signals:
+    void pointerText(const QString& text);
+    void hintText(const QString& text);
+    void currentChannelChanged(int channel);
+
+private:
+    ChannelTrio trio() { return experiment_.trio(); }
+    void wire(int channel);
+
+    Experiment& experiment_;
+    QMdiArea* mdi_;
+    MainActions& actions_;
+    std::filesystem::path progDir_;
+    std::array<TChartForm*, 3> forms_{};
+    std::array<QMdiSubWindow*, 3> windows_{};
+    int lastCropChannel_ = 0;
+    bool mainResized_ = false;
+    bool closing_ = false;
+};
+
+} // namespace kestro

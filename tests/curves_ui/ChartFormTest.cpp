@@ -1,0 +1,312 @@
+// The channel window over a real channel set: marker drags by mouse events, marking mode,
+// clicks on curves, colours.
+#include "curves/ui/ChartForm.h"
+#include "curves/TestExperiment.h"
+#include "curves/ui/CurvePlotter.h"
+#include "curves/ui/GuideLine.h"
+#include "curves/ui/MarkerWidget.h"
+#include "method/MethodConstants.h"
+
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <qcustomplot.h>
+
+using namespace kestro;
+
+namespace {
+
+struct Window {
+    MethodState ms;
+    std::unique_ptr<ChannelSet> set;
+    std::unique_ptr<TChartForm> form;
+    explicit Window(int reps = 3) {
+        ms.CurMethod = test::FourElementMethod(reps);
+        set = std::make_unique<ChannelSet>(1, ms);
+        test::FillChannel(*set, 4, reps);
+        form = std::make_unique<TChartForm>(*set);
+        form->resize(900, 560);
+        form->show();
+        form->plot()->replot();
+        form->methodChanged(true);
+        for (int k = 0; k < 4; ++k) {
+            // Mean curves with their backgrounds, as after a run.
+            set->Average(k, true);
+            set->curve(k, 0).SetVisible(true);
+            set->curve(k, 0).SetShowFone(true);
+        }
+        form->refresh();
+        form->plot()->replot();
+        form->refresh();
+    }
+    MarkerWidget* marker(int i) const { return form->markerWidget(i); }
+    // A point of the curve inside the plot, at least 9 pixels from the lines of every other
+    // shown curve (the hit test takes curves within 6 pixels).
+    QPointF uniquePixel(int kind, int slot) const {
+        const QRect area = form->plot()->axisRect()->rect();
+        const TCurve& c = set->curve(kind, slot);
+        auto segmentDistance = [](QPointF p, QPointF a, QPointF b) {
+            QPointF ab = b - a;
+            double len2 = QPointF::dotProduct(ab, ab);
+            double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / len2, 0.0, 1.0) : 0.0;
+            QPointF d = p - (a + t * ab);
+            return std::hypot(d.x(), d.y());
+        };
+        for (int i = 10; i < c.Count() - 10; ++i) {
+            QPointF p = pixelOf(kind, slot, i);
+            if (!area.contains(p.toPoint())) continue;
+            double nearest = 1e9;
+            for (int k = 0; k < 4; ++k)
+                for (int r = 0; r < kRepSlots; ++r) {
+                    const TCurve& o = set->curve(k, r);
+                    if (&o == &c || !o.Plot.active || o.Count() <= i + 10) continue;
+                    for (int j = i - 10; j < i + 10; ++j)
+                        nearest =
+                            std::min(nearest, segmentDistance(p, pixelOf(k, r, j), pixelOf(k, r, j + 1)));
+                }
+            if (nearest > 9) return p;
+        }
+        qFatal("no free point on the curve");
+    }
+    // Only the spread repetitions of one kind shown, so each curve can be hit alone.
+    void spreadAndShowOnly(int kind) {
+        set->ShiftCurves(true);
+        for (int k = 0; k < 4; ++k)
+            for (int r = 0; r < kRepSlots; ++r)
+                set->curve(k, r).SetVisible(k == kind && r > 0);
+        form->refresh();
+    }
+    QPointF pixelOf(int kind, int slot, int index) const {
+        const TCurve& c = set->curve(kind, slot);
+        return {form->plot()->xAxis->coordToPixel(c.Plot.x[index]),
+                form->plot()->yAxis->coordToPixel(c.Plot.y[index])};
+    }
+};
+
+void Send(QWidget* w, QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons held) {
+    QPointF local(x, 5);
+    QMouseEvent e(type, local, w->mapToGlobal(local), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+// Hover at x0, press, move in steps to x1 (coordinates inside the marker as it moves), release.
+void Drag(MarkerWidget* w, int x0, int dx) {
+    Send(w, QEvent::MouseMove, x0, Qt::NoButton, Qt::NoButton);
+    Send(w, QEvent::MouseButtonPress, x0, Qt::LeftButton, Qt::LeftButton);
+    const int step = dx > 0 ? 5 : -5;
+    int x = x0;
+    for (int n = 0; n < std::abs(dx) / 5; ++n) {
+        // Each move is seen from where the marker is now.
+        const int leftBefore = w->x();
+        x += step;
+        Send(w, QEvent::MouseMove, x, Qt::NoButton, Qt::LeftButton);
+        x -= w->x() - leftBefore;
+    }
+    Send(w, QEvent::MouseButtonRelease, x, Qt::LeftButton, Qt::NoButton);
+}
+
+} // namespace
+
+class ChartFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void markersSitOnTheirElementsInTwoRows() {
+        Window w;
+        for (int i = 0; i < 4; ++i) {
+            const TMarker& m = w.set->markers()[i];
+            QVERIFY(w.marker(i)->isVisibleTo(w.form.get()));
+            QCOMPARE(m.LeftCrop(), double(w.ms.CurMethod.Elements[i].E) - 0.15);
+            QCOMPARE(w.marker(i)->y(), i % 2 == 0 ? 1 : 11);
+        }
+        QVERIFY(!w.marker(4)->isVisibleTo(w.form.get()));
+    }
+
+    void wholeMarkerDragMovesBothCropsAndReEvaluates() {
+        Window w;
+        TMarker& m = w.set->markers()[0];
+        const double width = m.RightCrop() - m.LeftCrop();
+        QVERIFY(std::abs(w.set->curve(kSample, 0).Peaks[0].E - (-0.95)) < 0.02);
+        QSignalSpy crop(w.form.get(), &TChartForm::cropChanged);
+        // From the caption in the middle, 150 pixels to the right: off the Zn peak.
+        Drag(w.marker(0), w.marker(0)->width() / 2, 150);
+        QCOMPARE(crop.count(), 1);
+        QVERIFY(m.LeftCropChanged && m.RightCropChanged);
+        QVERIFY(m.LeftCrop() > -0.95 + 0.05);
+        QVERIFY(std::abs((m.RightCrop() - m.LeftCrop()) - width) < 0.01);
+        // The mean curve was evaluated in the new window: the Zn peak is no longer in it.
+        const auto& pk = w.set->curve(kSample, 0).Peaks[0];
+        QVERIFY(pk.E > -0.9);
+        QVERIFY(pk.LCrop > -0.95);
+        QVERIFY(w.form->guideLine()->isHidden());
+    }
+
+    void endDragsReportOnlyTheirEndUntilTheMinimumWidth() {
+        Window w;
+        TMarker& m = w.set->markers()[2];
+        const double right = m.RightCrop();
+        Drag(w.marker(2), 2, 20); // left end, 20 pixels inwards
+        QVERIFY(m.LeftCropChanged);
+        QVERIFY(!m.RightCropChanged);
+        QCOMPARE(m.RightCrop(), right);
+        QVERIFY(m.LeftCrop() > double(w.ms.CurMethod.Elements[2].E) - 0.15);
+
+        // The right end dragged left past the minimum moves the marker: both ends change.
+        const double left = m.LeftCrop();
+        const int width = w.marker(2)->width();
+        Drag(w.marker(2), width - 2, -(width + 40));
+        QVERIFY(m.LeftCropChanged && m.RightCropChanged);
+        QVERIFY(m.LeftCrop() < left);
+        QVERIFY(w.marker(2)->width() >= MarkerDrag::kMinDragWidth);
+    }
+
+    void guideLineFollowsAHoveredEndAndGoesWithoutRedraw() {
+        Window w;
+        MarkerWidget* mk = w.marker(1);
+        QSignalSpy redraws(w.form->plot(), &QCustomPlot::afterReplot);
+        Send(mk, QEvent::MouseMove, 2, Qt::NoButton, Qt::NoButton);
+        QVERIFY(!w.form->guideLine()->isHidden());
+        QCOMPARE(w.form->guideLine()->lineX(), mk->x());
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(mk, &leave);
+        QVERIFY(w.form->guideLine()->isHidden());
+        QCOMPARE(redraws.count(), 0);
+    }
+
+    void markingModeTakesTheCurveWindowsAndGivesTheMarkersBack() {
+        Window w;
+        std::vector<std::pair<double, double>> before;
+        for (const auto& m : w.set->markers())
+            before.emplace_back(m.LeftCrop(), m.RightCrop());
+        // A repetition with windows of its own.
+        TCurve& c = w.set->curve(kSample, 2);
+        test::SetWindow(c, 0, "Zn", -1.05, -0.90);
+        w.spreadAndShowOnly(kSample);
+        w.form->chartClick(w.uniquePixel(kSample, 2), Qt::LeftButton);
+        QCOMPARE(w.set->Cindex, c.Tag);
+        QCOMPARE(w.set->chartBackground, kMarkingBackground);
+        QVERIFY(!w.form->button("btntypeLine")->isEnabled());
+        QCOMPARE(w.set->markers()[0].LeftCrop(), -1.05);
+        QVERIFY(w.form->plot()->axisRect()->backgroundBrush().color() == QColor(0xC0, 0xC0, 0xC0));
+
+        w.form->chartClick({}, Qt::LeftButton, true); // double click leaves
+        QCOMPARE(w.set->Cindex, -1);
+        QCOMPARE(w.set->chartBackground, kWhite);
+        QVERIFY(w.form->button("btntypeLine")->isEnabled());
+        for (int i = 0; i < kPeakSlots; ++i) {
+            QCOMPARE(w.set->markers()[i].LeftCrop(), before[i].first);
+            QCOMPARE(w.set->markers()[i].RightCrop(), before[i].second);
+        }
+    }
+
+    void rightClickExcludesARepetitionButNotAMeanCurve() {
+        Window w;
+        // Only the sample mean is shown: a right click on it changes nothing.
+        for (int k = 0; k < 4; ++k)
+            for (int r = 1; r < kRepSlots; ++r)
+                w.set->curve(k, r).SetVisible(false);
+        w.form->refresh();
+        const double mean = w.set->curve(kSample, 0).Peaks[0].I;
+        w.form->chartClick(w.uniquePixel(kSample, 0), Qt::RightButton);
+        for (int r = 0; r < kRepSlots; ++r)
+            QVERIFY(!w.set->curve(kSample, r).Grayed());
+        QCOMPARE(w.set->curve(kSample, 0).Peaks[0].I, mean);
+        QCOMPARE(w.set->Cindex, -1);
+
+        // A repetition is excluded and the mean rebuilt without it.
+        w.set->curve(kAddition, 3).SetVisible(true);
+        w.set->curve(kAddition, 0).SetVisible(false);
+        w.form->refresh();
+        w.form->chartClick(w.uniquePixel(kAddition, 3), Qt::RightButton);
+        QVERIFY(w.set->curve(kAddition, 3).Grayed());
+        QCOMPARE(w.set->curve(kAddition, 3).Plot.color, kExcludedColor);
+    }
+
+    void selectedCurveIsDrawnLastAndOthersFade() {
+        Window w;
+        w.spreadAndShowOnly(kBlank);
+        w.form->chartClick(w.uniquePixel(kBlank, 1), Qt::LeftButton);
+        QCOMPARE(w.set->Cindex, kBlank * 256 + 1);
+        QCPLayer* layer = w.form->plot()->layer("main");
+        QList<QCPLayerable*> children = layer->children();
+        // The last line series on the layer is the selected curve's.
+        QCPCurve* last = nullptr;
+        for (QCPLayerable* l : children)
+            if (auto* c = qobject_cast<QCPCurve*>(l); c && c->visible()) last = c;
+        QVERIFY(last);
+        QCOMPARE(last->pen().color().alpha(), 255);
+        int faded = 0;
+        for (QCPLayerable* l : children)
+            if (auto* c = qobject_cast<QCPCurve*>(l); c && c->visible() && c->pen().color().alpha() < 60)
+                ++faded;
+        QVERIFY(faded >= 2);
+    }
+
+    void peakTableHasTitleRepetitionsAndSigma() {
+        Window w(3);
+        w.form->setTableShown(true);
+        QTableWidget* grid = w.form->findChild<QTableWidget*>("PanelGrid");
+        QVERIFY(grid);
+        QCOMPARE(grid->rowCount(), 5);
+        QCOMPARE(grid->columnCount(), 5);
+        QCOMPARE(grid->item(4, 0)->text(), QString("Σ"));
+        QCOMPARE(grid->item(0, 1)->text(), QString(" Zn"));
+        w.set->shownKind = kSample;
+        w.form->refresh();
+        QVERIFY(grid->item(1, 1)->text().endsWith("мкА") || grid->item(1, 1)->text().endsWith("нА"));
+    }
+
+    void colourSettingsReachEveryCurve_data() {
+        QTest::addColumn<quint32>("kindRgb");
+        QTest::addColumn<int>("bar");
+        QTest::addColumn<quint32>("backgroundRgb");
+        // A grey kind gives a grey of the bar's luminance (100 of 240 is 106 of 255).
+        QTest::newRow("grey kind, luminance of the bar") << quint32(0x808080) << 100 << quint32(0x6A6A6A);
+        QTest::newRow("bar above 240 is white") << quint32(0x0000FF) << 250 << quint32(0xFFFFFF);
+    }
+    void colourSettingsReachEveryCurve() {
+        QFETCH(quint32, kindRgb);
+        QFETCH(int, bar);
+        QFETCH(quint32, backgroundRgb);
+        Window w;
+        KindColourSettings s;
+        s.kind[kStandard] = kindRgb;
+        s.bar[kStandard] = bar;
+        w.form->applyColours(s);
+        for (int r = 0; r < kRepSlots; ++r) {
+            QCOMPARE(w.set->curve(kStandard, r).FoneColor(), RgbToTColor(backgroundRgb));
+            QCOMPARE(w.set->curve(kStandard, r).PlotColor(), RgbToTColor(kindRgb));
+        }
+        QCOMPARE(w.form->findChild<QFrame*>("PC1")->palette().color(QPalette::Window),
+                 QColor::fromRgb(kindRgb));
+    }
+
+    void scaleMenuAndWheelMoveTheVerticalAxis() {
+        Window w;
+        w.set->Zero = 0.5f;
+        w.form->chooseScale(1); // "1:2" keeps the centre
+        QCOMPARE(w.form->button("ScaleYBtn")->text(), QString("1:2"));
+        const double h = 1.5 * 1.05 / 2;
+        QVERIFY(std::abs(w.form->plot()->yAxis->range().size() - 2 * h) < 1e-9);
+        const QCPRange before = w.form->plot()->yAxis->range();
+        w.form->wheelScroll(120); // one notch: 12 % of the height
+        QVERIFY(std::abs(w.form->plot()->yAxis->range().lower - (before.lower + before.size() * 0.12)) <
+                1e-9);
+        QVERIFY(std::abs(w.set->Zero - w.form->plot()->yAxis->range().center()) < 1e-6);
+        w.form->chooseScale(0);
+        QVERIFY(std::abs(w.form->plot()->yAxis->range().size() - 2 * 1.5 * 1.05) < 1e-9);
+    }
+
+    void closingHidesThroughTheMainWindow() {
+        Window w;
+        QSignalSpy close(w.form.get(), &TChartForm::closeRequested);
+        QVERIFY(!w.form->close());
+        QCOMPARE(close.count(), 1);
+        QCOMPARE(close.first().first().toInt(), 1);
+    }
+};
+
+QTEST_MAIN(ChartFormTest)
+#include "ChartFormTest.moc"
