@@ -1,0 +1,60 @@
+// kestro devices: the analysers BlueZ knows and finds, as the instrument list shows them.
+#include "CliCommand.h"
+#include "instrument/bluetooth/BluezManager.h"
+#include "instrument/bluetooth/DeviceNames.h"
+#include "instrument/bluetooth/InstrumentEntry.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <ostream>
+
+namespace kestro::cli {
+namespace {
+
+int Run(Args args, std::ostream& out) {
+    const std::string search = TakeOption(args, "--search");
+    std::string filter = TakeOption(args, "--filter");
+    const bool all = TakeFlag(args, "--all");
+    RejectUnknownOptions(args);
+    if (!args.empty()) throw UsageError("unexpected argument: " + args.front());
+    if (filter.empty()) filter = "QK52";
+    if (all) filter.clear();
+    int seconds = 1;
+    if (!search.empty()) {
+        char* end = nullptr;
+        long v = std::strtol(search.c_str(), &end, 10);
+        if (*end != '\0' || v < 0 || v > 600) throw UsageError("--search must be 0..600 seconds");
+        seconds = static_cast<int>(v);
+    }
+
+    BluezManager bluez(QDBusConnection::systemBus());
+    if (!bluez.hasAdapter()) {
+        out << "Bluetooth адаптер не найден\n";
+        return 1;
+    }
+    QEventLoop loop;
+    QObject::connect(&bluez, &BluezManager::scanFinished, &loop, &QEventLoop::quit);
+    bluez.scan(seconds * 1000);
+    loop.exec();
+
+    std::vector<InstrumentEntry> paired, found;
+    for (const BluezDevice& d : bluez.devices()) {
+        InstrumentEntry e;
+        e.name = d.name.toStdString();
+        e.address = d.address.toStdString();
+        (d.paired ? paired : found).push_back(e);
+    }
+    for (const InstrumentEntry& e : BuildInstrumentList(paired, found, {}, filter))
+        out << (e.paired ? "paired  " : "found   ") << e.number() << '\t' << e.name << '\t' << e.address
+            << '\n';
+    return 0;
+}
+
+const CliRegistrar kDevices{{"devices",
+                             "kestro devices [--search SECONDS] [--filter TEXT | --all]\n"
+                             "    the analysers paired with this computer and those found by a search\n"
+                             "    (default 1 s, names containing \"QK52\"): state, number, name, address",
+                             [](const Args& a, std::ostream& out) { return Run(a, out); }}};
+
+} // namespace
+} // namespace kestro::cli
