@@ -1,0 +1,63 @@
+#pragma once
+// Ties the calculation windows to the main window: "Расчёт концентрации" (F9) with its no-data
+// alert, the three parameter commands placed under their tool buttons, the parameter dialog
+// before a registration, and the lid buttons of the parameter dialogs.
+#include "CalcDlg.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QToolButton;
+
+namespace kestro {
+
+class MainForm;
+class Prompts;
+class TPAddDlg;
+class TParamsDlg;
+class TPSampleDlg;
+class TPStandDlg;
+class WorkstationSession;
+
+class CalcController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kNoDataText =
+        "Нет данных для расчёта.\nПроведите серию измерений,\nлибо откройте архив измерений.\n\n"
+        "Рассчитать концентрацию можно\nкак минимум сняв кривые пробы\nи добавки, либо пробы и стандарта.";
+
+    CalcController(MainForm& main, WorkstationSession& session, Prompts& prompts, CalcDlgOptions options,
+                   QObject* parent = nullptr);
+    ~CalcController() override;
+
+    // Before a registration of a kind (1 standard, 2 sample, 3 addition): its parameter dialog,
+    // true when closed by "Начать регистрацию".
+    bool askParameters(int kind);
+    // "Расчёт концентрации".
+    void reportMath();
+    // The parameter commands of the main window (kind as in askParameters).
+    void showParameters(int kind);
+
+    TCalcDlg* calcDlg() const { return calc_; }
+    TPSampleDlg* sampleDlg() const { return sample_; }
+    TPStandDlg* standardDlg() const { return standard_; }
+    TPAddDlg* additionDlg() const { return addition_; }
+
+    // How the no-data alert is shown (a desktop alert under "Расчёт"; tests watch it).
+    std::function<void(const QString& title, const QString& text, QWidget* anchor)> alert;
+
+private:
+    TParamsDlg* dialogOf(int kind) const;
+    QToolButton* toolButton(const char* action) const;
+    void runUnder(TParamsDlg* dlg, const char* action);
+
+    MainForm& main_;
+    WorkstationSession& session_;
+    TCalcDlg* calc_ = nullptr;
+    TPSampleDlg* sample_ = nullptr;
+    TPStandDlg* standard_ = nullptr;
+    TPAddDlg* addition_ = nullptr;
+};
+
+} // namespace kestro

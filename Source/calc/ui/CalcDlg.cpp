@@ -1,0 +1,470 @@
+#include "CalcDlg.h"
+
+#include "PAddDlg.h"
+#include "PSampleDlg.h"
+#include "PStandDlg.h"
+#include "archive/Experiment.h"
+#include "calc/ChannelAdapter.h"
+#include "calc/MethodsDatabase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kestro {
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+const QColor kNavy(0x00, 0x00, 0x80);
+const QColor kGrey(0x80, 0x80, 0x80);
+
+// The drawing of the result table: fixed cells on the button face, the channel results black when
+// they take part and grey italic when not, the limit and the result in navy, the alert image in
+// the result of an element with too few results.
+class ResultCellDelegate : public QStyledItemDelegate {
+public:
+    ResultCellDelegate(const CalcDlgModel& model, QObject* parent)
+        : QStyledItemDelegate(parent), model_(model) {
+        alert_ = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16);
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& index) const override {
+        const int col = index.column(), row = index.row();
+        const QString text = Q(model_.cell(col, row)).trimmed();
+        const QRect r = o.rect;
+        p->save();
+        QFont f = o.font;
+        f.setPointSize(10);
+        if (row == 0 || col == 0) {
+            p->fillRect(r, o.palette.button());
+            p->setFont(f);
+            p->setPen(o.palette.buttonText().color());
+            QStringList lines = text.split(QRegularExpression("\r\n|\r|\n"));
+            const int lh = p->fontMetrics().height();
+            int y = r.top() + (r.height() - lh * static_cast<int>(lines.size())) / 2;
+            for (const QString& line : lines) {
+                p->drawText(QRect(r.left(), y, r.width(), lh), Qt::AlignHCenter | Qt::AlignVCenter,
+                            line.trimmed());
+                y += lh;
+            }
+        } else if (col >= 1 && col <= 3) {
+            p->fillRect(r, Qt::white);
+            const bool used = model_.cellUsed(col, row);
+            f.setItalic(!used);
+            p->setFont(f);
+            p->setPen(used ? QColor(Qt::black) : kGrey);
+            p->drawText(r.adjusted(23, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+        } else {
+            p->fillRect(r, Qt::white);
+            p->setFont(f);
+            p->setPen(kNavy);
+            p->drawText(r.adjusted(8, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+            if (col == 5 && model_.rowHasAlert(row)) p->drawPixmap(r.right() - 20, r.top() + 4, alert_);
+        }
+        p->setPen(o.palette.mid().color());
+        p->drawLine(r.bottomLeft(), r.bottomRight());
+        p->drawLine(r.topRight(), r.bottomRight());
+        p->restore();
+    }
+
+private:
+    const CalcDlgModel& model_;
+    QPixmap alert_;
+};
+
+} // namespace
+
+TCalcDlg::TCalcDlg(Experiment& experiment, Prompts& prompts, CalcDlgOptions options, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), experiment_(experiment), options_(options),
+      model_(prompts) {
+    setObjectName("CalcDlg");
+    setWindowTitle("Расчёт массовой концентрации ионов в пробе");
+    setModal(false);
+
+    auto* outer = new QVBoxLayout(this);
+    toolBar_ = new QToolBar(this);
+    toolBar_->setObjectName("ToolBarCalc");
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction* copy = toolBar_->addAction("Копировать");
+    copy->setObjectName("CopyAction");
+    copy->setToolTip("Копировать в буфер обмена");
+    connect(copy, &QAction::triggered, this, &TCalcDlg::CopyAction);
+    QAction* print = toolBar_->addAction("Печать");
+    print->setObjectName("PrintAction");
+    print->setEnabled(false); // printing of the table comes with the printing commands
+    ToolButton_Check = toolBar_->addAction("Поверка");
+    ToolButton_Check->setObjectName("ToolButton_Check");
+    ToolButton_Check->setVisible(options_.serviceView);
+    connect(ToolButton_Check, &QAction::triggered, this, &TCalcDlg::ToolButton_CheckClick);
+    outer->addWidget(toolBar_);
+
+    auto* body = new QHBoxLayout;
+    auto* left = new QWidget(this);
+    left->setObjectName("LeftPanel");
+    buildOptions(left);
+    body->addWidget(left, 1);
+
+    controlPanel_ = new QWidget(this);
+    controlPanel_->setObjectName("ControlPanel");
+    controlPanel_->setFixedWidth(kExtendedWidth - kWidth - 6);
+    auto* cp = new QVBoxLayout(controlPanel_);
+    cp->setContentsMargins(0, 0, 0, 0);
+    auto* cl = new QLabel("Концентрация эталонная", controlPanel_);
+    cl->setWordWrap(true);
+    cp->addWidget(cl);
+    Edit_C = new QDoubleSpinBox(controlPanel_);
+    Edit_C->setObjectName("Edit_C");
+    Edit_C->setDecimals(6);
+    Edit_C->setRange(0, 1e9);
+    Edit_C->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    Edit_C->setLocale(QLocale::c());
+    cp->addWidget(Edit_C);
+    M = new QPlainTextEdit(controlPanel_);
+    M->setObjectName("M");
+    M->setReadOnly(true);
+    cp->addWidget(M, 1);
+    controlPanel_->hide();
+    body->addWidget(controlPanel_);
+    outer->addLayout(body, 1);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    auto* close = new QPushButton("Закрыть", this);
+    close->setObjectName("ButtonClose");
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    bottom->addWidget(close);
+    outer->addLayout(bottom);
+    resize(kWidth, 400);
+}
+
+TCalcDlg::~TCalcDlg() = default;
+
+void TCalcDlg::buildOptions(QWidget* host) {
+    auto* v = new QVBoxLayout(host);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* options = new QHBoxLayout;
+
+    rgStdBox = new QGroupBox(" Расчёт по ", host);
+    rgStdBox->setObjectName("rgStd");
+    rgStd = new QButtonGroup(this);
+    auto* sl = new QVBoxLayout(rgStdBox);
+    int id = 0;
+    for (const char* item : {"стандарту", "добавке"}) {
+        auto* b = new QRadioButton(item, rgStdBox);
+        b->setObjectName(QString("rgStd%1").arg(id));
+        rgStd->addButton(b, id++);
+        sl->addWidget(b);
+    }
+    options->addWidget(rgStdBox);
+
+    rgAreaBox = new QGroupBox(" Рачёт по ", host);
+    rgAreaBox->setObjectName("rgArea");
+    rgArea = new QButtonGroup(this);
+    auto* al = new QVBoxLayout(rgAreaBox);
+    id = 0;
+    for (const char* item : {"высоте пика", "площади под кривой"}) {
+        auto* b = new QRadioButton(item, rgAreaBox);
+        b->setObjectName(QString("rgArea%1").arg(id));
+        rgArea->addButton(b, id++);
+        al->addWidget(b);
+    }
+    options->addWidget(rgAreaBox);
+
+    auto* checks = new QVBoxLayout;
+    cbFone = new QCheckBox("Учет фона", host);
+    cbFone->setObjectName("cbFone");
+    cbAverage = new QCheckBox("Расчет по \"средним\"", host);
+    cbAverage->setObjectName("cbAverage");
+    checks->addWidget(cbFone);
+    checks->addWidget(cbAverage);
+    checks->addStretch();
+    options->addLayout(checks);
+
+    auto* params = new QGroupBox(" Параметры ", host);
+    params->setObjectName("GroupParams");
+    auto* pl = new QHBoxLayout(params);
+    const std::array<std::pair<const char*, int>, 3> buttons = {
+        {{"Пробы", 2}, {"Добавки", 3}, {"Стандарта", 1}}};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        auto* b = new QPushButton(buttons[i].first, params);
+        b->setObjectName(QString("ButtonPr%1").arg(buttons[i].second));
+        b->setAutoDefault(false);
+        const int tag = buttons[i].second;
+        connect(b, &QPushButton::clicked, this, [this, tag] { ButtonPrClick(tag); });
+        pl->addWidget(b);
+        paramButtons_[i] = b;
+    }
+    v->addLayout(options);
+    v->addWidget(params);
+
+    auto* objects = new QHBoxLayout;
+    objects->addWidget(new QLabel("Объект анализа", host));
+    cbObjects = new QComboBox(host);
+    cbObjects->setObjectName("cbObjects");
+    cbObjects->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbObjects->setMinimumContentsLength(24);
+    objects->addWidget(cbObjects, 1);
+    v->addLayout(objects);
+
+    unitsLabel_ = new QLabel(host);
+    unitsLabel_->setObjectName("LabelUnits");
+    unitsLabel_->setTextFormat(Qt::RichText);
+    v->addWidget(unitsLabel_);
+
+    sgResults = new QTableWidget(host);
+    sgResults->setObjectName("sgResults");
+    sgResults->setColumnCount(CalcDlgModel::kCols);
+    sgResults->horizontalHeader()->hide();
+    sgResults->verticalHeader()->hide();
+    sgResults->verticalHeader()->setDefaultSectionSize(kDefaultRowHeight);
+    sgResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgResults->setSelectionMode(QAbstractItemView::NoSelection);
+    sgResults->setShowGrid(false);
+    sgResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sgResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sgResults->setItemDelegate(new ResultCellDelegate(model_, sgResults));
+    sgResults->viewport()->installEventFilter(this);
+    sgResults->installEventFilter(this);
+    v->addWidget(sgResults);
+
+    PanelAlert = new QLabel("Выход за пределы диапазона измерения для данного элемента", host);
+    PanelAlert->setObjectName("PanelAlert");
+    PanelAlert->setStyleSheet("QLabel { color: #800000; border: 1px solid #800000; padding: 4px; }");
+    PanelAlert->setAlignment(Qt::AlignCenter);
+    PanelAlert->hide();
+    v->addWidget(PanelAlert);
+    v->addStretch();
+
+    connect(rgStd, &QButtonGroup::idClicked, this, [this](int item) {
+        if (updating_) return;
+        model_.setStd(item);
+        afterChange();
+    });
+    connect(rgArea, &QButtonGroup::idClicked, this, [this](int item) {
+        if (updating_) return;
+        model_.setArea(item);
+        afterChange();
+    });
+    connect(cbFone, &QCheckBox::toggled, this, [this](bool on) {
+        if (updating_) return;
+        model_.setFone(on);
+        afterChange();
+    });
+    connect(cbAverage, &QCheckBox::toggled, this, [this](bool on) {
+        if (updating_) return;
+        model_.setAverage(on);
+        afterChange();
+    });
+    connect(cbObjects, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (updating_ || index < 0) return;
+        model_.cbObjectsChange(index);
+        afterChange();
+    });
+}
+
+void TCalcDlg::openTable(const std::filesystem::path& archiveFolder) {
+    MethodsDbLoad load = LoadMethodsDb(archiveFolder);
+    model_.setTable(std::move(load.table), std::move(load.error));
+}
+
+void TCalcDlg::setParamDialogs(TPSampleDlg* sample, TPAddDlg* addition, TPStandDlg* standard) {
+    sampleDlg_ = sample;
+    addDlg_ = addition;
+    standDlg_ = standard;
+    if (addDlg_) addDlg_->setUseMeanCurve([this] { return model_.cbAverage.checked; });
+}
+
+void TCalcDlg::addProtocolAction(QAction* action) {
+    if (!action) return;
+    const QList<QAction*> existing = toolBar_->actions();
+    toolBar_->insertAction(existing.isEmpty() ? nullptr : existing.first(), action);
+}
+
+void TCalcDlg::bindChannels() {
+    std::array<CalcChannel, 3> ch;
+    for (int c = 0; c < 3; ++c) {
+        ChannelSet& set = experiment_.channel(c + 1);
+        peaks_[static_cast<std::size_t>(c)] = PeaksOf(set);
+        ch[static_cast<std::size_t>(c)] = {&set.data, &peaks_[static_cast<std::size_t>(c)],
+                                           VisibleMarkers(set), minimised_ ? minimised_(c + 1) : false};
+    }
+    model_.bind(&experiment_.method().CurMethod, ch, experiment_.currentChannel - 1);
+}
+
+void TCalcDlg::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!e->spontaneous()) formShow();
+}
+
+void TCalcDlg::formShow() {
+    bindChannels();
+    model_.formShow();
+    setExtended(options_.controlCheckView);
+    refreshView();
+    fillControlCheck();
+}
+
+void TCalcDlg::recalcIfVisible() {
+    if (!isVisible()) return;
+    bindChannels();
+    model_.recalc();
+    refreshView();
+}
+
+void TCalcDlg::afterChange() {
+    refreshView();
+}
+
+void TCalcDlg::setExtended(bool on) {
+    controlPanel_->setVisible(on);
+    setFixedWidth(on ? kExtendedWidth : kWidth);
+}
+
+bool TCalcDlg::controlPanelShown() const {
+    return !controlPanel_->isHidden();
+}
+
+void TCalcDlg::refreshView() {
+    updating_ = true;
+    auto setRadio = [](QButtonGroup* g, QGroupBox* box, const CalcRadio& r) {
+        g->setExclusive(false);
+        for (QAbstractButton* b : g->buttons())
+            b->setChecked(g->id(b) == r.itemIndex);
+        g->setExclusive(true);
+        box->setEnabled(r.enabled);
+    };
+    setRadio(rgStd, rgStdBox, model_.rgStd);
+    setRadio(rgArea, rgAreaBox, model_.rgArea);
+    cbFone->setChecked(model_.cbFone.checked);
+    cbFone->setEnabled(model_.cbFone.enabled);
+    cbAverage->setChecked(model_.cbAverage.checked);
+    cbAverage->setEnabled(model_.cbAverage.enabled);
+    paramButtons_[1]->setEnabled(model_.btnAddEnabled);
+    paramButtons_[2]->setEnabled(model_.btnStdEnabled);
+
+    QStringList items;
+    for (const auto& o : model_.objectItems)
+        items << Q(o);
+    QStringList shown;
+    for (int i = 0; i < cbObjects->count(); ++i)
+        shown << cbObjects->itemText(i);
+    if (items != shown) {
+        cbObjects->clear();
+        cbObjects->addItems(items);
+    }
+    cbObjects->setCurrentIndex(model_.objectIndex);
+
+    // The volume unit with its raised "3".
+    QString unit = Q(model_.units.unit).toHtmlEscaped();
+    if (model_.units.raised3) unit += "<sup>3</sup>";
+    unitsLabel_->setText(Q(model_.units.label).toHtmlEscaped() + unit);
+
+    sgResults->setRowCount(model_.rowCount());
+    fitGrid();
+    sgResults->viewport()->update();
+    PanelAlert->setVisible(model_.alertPanelVisible());
+    updating_ = false;
+}
+
+void TCalcDlg::fitGrid() {
+    sgResults->setRowHeight(0, 50);
+    for (int r = 1; r < sgResults->rowCount(); ++r)
+        sgResults->setRowHeight(r, kDefaultRowHeight);
+    const int gridHeight = ResultGridHeight(kDefaultRowHeight, model_.Ne);
+    sgResults->setFixedHeight(gridHeight + 2 * sgResults->frameWidth());
+    const int W = kWidth - 2 * layout()->contentsMargins().left();
+    sgResults->setFixedWidth(W);
+    const auto widths = ResultColumnWidths(W - 2 * sgResults->frameWidth(), model_.objectChosen());
+    for (int c = 0; c < CalcDlgModel::kCols; ++c) {
+        sgResults->setColumnHidden(c, widths[static_cast<std::size_t>(c)] == 0);
+        if (widths[static_cast<std::size_t>(c)] > 0)
+            sgResults->setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+    }
+    layout()->activate();
+    const int top = sgResults->mapTo(this, QPoint(0, 0)).y();
+    resize(width(), std::max(minimumSizeHint().height(), ResultDialogHeight(top, gridHeight)));
+}
+
+void TCalcDlg::fillControlCheck() {
+    M->clear();
+    const ControlCheckResult& r = model_.check;
+    if (r.Ck > 0) Edit_C->setValue(r.Ck);
+    for (const auto& line : r.memo)
+        M->appendPlainText(Q(line));
+}
+
+void TCalcDlg::ToolButton_CheckClick() {
+    setExtended(true);
+    model_.controlCheck();
+    fillControlCheck();
+}
+
+void TCalcDlg::CopyAction() {
+    QApplication::clipboard()->setText(Q(model_.copyAsText()));
+}
+
+void TCalcDlg::ButtonPrClick(int tag) {
+    TParamsDlg* dlg = tag == 2   ? static_cast<TParamsDlg*>(sampleDlg_)
+                      : tag == 3 ? static_cast<TParamsDlg*>(addDlg_)
+                                 : static_cast<TParamsDlg*>(standDlg_);
+    if (!dlg) return;
+    // Right-aligned with this dialog, just below the clicked button.
+    QPushButton* button = paramButtons_[tag == 2 ? 0 : tag == 3 ? 1 : 2];
+    dlg->ensurePolished();
+    dlg->adjustSize();
+    const QPoint below = button->mapToGlobal(QPoint(0, button->height()));
+    const int left = geometry().left() + width() - dlg->width();
+    dlg->placeAt(QPoint(left, below.y()));
+    dlg->exec();
+    if (tag == 2) {
+        model_.sampleParamsChanged(experiment_.channel(experiment_.currentChannel).data.Dim.str());
+    } else {
+        model_.recalc();
+    }
+    refreshView();
+}
+
+bool TCalcDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == sgResults->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* m = static_cast<QMouseEvent*>(event);
+        const QModelIndex idx = sgResults->indexAt(m->position().toPoint());
+        if (idx.isValid()) {
+            model_.mouseDown(idx.column(), idx.row(), m->button() == Qt::LeftButton);
+            refreshView();
+        }
+        return true;
+    }
+    if ((watched == sgResults && event->type() == QEvent::KeyRelease) ||
+        (watched == sgResults->viewport() && event->type() == QEvent::Wheel)) {
+        // The grid's current row goes back to the first element.
+        sgResults->setCurrentCell(1, std::max(0, sgResults->currentColumn()));
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace kestro
