@@ -89,6 +89,7 @@ TChartForm::TChartForm(ChannelSet& set, QWidget* parent) : QWidget(parent), set_
     plot_ = new QCustomPlot(this);
     plot_->setObjectName("Chart");
     plot_->setNoAntialiasingOnDrag(true);
+    plot_->setPlottingHint(QCP::phFastPolylines, true);
     plot_->setInteractions({});
     plot_->setBackground(Qt::white);
     plot_->setMouseTracking(true);
@@ -233,7 +234,7 @@ void TChartForm::buildKindStrip() {
     kindStrip_->setFixedHeight(22);
     auto* lay = new QHBoxLayout(kindStrip_);
     lay->setContentsMargins(2, 1, 2, 1);
-    lay->setSpacing(3);
+    lay->setSpacing(2);
     for (int i = 0; i < 4; ++i) {
         const KindItem& k = kKindItems[i];
         auto* panel = new QFrame(kindStrip_);
@@ -241,12 +242,13 @@ void TChartForm::buildKindStrip() {
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setAutoFillBackground(true);
         panel->setCursor(Qt::PointingHandCursor);
+        panel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         auto* pl = new QHBoxLayout(panel);
-        pl->setContentsMargins(4, 0, 4, 0);
-        pl->setSpacing(4);
+        pl->setContentsMargins(3, 0, 3, 0);
+        pl->setSpacing(3);
         auto* swatch = new QFrame(panel);
         swatch->setObjectName(QString("PC%1").arg(k.kind));
-        swatch->setFixedSize(14, 10);
+        swatch->setFixedSize(10, 10);
         swatch->setAutoFillBackground(true);
         swatch->setFrameShape(QFrame::Box);
         pl->addWidget(swatch);
@@ -371,7 +373,7 @@ void TChartForm::placeTable() {
     if (!table_->isVisible()) return;
     QRect r = plot_->axisRect()->rect();
     table_->adjustSize();
-    table_->move(r.right() - table_->width() - 1, r.bottom() - table_->height() - 1);
+    table_->move(std::max(r.left(), r.right() - table_->width() - 1), r.bottom() - table_->height() - 1);
     table_->raise();
 }
 

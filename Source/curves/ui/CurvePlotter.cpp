@@ -56,7 +56,7 @@ CurvePlotter::CurvePlotter(QCustomPlot* plot, ChannelSet& set) : plot_(plot), se
     auto line = [plot] {
         auto* c = new QCPCurve(plot->xAxis, plot->yAxis);
         c->setSelectable(QCP::stNone);
-        c->setAntialiased(true);
+        c->setAntialiased(false); // crisp 1-pixel lines, and several times faster to draw
         return c;
     };
     for (auto& it : items_) {

@@ -61,7 +61,9 @@ void PeakTablePanel::layoutTable() {
     grid_->clear();
     grid_->setRowCount(rows());
     grid_->setColumnCount(static_cast<int>(cols.size()) + 1);
-    grid_->setColumnWidth(0, 14);
+    // Columns as wide as a current with its unit, so the table stays small on the chart.
+    const int colWidth = grid_->fontMetrics().horizontalAdvance("0.000мкА") + 8;
+    grid_->setColumnWidth(0, 16);
     for (int r = 0; r < rows(); ++r) {
         grid_->setRowHeight(r, 17);
         QString label = r == 0 ? QString() : (r == rows() - 1 ? QString("Σ") : QString::number(r));
@@ -76,9 +78,9 @@ void PeakTablePanel::layoutTable() {
         head->setBackground(QColor(0xC0, 0xC0, 0xC0));
         head->setData(Qt::UserRole, cols[c]);
         grid_->setItem(0, c + 1, head);
-        grid_->setColumnWidth(c + 1, 78);
+        grid_->setColumnWidth(c + 1, colWidth);
     }
-    int w = 2 + 14 + 78 * static_cast<int>(cols.size());
+    int w = 2 + 16 + colWidth * static_cast<int>(cols.size());
     int h = 17 * rows() + 2;
     grid_->setFixedSize(w, h);
     title_->setFixedWidth(w);
