@@ -282,7 +282,12 @@ void MainForm::firstShow() {
     std::string error;
     if (!session_.loadStartMethod(&error)) {
         prompts_.tell("Ошибка", error, PromptIcon::Error);
-        return; // without a method the remaining steps of the showing are skipped
+        // Without a method the remaining steps of the showing are skipped; the empty channel
+        // windows are still coloured and arranged.
+        windows_->applyColours(colours_);
+        windows_->setMainResized();
+        windows_->arrange();
+        return;
     }
     actions_->operator[]("a_ArchiveRestore")->setEnabled(session_.restoreAvailable());
     refreshMethodState();
