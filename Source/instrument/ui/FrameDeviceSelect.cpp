@@ -32,6 +32,7 @@ TFrameDeviceSelect::TFrameDeviceSelect(DeviceConnector& connector, Prompts& prom
 
     scroll_ = new QScrollArea(this);
     scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     listHost_ = new QWidget(scroll_);
     listLayout_ = new QVBoxLayout(listHost_);
     listLayout_->setContentsMargins(0, 0, 0, 0);
