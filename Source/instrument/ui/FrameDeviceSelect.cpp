@@ -108,8 +108,12 @@ void TFrameDeviceSelect::showWait(const QString& text) {
 }
 
 void TFrameDeviceSelect::rebuild() {
-    for (TFrameDevice* e : FListDevice)
-        delete e;
+    // Later: the list may be rebuilt from a click handler of one of its own entries.
+    for (TFrameDevice* e : FListDevice) {
+        e->disconnect(this);
+        e->hide();
+        e->deleteLater();
+    }
     FListDevice.clear();
     int at = 0;
     for (const InstrumentEntry& ie : connector_.entries()) {
