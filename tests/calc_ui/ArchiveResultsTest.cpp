@@ -5,6 +5,8 @@
 #include "archive/ArchiveStore.h"
 #include "calc/MethodsDatabase.h"
 #include "calc/ui/CalcDlg.h"
+#include "calc/ui/PAddDlg.h"
+#include "calc/ui/PSampleDlg.h"
 #include "common/FileIO.h"
 #include "common/Prompts.h"
 #include "support/TempDir.h"
@@ -63,6 +65,15 @@ private slots:
             QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
             if (QGuiApplication::platformName() == "offscreen") screen = dlg.grab();
             QVERIFY(screen.save(QString::fromLocal8Bit(shot)));
+            // The parameter dialogs of the same analysis beside it.
+            TPSampleDlg sample(e, prompts);
+            TPAddDlg addition(e, prompts);
+            for (TParamsDlg* d : {static_cast<TParamsDlg*>(&sample), static_cast<TParamsDlg*>(&addition)}) {
+                d->show();
+                QVERIFY(QTest::qWaitForWindowExposed(d));
+                QVERIFY(d->grab().save(QString::fromLocal8Bit(shot) + "." + d->objectName() + ".png"));
+                d->reject();
+            }
         }
     }
 };

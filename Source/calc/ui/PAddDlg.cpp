@@ -16,13 +16,18 @@ TPAddDlg::TPAddDlg(Experiment& experiment, Prompts& prompts, QWidget* parent)
     : TParamsDlg(experiment, prompts, "Параметры добавки", parent) {
     setObjectName("PAddDlg");
     auto* captions = new QHBoxLayout;
-    captions->addStretch(2);
-    for (std::string_view letter : ChannelLetters) {
+    captions->setSpacing(0);
+    captionIndent_ = new QWidget(this);
+    captions->addWidget(captionIndent_);
+    for (std::size_t c = 0; c < ChannelLetters.size(); ++c) {
+        const std::string_view letter = ChannelLetters[c];
         auto* l = new QLabel(
             "Канал " + QString::fromUtf8(letter.data(), static_cast<qsizetype>(letter.size())), this);
         l->setAlignment(Qt::AlignCenter);
-        captions->addWidget(l, 3);
+        captions->addWidget(l);
+        captions_[c] = l;
     }
+    captions->addStretch();
     top_->addLayout(captions);
     auto* optimum = new QPushButton("Оптимум", this);
     optimum->setObjectName("btnOptimum");
@@ -30,6 +35,16 @@ TPAddDlg::TPAddDlg(Experiment& experiment, Prompts& prompts, QWidget* parent)
     optimum->setAutoDefault(false);
     connect(optimum, &QPushButton::clicked, this, &TPAddDlg::btnOptimumClick);
     buttons_->insertWidget(1, optimum);
+}
+
+void TPAddDlg::fitGeometry() {
+    TParamsDlg::fitGeometry();
+    // "Канал A" .. "Канал C" stand above their column pairs.
+    captionIndent_->setFixedWidth(Grid->columnWidth(0) + Grid->frameWidth());
+    for (int c = 1; c <= 3; ++c)
+        captions_[static_cast<std::size_t>(c - 1)]->setFixedWidth(Grid->columnWidth(2 * c - 1) +
+                                                                  Grid->columnWidth(2 * c));
+    adjustSize();
 }
 
 ParamsGrid TPAddDlg::buildGrid() {

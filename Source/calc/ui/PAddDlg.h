@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QLabel;
 class QPushButton;
 
 namespace kestro {
@@ -22,6 +23,9 @@ public:
 
 private:
     ParamsGrid buildGrid() override;
+    void fitGeometry() override;
+    QWidget* captionIndent_ = nullptr;
+    std::array<QLabel*, 3> captions_{};
     AdditionAdvisor advisor_; // keeps AccumulationTime between proposals
     std::function<bool()> useMeanCurve_;
 };

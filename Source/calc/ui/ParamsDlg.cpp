@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kestro {
 namespace {
@@ -50,6 +51,8 @@ public:
 private:
     QObject* filter_;
 };
+
+constexpr int kDataColumnWidth = 80;
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -160,6 +163,7 @@ void TParamsDlg::fillFromChannels() {
     pushTexts();
     afterFill();
     fitGeometry();
+    if (grid_.rowCount() > 1) Grid->setCurrentCell(1, 1); // the first data cell, as the grid opens
 }
 
 void TParamsDlg::pushTexts() {
@@ -186,7 +190,13 @@ void TParamsDlg::pullTexts() {
 }
 
 void TParamsDlg::fitGeometry() {
-    Grid->resizeColumnToContents(0);
+    Grid->resizeColumnsToContents();
+    int width = 0;
+    for (int c = 0; c < Grid->columnCount(); ++c) {
+        if (c > 0) Grid->setColumnWidth(c, std::max(Grid->columnWidth(c), kDataColumnWidth));
+        width += Grid->columnWidth(c);
+    }
+    Grid->setFixedWidth(width + 2 * Grid->frameWidth());
     int height = 0;
     for (int r = 0; r < Grid->rowCount(); ++r)
         height += Grid->rowHeight(r);
