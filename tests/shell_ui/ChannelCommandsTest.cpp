@@ -244,6 +244,23 @@ private slots:
         QVERIFY(!f.e().channel(2).curve(kSample, 0).Visible());
     }
 
+    void closingWritesTheChannelConfigurationsAndTheyComeBack() {
+        {
+            Fixture f;
+            f.e().channel(2).DvIndex = 3;
+            f.e().channel(2).markers()[1].SetCrops(-0.8, -0.6);
+            QVERIFY(f.form->close());
+            for (const char* name : {"ChartForm.cfg", "ChartForm_1.cfg", "ChartForm_2.cfg"})
+                QCOMPARE(std::filesystem::file_size(f.dir / name), std::uintmax_t(299));
+            // The next start of the program finds them.
+            MethodState ms;
+            Experiment e(ms);
+            e.channel(2).loadConfig(f.dir.path());
+            QCOMPARE(e.channel(2).DvIndex, 3);
+            QVERIFY(e.channel(2).LoadCfgErrorMessage.empty());
+        }
+    }
+
     void anExceptionInAnActionIsAnErrorBox() {
         Fixture f;
         f.form->guarded([] { throw std::runtime_error("Сбой"); });

@@ -278,6 +278,7 @@ void MainForm::firstShow() {
 
     colours_ = TColorsDlg(*formStorage_, this).settings();
     emit coloursApplied(colours_);
+    windows_->setDarkPalette(session_.settings().Palette == 1);
 
     std::string error;
     if (!session_.loadStartMethod(&error)) {
@@ -499,6 +500,10 @@ void MainForm::closeEvent(QCloseEvent* e) {
     windows_->setClosing();
     try {
         windows_->saveConfigs();
+        for (int ch = 1; ch <= 3; ++ch) {
+            QRect g = windows_->window(ch)->geometry();
+            session_.settings().Charts[ch - 1] = ChartBounds{g.x(), g.width(), g.y(), g.height()};
+        }
         session_.exit();
         formStorage_->writeBool(kFormSection, "PanelComm.Collapsed", conditions_->collapsed());
         formStorage_->writeInteger(kFormSection, "Edit_temp.Value", conditions_->temperature());
