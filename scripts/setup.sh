@@ -13,6 +13,7 @@ PACKAGES=(
   libqcustomplot-dev libqcustomplot2.1-qt6 libgl-dev
   # formats and transports
   zlib1g-dev libzip-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev
+  zipcmp zipmerge ziptool  # the libzip CMake package refers to these programs
   mdbtools-dev libglib2.0-dev libsimpleini-dev
   # real peers and display for tests
   python3 python3-pyftpdlib python3-openssl python3-dbusmock python3-dbus dbus
