@@ -119,6 +119,12 @@ void CurvePlotter::sync() {
     // Later series are drawn on top: the selected curve comes last.
     std::stable_sort(order.begin(), order.end(),
                      [](const Ordered& a, const Ordered& b) { return a.order < b.order; });
+    std::vector<const void*> now;
+    now.reserve(order.size());
+    for (const auto& o : order)
+        now.push_back(o.p);
+    if (now == layerOrder_) return;
+    layerOrder_ = std::move(now);
     QCPLayer* layer = plot_->layer("main");
     for (const auto& o : order)
         o.p->setLayer(layer);

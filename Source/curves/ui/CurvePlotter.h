@@ -39,6 +39,7 @@ private:
     QCustomPlot* plot_;
     ChannelSet& set_;
     std::array<Item, 4 * kRepSlots> items_;
+    std::vector<const void*> layerOrder_; // the order last given to the chart layer
 };
 
 } // namespace kestro
