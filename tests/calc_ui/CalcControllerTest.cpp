@@ -8,6 +8,8 @@
 #include "shell/ui/MainForm.h"
 #include "support/TempDir.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -126,6 +128,33 @@ private slots:
         });
         QVERIFY(f.calc->askParameters(2));
         QVERIFY(std::fabs(std::stod(d->model().cell(1, 1)) / std::stod(before) - 2) < 0.02);
+    }
+
+    void sampleButtonOfTheResultsChangesTheUnits() {
+        Fixture f;
+        f.takeOver();
+        f.form->actions()["a_ReportMath"]->trigger();
+        TCalcDlg* d = f.calc->calcDlg();
+        auto* units = d->findChild<QLabel*>("LabelUnits");
+        QVERIFY(units->text().endsWith("мг/дм<sup>3</sup>"));
+        TPSampleDlg* s = f.calc->sampleDlg();
+        auto* button = d->findChild<QPushButton*>("ButtonPr2");
+        QRect shownAt, resultsAt;
+        int buttonBottom = 0, shownTop = 0;
+        QTimer::singleShot(0, s, [s, d, button, &shownAt, &resultsAt, &buttonBottom, &shownTop] {
+            shownAt = s->geometry();
+            shownTop = s->pos().y();
+            resultsAt = d->geometry();
+            buttonBottom = button->mapToGlobal(QPoint(0, button->height())).y();
+            s->dimBox()->setCurrentIndex(1);
+            s->findChild<QPushButton*>("Button_Ok")->click();
+        });
+        button->click();
+        // Right-aligned with the results dialog, just below the button.
+        QCOMPARE(shownAt.right(), resultsAt.right());
+        QCOMPARE(shownTop, buttonBottom); // the window's outer top
+        QVERIFY(units->text().endsWith("мг/кг"));
+        QCOMPARE(QString::fromStdString(f.form->experiment().channel(3).data.Dim.str()), QString("мг/кг"));
     }
 };
 

@@ -435,12 +435,11 @@ void TCalcDlg::ButtonPrClick(int tag) {
     if (!dlg) return;
     // Right-aligned with this dialog, just below the clicked button.
     QPushButton* button = paramButtons_[tag == 2 ? 0 : tag == 3 ? 1 : 2];
-    dlg->ensurePolished();
-    dlg->adjustSize();
-    const QPoint below = button->mapToGlobal(QPoint(0, button->height()));
-    const int left = geometry().left() + width() - dlg->width();
-    dlg->placeAt(QPoint(left, below.y()));
+    // Above this stay-on-top window while it is open from here.
+    dlg->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    dlg->placeRightAligned(pos().x() + width(), button->mapToGlobal(QPoint(0, button->height())).y());
     dlg->exec();
+    dlg->setWindowFlag(Qt::WindowStaysOnTopHint, false);
     if (tag == 2) {
         model_.sampleParamsChanged(experiment_.channel(experiment_.currentChannel).data.Dim.str());
     } else {

@@ -155,7 +155,19 @@ std::vector<std::string> TParamsDlg::elementNames() const {
 void TParamsDlg::showEvent(QShowEvent* e) {
     registrationConfirmed_ = false;
     fillFromChannels();
+    if (alignRight_) move(alignRight_->x() - width(), alignRight_->y());
     QDialog::showEvent(e);
+}
+
+void TParamsDlg::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    // Right edges stay together while the dialog takes its final size.
+    if (alignRight_) move(alignRight_->x() - width(), alignRight_->y());
+}
+
+void TParamsDlg::hideEvent(QHideEvent* e) {
+    alignRight_.reset();
+    QDialog::hideEvent(e);
 }
 
 void TParamsDlg::fillFromChannels() {
@@ -204,7 +216,12 @@ void TParamsDlg::fitGeometry() {
     adjustSize();
 }
 
+void TParamsDlg::placeRightAligned(int leftPlusWidth, int globalTop) {
+    alignRight_ = QPoint(leftPlusWidth, globalTop);
+}
+
 void TParamsDlg::placeAt(const QPoint& globalTopLeft) {
+    alignRight_.reset();
     move(globalTopLeft);
 }
 

@@ -10,7 +10,9 @@
 #pragma pop_macro("slots")
 
 #include <QDialog>
+#include <QPoint>
 #include <array>
+#include <optional>
 
 class QHBoxLayout;
 class QPushButton;
@@ -35,6 +37,9 @@ public:
     void fillFromChannels();
     // Places the top-left corner at a screen position (under a tool button).
     void placeAt(const QPoint& globalTopLeft);
+    // Places the dialog, when it is next shown, with its left at leftPlusWidth minus its client
+    // width (the caller passes its own left plus its client width) and its top at globalTop.
+    void placeRightAligned(int leftPlusWidth, int globalTop);
 
     const ParamsGrid& grid() const { return grid_; }
     QTableWidget* table() const { return Grid; }
@@ -50,6 +55,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     // The grid model of this dialog built from the channels.
     virtual ParamsGrid buildGrid() = 0;
     // After the grid was filled (the sample dialog sets its unit box here).
@@ -79,6 +86,7 @@ private:
     std::pair<int, int> firstBadCell() const;
 
     bool registrationConfirmed_ = false;
+    std::optional<QPoint> alignRight_;
 };
 
 } // namespace kestro
