@@ -1,5 +1,6 @@
 // KestroPro: the workstation.
 #include "KestroMet.h"
+#include "WorkstationWiring.h"
 #include "shell/CommandLine.h"
 #include "shell/ProgDirLocator.h"
 #include "shell/WorkstationSession.h"
@@ -33,6 +34,16 @@ int main(int argc, char** argv) {
         if (i + 1 < args.size()) openArchive = args.at(i + 1);
         args.remove(i, std::min<qsizetype>(2, args.size() - i));
     }
+    // "--demo": the built-in simulated analyser is the instrument; "--demo-speed X" runs it faster.
+    kestro::WiringOptions wiringOptions;
+    if (int i = args.indexOf("--demo"); i >= 0) {
+        wiringOptions.demo = true;
+        args.removeAt(i);
+    }
+    if (int i = args.indexOf("--demo-speed"); i >= 0 && i + 1 < args.size()) {
+        wiringOptions.demoSpeed = std::max(1.0, args.at(i + 1).toDouble());
+        args.remove(i, 2);
+    }
     std::vector<std::string> words;
     for (const auto& a : args)
         words.push_back(a.toStdString());
@@ -45,10 +56,16 @@ int main(int argc, char** argv) {
     kestro::QtPrompts prompts;
     kestro::MainForm main(session, prompts, options);
     prompts.setParent(&main);
+    wiringOptions.serviceView = options.serviceView;
+    wiringOptions.controlCheckView = kestro::DetectControlCheckView(words);
+    auto* wiring = new kestro::WorkstationWiring(main, session, prompts, wiringOptions);
     main.show();
-    QTimer::singleShot(0, &main, [&main, openArchive] {
+    QTimer::singleShot(0, &main, [&main, wiring, openArchive] {
         main.firstShow();
+        wiring->afterFirstShow();
         if (!openArchive.isEmpty()) main.openArchiveAtStart(QDir::current().absoluteFilePath(openArchive));
     });
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    wiring->atExit();
+    return code;
 }

@@ -1,0 +1,73 @@
+#include "WorkstationWiring.h"
+
+#include "Simulator/drivers/SimInProcess.h"
+#include "Simulator/drivers/SimulatorHost.h"
+#include "calc/ui/CalcController.h"
+#include "instrument/InProcessLink.h"
+#include "instrument/ui/ConnectionController.h"
+#include "run/ui/RunController.h"
+#include "shell/UpdateLauncher.h"
+#include "shell/WorkstationSession.h"
+#include "shell/ui/ChannelWindows.h"
+#include "shell/ui/MainForm.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace kestro {
+
+namespace {
+// The updater lies beside the programs, which is the program folder unless that was not writable.
+std::filesystem::path UpdaterFolder() {
+    return QDir(QCoreApplication::applicationDirPath()).filesystemAbsolutePath();
+}
+} // namespace
+
+WorkstationWiring::WorkstationWiring(MainForm& main, WorkstationSession& session, Prompts& prompts,
+                                     WiringOptions options)
+    : QObject(&main), main_(main), session_(session), options_(options) {
+    ConnectionOptions co;
+    co.serviceView = options.serviceView;
+    co.demo = options.demo;
+    connection_ = std::make_unique<ConnectionController>(main, session, prompts, co);
+    if (options.demo) {
+        simulator_ = std::make_unique<sim::SimulatorHost>(1);
+        simulator_->setSpeed(options.demoSpeed);
+        connection_->setSimulatorFactory([this](const InstrumentEntry&) {
+            auto link = std::make_unique<InProcessLink>();
+            new sim::SimInProcess(simulator_.get(), link.get(), link.get());
+            return link;
+        });
+    }
+
+    run_ = std::make_unique<RunController>(main, main.experiment(), session, prompts, connection_->link());
+    connection_->setParser(&run_->receiver().parser());
+    connection_->setBusyCheck([this] { return run_->run().busy(); });
+    if (simulator_)
+        connect(&run_->run(), &MeasurementRun::kindStarted, this,
+                [this](int kind) { simulator_->control().applyKind(kind); });
+
+    // The windows show what the run adds: points once a second, evaluations after each repetition.
+    connect(run_.get(), &RunController::curvesChanged, this, [this] { main_.channels().refreshAll(); });
+
+    calc_ = std::make_unique<CalcController>(main, session, prompts,
+                                             CalcDlgOptions{options.serviceView, options.controlCheckView});
+    run_->askParameters = [this](int kind) { return calc_->askParameters(kind); };
+
+    connect(main.actions()["a_HelpUpdate"], &QAction::triggered, this,
+            [] { RunUpdaterAndWait(UpdaterFolder(), "force"); });
+}
+
+WorkstationWiring::~WorkstationWiring() = default;
+
+void WorkstationWiring::afterFirstShow() {
+    connection_->start();
+    StartUpdater(UpdaterFolder(), "check");
+}
+
+void WorkstationWiring::atExit() {
+    connection_->shutdown();
+    StartUpdater(UpdaterFolder(), "update");
+}
+
+} // namespace kestro

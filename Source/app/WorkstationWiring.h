@@ -1,0 +1,49 @@
+#pragma once
+// Everything KestroPro wires around its main window: the instrument connection, the measurement
+// run, the calculation dialogs and the updater, with the built-in simulated analyser for --demo.
+#include <QObject>
+#include <memory>
+
+namespace kestro {
+
+class CalcController;
+class ConnectionController;
+class MainForm;
+class Prompts;
+class RunController;
+class WorkstationSession;
+namespace sim {
+class SimulatorHost;
+}
+
+struct WiringOptions {
+    bool serviceView = false;
+    bool demo = false;             // "--demo": the simulator is the instrument
+    bool controlCheckView = false; // "kxw"
+    double demoSpeed = 1.0;        // the simulator's virtual seconds per real second
+};
+
+class WorkstationWiring : public QObject {
+public:
+    WorkstationWiring(MainForm& main, WorkstationSession& session, Prompts& prompts, WiringOptions options);
+    ~WorkstationWiring() override;
+
+    // The end of the first showing: the list of instruments, the last instrument connected, the
+    // updater's daily check.
+    void afterFirstShow();
+    // The program ends: "DeviceName" stored, the link closed, the updater's installation started.
+    void atExit();
+
+    RunController& run() { return *run_; }
+
+private:
+    MainForm& main_;
+    WorkstationSession& session_;
+    WiringOptions options_;
+    std::unique_ptr<sim::SimulatorHost> simulator_;
+    std::unique_ptr<ConnectionController> connection_;
+    std::unique_ptr<RunController> run_;
+    std::unique_ptr<CalcController> calc_;
+};
+
+} // namespace kestro
