@@ -1,0 +1,161 @@
+// The run from the main window: the start actions with their questions, the progress panel and
+// the running layout, Esc, and the time-out box, against the simulator over an in-process link.
+#include "run/ui/RunController.h"
+#include "Simulator/drivers/SimInProcess.h"
+#include "Simulator/drivers/SimulatorHost.h"
+#include "common/FileIO.h"
+#include "instrument/InProcessLink.h"
+#include "method/MethodFile.h"
+#include "run/ui/ProgressPanel.h"
+#include "shell/ui/MainForm.h"
+#include "support/TempDir.h"
+
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace kestro;
+
+namespace {
+
+TMethodRec ShortMethod() {
+    TMethodRec m = TMethodRec::zeroed();
+    m.MethodName.set("Short");
+    m.Rep = 1;
+    m.Ti = 20;
+    m.Elements[0].Name.set("Cd");
+    m.Elements[0].E = -0.64f;
+    TEtapRec& acc = m.Etaps[0];
+    acc.Mode = 1;
+    acc.Name.set("Накопление");
+    acc.E1 = -1.2f;
+    acc.E2 = kNoPotential;
+    acc.T = 3;
+    acc.VibrLevel = 1;
+    TSweepRec& s = m.Sweeps[0];
+    s.Active = 1;
+    s.Technique = static_cast<std::uint8_t>(Technique::DPP);
+    s.Es = -0.9f;
+    s.Ee = -0.4f;
+    s.W = 100;
+    s.TimeFreq = 20;
+    s.StepAmp = 4;
+    s.PulseAmp = 25;
+    return m;
+}
+
+struct Fixture {
+    test::TempDir dir;
+    WorkstationSession session{ProgramFolder(dir.path())};
+    ScriptedPrompts prompts;
+    std::unique_ptr<MainForm> form;
+    sim::SimulatorHost host{3};
+    InProcessLink link;
+    sim::SimInProcess simEnd{&host, &link};
+    std::unique_ptr<RunController> controller;
+
+    explicit Fixture(int warnings = 0, bool connect = true) { init(warnings, connect); }
+    void init(int warnings, bool connect) {
+        std::filesystem::create_directories(session.folder().defaultMethodPath().parent_path());
+        WriteMethodFile(session.folder().defaultMethodPath(), ShortMethod());
+        dir.write("SETTINGS.INI", "[Default]\r\nWarnings=" + std::to_string(warnings) + "\r\n");
+        session.create();
+        form = std::make_unique<MainForm>(session, prompts, MainFormOptions{});
+        form->firstShow();
+        host.setSpeed(10);
+        host.control().execute("noise 0");
+        controller = std::make_unique<RunController>(*form, form->experiment(), session, prompts, &link);
+        QObject::connect(&controller->run(), &MeasurementRun::kindStarted,
+                         [this](int k) { host.control().applyKind(k); });
+        if (connect) {
+            link.open();
+            QTRY_VERIFY_WITH_TIMEOUT(link.isOpen(), 2000);
+        }
+    }
+    QStringList visibleMenus() const {
+        QStringList t;
+        for (QAction* a : form->menuBar()->actions())
+            if (a->isVisible()) t << a->text();
+        return t;
+    }
+};
+
+} // namespace
+
+class RunControllerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startActionRunsAndShowsProgress() {
+        Fixture f;
+        QSignalSpy finished(&f.controller->run(), &MeasurementRun::runFinished);
+        f.form->actions()["a_MeasureStartBlank"]->trigger();
+        QVERIFY(f.controller->run().busy());
+        QVERIFY(f.form->runningLayout());
+        QVERIFY(!f.controller->panel()->isHidden());
+        QVERIFY(!f.visibleMenus().contains("&Архив"));
+        QTRY_VERIFY_WITH_TIMEOUT(f.controller->panel()->stepName().startsWith("Накопление: -1.2 В"), 5000);
+        QVERIFY(finished.wait(60000));
+        QVERIFY(!f.form->runningLayout());
+        QVERIFY(f.controller->panel()->isHidden());
+        QVERIFY(f.form->experiment().channel(2).curve(0, 1).Count() > 0);
+        QVERIFY(f.visibleMenus().contains("&Архив"));
+    }
+
+    void overwriteQuestionWithWarnings() {
+        Fixture f(1);
+        f.form->experiment().channel(1).curve(2, 1).AddPoint(false, "", -0.5, 0.1);
+        f.prompts.answers = {PromptAnswer::No};
+        f.form->actions()["a_MeasureStartSample"]->trigger();
+        QVERIFY(!f.controller->run().busy());
+        QCOMPARE(f.prompts.asked.size(), std::size_t(1));
+        QCOMPARE(
+            QString::fromStdString(f.prompts.asked[0].text),
+            QString("Все кривые, записанные ранее как \"ПРОБА\" будут переписаны заново.\n\rПродолжить ?"));
+        QCOMPARE(f.form->experiment().channel(1).curve(2, 1).Count(), 1); // nothing changed
+        f.prompts.answers = {PromptAnswer::Yes};
+        f.form->actions()["a_MeasureStartSample"]->trigger();
+        QVERIFY(f.controller->run().busy());
+        QCOMPARE(f.form->experiment().channel(1).curve(2, 1).Count(), 0); // the kind was reset
+        f.controller->run().stopButton();
+    }
+
+    void escapeStopsTheRun() {
+        Fixture f;
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        f.form->actions()["a_MeasureStartBlank"]->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(f.controller->run().runActive(), 5000);
+        QTest::keyClick(f.form.get(), Qt::Key_Escape);
+        QVERIFY(!f.controller->run().busy());
+        QVERIFY(!f.form->runningLayout());
+    }
+
+    void noLinkNoRun() {
+        Fixture f(0, false);
+        f.form->actions()["a_MeasureStartBlank"]->trigger();
+        QVERIFY(!f.controller->run().busy());
+        QCOMPARE(f.prompts.asked.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(f.prompts.asked[0].text), QString("Прибор не подключен."));
+    }
+
+    void silenceAsksRetryAndRetryRestarts() {
+        Fixture f;
+        f.controller->receiver().setTimeoutInterval(600);
+        f.prompts.answers = {PromptAnswer::Retry, PromptAnswer::Cancel};
+        f.form->actions()["a_MeasureStartBlank"]->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(f.controller->run().runActive(), 5000);
+        f.host.control().execute("fault silent 0");
+        QTRY_VERIFY_WITH_TIMEOUT(f.prompts.asked.size() >= 1, 10000);
+        QCOMPARE(QString::fromStdString(f.prompts.asked[0].text), QString(" Нет ответа от прибора "));
+        QCOMPARE(QString::fromStdString(f.prompts.asked[0].title), QString("Сообщение"));
+        QVERIFY(f.controller->run().busy()); // Retry started the same kind again
+        QCOMPARE(f.controller->run().curType(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(f.prompts.asked.size() >= 2, 10000); // still silent: Cancel
+        QTRY_VERIFY_WITH_TIMEOUT(!f.controller->run().busy(), 5000);
+        QVERIFY(f.controller->panel()->isHidden());
+    }
+};
+
+QTEST_MAIN(RunControllerTest)
+#include "RunControllerTest.moc"
