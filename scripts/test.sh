@@ -9,4 +9,5 @@ bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh" "$build" "$@"
 cd "$build"
 export QT_QPA_PLATFORM=offscreen
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+# KESTRO_CTEST_ARGS narrows the run (the sanitizer build leaves out the timed Qt tests).
+ctest --output-on-failure -j "$(nproc)" --timeout 600 ${KESTRO_CTEST_ARGS:-}
