@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include "AsciiCase.h"
 #include "Cp1251.h"
 #include "FileIO.h"
 
@@ -17,18 +18,6 @@ std::string_view Trim(std::string_view s) {
     if (b == std::string_view::npos) return {};
     auto e = s.find_last_not_of(ws);
     return s.substr(b, e - b + 1);
-}
-
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Windows compares names without regard to case; ASCII folding covers the names we use.
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
 }
 
 bool IsValidUtf8(std::string_view s) {
@@ -113,7 +102,7 @@ void IniFile::save(const std::filesystem::path& path) const {
 
 const IniFile::Section* IniFile::findSection(std::string_view name) const {
     for (std::size_t i = 1; i < sections_.size(); ++i)
-        if (SameName(sections_[i].name, name)) return &sections_[i];
+        if (EqualsIgnoringAsciiCase(sections_[i].name, name)) return &sections_[i];
     return nullptr;
 }
 
@@ -126,7 +115,7 @@ std::optional<std::string> IniFile::value(std::string_view section, std::string_
     const Section* s = findSection(section);
     if (!s) return std::nullopt;
     for (const auto& l : s->lines)
-        if (l.isKey && SameName(l.key, key)) return l.value;
+        if (l.isKey && EqualsIgnoringAsciiCase(l.key, key)) return l.value;
     return std::nullopt;
 }
 
@@ -218,7 +207,7 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
         s = &sections_.back();
     }
     for (auto& l : s->lines)
-        if (l.isKey && SameName(l.key, key)) {
+        if (l.isKey && EqualsIgnoringAsciiCase(l.key, key)) {
             l.value = std::string(value);
             return;
         }
@@ -248,12 +237,13 @@ void IniFile::writeFloat(std::string_view section, std::string_view key, double 
 
 void IniFile::eraseKey(std::string_view section, std::string_view key) {
     if (Section* s = findSection(section))
-        std::erase_if(s->lines, [&](const Line& l) { return l.isKey && SameName(l.key, key); });
+        std::erase_if(s->lines,
+                      [&](const Line& l) { return l.isKey && EqualsIgnoringAsciiCase(l.key, key); });
 }
 
 void IniFile::eraseSection(std::string_view section) {
     for (std::size_t i = 1; i < sections_.size();)
-        if (SameName(sections_[i].name, section))
+        if (EqualsIgnoringAsciiCase(sections_[i].name, section))
             sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(i));
         else
             ++i;

@@ -1,5 +1,7 @@
 #include "ExtraSettings.h"
 
+#include "common/AsciiCase.h"
+
 #include <charconv>
 #include <optional>
 
@@ -15,20 +17,9 @@ std::optional<int> DecimalWord(std::string_view w) {
     return v;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 std::optional<bool> BoolWord(std::string_view w) {
-    if (EqualsNoCase(w, "True")) return true;
-    if (EqualsNoCase(w, "False")) return false;
+    if (EqualsIgnoringAsciiCase(w, "True")) return true;
+    if (EqualsIgnoringAsciiCase(w, "False")) return false;
     if (auto v = DecimalWord(w)) return *v != 0;
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "MethodHelpers.h"
 
+#include "common/AsciiCase.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -40,13 +42,7 @@ bool MethodsEqual(const TMethodRec& a, const TMethodRec& b) {
 }
 
 bool FirstElementIs(const TMethodRec& m, std::string_view text) {
-    std::string name = m.Elements[0].Name.str();
-    if (name.size() != text.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(name[i]) != lower(text[i])) return false;
-    }
-    return true;
+    return EqualsIgnoringAsciiCase(m.Elements[0].Name.str(), text);
 }
 
 bool IsChronoMethod(const TMethodRec& m) {
