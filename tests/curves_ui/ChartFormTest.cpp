@@ -4,6 +4,7 @@
 #include "curves/TestExperiment.h"
 #include "curves/ui/CurvePlotter.h"
 #include "curves/ui/GuideLine.h"
+#include "curves/ui/LineSeries.h"
 #include "curves/ui/MarkerWidget.h"
 #include "method/MethodConstants.h"
 
@@ -232,14 +233,14 @@ private slots:
         QCPLayer* layer = w.form->plot()->layer("main");
         QList<QCPLayerable*> children = layer->children();
         // The last line series on the layer is the selected curve's.
-        QCPCurve* last = nullptr;
+        LineSeries* last = nullptr;
         for (QCPLayerable* l : children)
-            if (auto* c = qobject_cast<QCPCurve*>(l); c && c->visible()) last = c;
+            if (auto* c = qobject_cast<LineSeries*>(l); c && c->visible()) last = c;
         QVERIFY(last);
         QCOMPARE(last->pen().color().alpha(), 255);
         int faded = 0;
         for (QCPLayerable* l : children)
-            if (auto* c = qobject_cast<QCPCurve*>(l); c && c->visible() && c->pen().color().alpha() < 60)
+            if (auto* c = qobject_cast<LineSeries*>(l); c && c->visible() && c->pen().color().alpha() < 60)
                 ++faded;
         QVERIFY(faded >= 2);
     }

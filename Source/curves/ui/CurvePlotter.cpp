@@ -1,5 +1,7 @@
 #include "CurvePlotter.h"
 
+#include "LineSeries.h"
+
 #include <algorithm>
 #include <qcustomplot.h>
 
@@ -53,8 +55,10 @@ private:
 };
 
 CurvePlotter::CurvePlotter(QCustomPlot* plot, ChannelSet& set) : plot_(plot), set_(set) {
+    // The chart has no legend: 160 hidden legend entries would still be laid out on every redraw.
+    plot->setAutoAddPlottableToLegend(false);
     auto line = [plot] {
-        auto* c = new QCPCurve(plot->xAxis, plot->yAxis);
+        auto* c = new LineSeries(plot->xAxis, plot->yAxis);
         c->setSelectable(QCP::stNone);
         c->setAntialiased(false); // crisp 1-pixel lines, and several times faster to draw
         return c;
@@ -70,16 +74,13 @@ CurvePlotter::CurvePlotter(QCustomPlot* plot, ChannelSet& set) : plot_(plot), se
 
 namespace {
 
-void Mirror(QCPCurve* c, const CurveSeries& s) {
+void Mirror(LineSeries* c, const CurveSeries& s) {
     c->setVisible(s.active && s.count() > 0);
     if (!c->visible()) {
-        if (!c->data()->isEmpty()) c->data()->clear();
+        c->clearPoints();
         return;
     }
-    QVector<QCPCurveData> d(static_cast<int>(s.count()));
-    for (std::size_t i = 0; i < s.count(); ++i)
-        d[static_cast<int>(i)] = QCPCurveData(static_cast<double>(i), s.x[i], s.y[i]);
-    c->data()->set(d, true);
+    c->setPoints(s.x, s.y);
     QPen pen(FromTColor(s.color, s.transparency));
     pen.setWidthF(std::max(1, s.width));
     c->setPen(pen);

@@ -10,10 +10,10 @@
 #include <vector>
 
 class QCustomPlot;
-class QCPCurve;
 
 namespace kestro {
 
+class LineSeries;
 class PeakMarksPlottable;
 
 QColor FromTColor(Color c, int transparencyPercent = 0);
@@ -27,13 +27,13 @@ public:
     // The tag of the visible curve nearest to a chart pixel within `tolerance`, topmost first;
     // -1 when none.
     int curveAt(const QPointF& pos, double tolerance = 6) const;
-    QCPCurve* plotSeries(int kind, int slot) const { return items_[kind * kRepSlots + slot].plot; }
+    LineSeries* plotSeries(int kind, int slot) const { return items_[kind * kRepSlots + slot].plot; }
 
 private:
     struct Item {
-        QCPCurve* plot = nullptr;
-        QCPCurve* fone = nullptr;
-        QCPCurve* diff = nullptr;
+        LineSeries* plot = nullptr;
+        LineSeries* fone = nullptr;
+        LineSeries* diff = nullptr;
         PeakMarksPlottable* marks = nullptr;
     };
     QCustomPlot* plot_;
