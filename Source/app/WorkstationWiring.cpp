@@ -5,6 +5,7 @@
 #include "calc/ui/CalcController.h"
 #include "instrument/InProcessLink.h"
 #include "instrument/ui/ConnectionController.h"
+#include "run/ui/OperationsController.h"
 #include "run/ui/RunController.h"
 #include "shell/UpdateLauncher.h"
 #include "shell/WorkstationSession.h"
@@ -42,7 +43,8 @@ WorkstationWiring::WorkstationWiring(MainForm& main, WorkstationSession& session
 
     run_ = std::make_unique<RunController>(main, main.experiment(), session, prompts, connection_->link());
     connection_->setParser(&run_->receiver().parser());
-    connection_->setBusyCheck([this] { return run_->run().busy(); });
+    connection_->setBusyCheck([this] { return run_->instrumentBusy().busy(); });
+    operations_ = std::make_unique<OperationsController>(main, *run_, session, prompts, connection_->link());
     if (simulator_)
         connect(&run_->run(), &MeasurementRun::kindStarted, this,
                 [this](int kind) { simulator_->control().applyKind(kind); });

@@ -9,6 +9,7 @@ namespace kestro {
 class CalcController;
 class ConnectionController;
 class MainForm;
+class OperationsController;
 class Prompts;
 class RunController;
 class WorkstationSession;
@@ -35,6 +36,7 @@ public:
     void atExit();
 
     RunController& run() { return *run_; }
+    OperationsController& operations() { return *operations_; }
 
 private:
     MainForm& main_;
@@ -43,6 +45,7 @@ private:
     std::unique_ptr<sim::SimulatorHost> simulator_;
     std::unique_ptr<ConnectionController> connection_;
     std::unique_ptr<RunController> run_;
+    std::unique_ptr<OperationsController> operations_;
     std::unique_ptr<CalcController> calc_;
 };
 

@@ -68,10 +68,19 @@ void MeasurementRun::setSkip(bool on) {
     emit skipEnabledChanged(on);
 }
 
+void MeasurementRun::setBusy(bool on) {
+    busy_ = on;
+    if (!shared_) return;
+    if (on)
+        shared_->claim(InstrumentBusy::Owner::Run);
+    else
+        shared_->release(InstrumentBusy::Owner::Run);
+}
+
 bool MeasurementRun::start(int kind) {
-    if (busy_) return false;
+    if (busy_ || (shared_ && shared_->busy())) return false;
     MethodState& method = experiment_.method();
-    busy_ = true;
+    setBusy(true);
     rx_.parser().setConsumer(this);
     rx_.parser().state().RxIgnore = false;
     emit progressPanelShown(true);
@@ -154,6 +163,7 @@ void MeasurementRun::startStage(int k) {
     const TEtapRec& e = experiment_.method().CurMethod.Etaps[k];
     emit timeCaption("Осталось, сек:");
     stageFrameSeen_ = false;
+    shakerStage_ = k;
     emit vibrationPanel(e.Vibr != 0, e.VibrLevel);
     tx_.play(StagePackets(context(), k), [this] {
         rx_.parser().armStage();
@@ -426,7 +436,7 @@ void MeasurementRun::closeRepetition(int r0) {
 }
 
 void MeasurementRun::stop() {
-    busy_ = false;
+    setBusy(false);
     sweepTimer_.stop();
     rx_.stopTimeout();
     stepInfoTimer_.stop();
@@ -479,7 +489,7 @@ void MeasurementRun::retryAfterNoAnswer() {
         sweepTimer_.stop();
     }
     if (st.RunActive) {
-        busy_ = false;
+        setBusy(false);
         timerEtap_.stop();
         timerSweep_.stop();
         timerEtapEnd_.stop();

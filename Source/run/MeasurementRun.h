@@ -4,6 +4,7 @@
 // every finished repetition and backs the experiment up after every sweep. Everything runs on the
 // UI thread; pauses are timers, never nested event loops. Questions and dialogs belong to the
 // caller: start() is called once the analyst has confirmed.
+#include "InstrumentBusy.h"
 #include "SweepPlan.h"
 #include "archive/Experiment.h"
 #include "instrument/FrameConsumer.h"
@@ -33,6 +34,11 @@ public:
     void setTimeScale(double scale) { timeScale_ = scale; }
 
     bool busy() const { return busy_; }
+    // The instrument flag shared with the washing and the electrode preparation: a run starts
+    // only while it is free and holds it until Stop.
+    void setBusyFlag(InstrumentBusy* flag) { shared_ = flag; }
+    // The stage whose vibration level the shaker buttons change.
+    int shakerStage() const { return shakerStage_; }
     bool runActive() const { return rx_.parser().state().RunActive; }
     bool sweepActive() const { return rx_.parser().state().SweepActive; }
     bool holdPhase() const { return holdPhase_; }
@@ -100,6 +106,7 @@ private:
     void stageDisplay();
     void setSkip(bool on);
     int ms(int interval) const;
+    void setBusy(bool on);
     const TSweepRec& sweepSlot() const;
 
     Experiment& experiment_;
@@ -112,6 +119,8 @@ private:
     double timeScale_ = 1.0;
 
     bool busy_ = false;
+    InstrumentBusy* shared_ = nullptr;
+    int shakerStage_ = 0;
     int curType_ = 0;
     int curRep_ = 0;
     int curEtap_ = 0;

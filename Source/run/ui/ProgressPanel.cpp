@@ -1,6 +1,7 @@
 #include "ProgressPanel.h"
 
 #include "run/MeasurementRun.h"
+#include "run/OperationRules.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -55,12 +56,13 @@ ProgressPanel::ProgressPanel(QWidget* parent) : QFrame(parent) {
     vl->addWidget(down);
     vl->addWidget(vibrLevel_);
     vl->addWidget(up);
-    connect(down, &QToolButton::clicked, this, [this] {
-        if (level_ > 1) emit shakerLevelRequested(level_ - 1);
-    });
-    connect(up, &QToolButton::clicked, this, [this] {
-        if (level_ < 9) emit shakerLevelRequested(level_ + 1);
-    });
+    down->setObjectName("seShakerDown");
+    up->setObjectName("seShakerUp");
+    down->setToolTip("Регулировка уровня вибрации");
+    up->setToolTip("Регулировка уровня вибрации");
+    vibrLevel_->setToolTip("Текущий уровень вибрации");
+    connect(down, &QToolButton::clicked, this, [this] { stepShaker(-1); });
+    connect(up, &QToolButton::clicked, this, [this] { stepShaker(+1); });
     grid->addWidget(vibr_, 0, 4, 2, 1);
 
     stop_ = new QPushButton("Остановить", this);
@@ -98,6 +100,14 @@ void ProgressPanel::attach(MeasurementRun* run) {
     connect(skip_, &QPushButton::clicked, run, &MeasurementRun::skip);
 }
 
+void ProgressPanel::stepShaker(int delta) {
+    const ShakerStep s = StepShakerLevel(level_, delta);
+    level_ = s.level;
+    if (!s.changed) return;
+    vibrLevel_->setText(QString::number(level_));
+    emit shakerLevelRequested(level_);
+}
+
 QString ProgressPanel::stepName() const {
     return etapName_->text();
 }
@@ -112,6 +122,9 @@ int ProgressPanel::progressValue() const {
 }
 int ProgressPanel::progressMaximum() const {
     return bar_->maximum();
+}
+QString ProgressPanel::shakerText() const {
+    return vibrLevel_->text();
 }
 bool ProgressPanel::vibrationShown() const {
     return !vibr_->isHidden();

@@ -24,10 +24,15 @@ public:
     int progressValue() const;
     int progressMaximum() const;
     bool vibrationShown() const;
+    int shakerLevel() const { return level_; }
+    QString shakerText() const;
+    // One press of the shaker down (-1) or up (+1) button.
+    void stepShaker(int delta);
     QPushButton* stopButton() const { return stop_; }
     QPushButton* skipButton() const { return skip_; }
 
 signals:
+    // A new level within 1..9 was chosen: it goes to the instrument.
     void shakerLevelRequested(int level);
 
 private:

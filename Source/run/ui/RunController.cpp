@@ -23,6 +23,7 @@ RunController::RunController(MainForm& main, Experiment& experiment, Workstation
       link_(link), tx_(link), rx_(nullptr) {
     rx_.setLink(link);
     run_ = std::make_unique<MeasurementRun>(experiment_, tx_, rx_, session.folder());
+    run_->setBusyFlag(&busy_);
     run_->setIgnorePoints(session.settings().IgnorePoints);
     panel_ = new ProgressPanel(&main);
     panel_->attach(run_.get());
@@ -70,7 +71,7 @@ RunController::RunController(MainForm& main, Experiment& experiment, Workstation
 RunController::~RunController() = default;
 
 void RunController::startKind(int kind) {
-    if (run_->busy()) return;
+    if (busy_.busy()) return;
     main_.conditions()->setCollapsed(true);
     const char* allActions[] = {"a_AnalysAllBlank", "a_AnalysAllStd", "a_AnalysAllSample", "a_AnalysAllAdd"};
     QAction* view = main_.actions()[allActions[kind]];
@@ -109,7 +110,7 @@ void RunController::placePanel() {
 
 void RunController::onProgressShown(bool shown) {
     main_.setRunningLayout(shown);
-    main_.setInstrumentState(run_->busy(), run_->busy());
+    main_.setInstrumentState(busy_.busy(), run_->busy());
     if (shown) {
         placePanel();
         panel_->show();
@@ -125,10 +126,12 @@ void RunController::onNoAnswer() {
     QApplication::beep();
     PromptAnswer a =
         prompts_.ask("Сообщение", " Нет ответа от прибора ", kRetry | kCancel, PromptIcon::Information);
-    if (a == PromptAnswer::Retry)
+    if (a == PromptAnswer::Retry) {
         run_->retryAfterNoAnswer();
-    else
-        run_->cancelAfterNoAnswer();
+        return;
+    }
+    emit noAnswerCancelled();
+    run_->cancelAfterNoAnswer();
 }
 
 } // namespace kestro

@@ -26,6 +26,8 @@ public:
     ~RunController() override;
 
     MeasurementRun& run() { return *run_; }
+    // Held by the run, the washing or the electrode preparation: one of them at a time.
+    InstrumentBusy& instrumentBusy() { return busy_; }
     Transmitter& transmitter() { return tx_; }
     Receiver& receiver() { return rx_; }
     ProgressPanel* panel() const { return panel_; }
@@ -39,6 +41,8 @@ public:
 
 signals:
     void curvesChanged();
+    // The no-answer box was answered with Cancel (before the run is stopped).
+    void noAnswerCancelled();
 
 private:
     void onProgressShown(bool shown);
@@ -52,6 +56,7 @@ private:
     Link* link_;
     Transmitter tx_;
     Receiver rx_;
+    InstrumentBusy busy_;
     std::unique_ptr<MeasurementRun> run_;
     ProgressPanel* panel_ = nullptr;
 };

@@ -1,0 +1,75 @@
+#include "Washing.h"
+
+#include "OperationRules.h"
+#include "instrument/PacketBuilders.h"
+#include "method/MethodHelpers.h"
+
+#include <QElapsedTimer>
+
+namespace kestro {
+
+Washing::Washing(InstrumentBusy& busy, Transmitter& tx, MethodState& method, QObject* parent)
+    : QObject(parent), busy_(busy), tx_(tx), method_(method) {
+    auto steady = std::make_shared<QElapsedTimer>();
+    steady->start();
+    clock_ = [steady] { return steady->elapsed(); };
+    timer_.setInterval(1000);
+    connect(&timer_, &QTimer::timeout, this, &Washing::tick);
+}
+
+bool Washing::start() {
+    if (busy_.busy() || active_) return false;
+    emit logCleared();
+    method_.LastEtap = ComputeLastEtap(method_.CurMethod);
+    const ProtocolContext c{method_.CurMethod, method_.Extra, expGas_};
+    if (!busy_.claim(InstrumentBusy::Owner::Washing)) return false;
+    startMs_ = -1;
+    const bool sent = tx_.play(WashPackets(c), [this] {
+        startMs_ = clock_();
+        timer_.start();
+    });
+    if (!sent) {
+        busy_.release(InstrumentBusy::Owner::Washing);
+        return false;
+    }
+    active_ = true;
+    limit_ = method_.Extra.WashTime;
+    emit headButtonsEnabled(false);
+    emit elapsedText(QString::fromStdString(WashElapsedText(0)));
+    return true;
+}
+
+void Washing::setShaker(int level) {
+    if (level <= 0) return;
+    tx_.play(ShakerPackets(level));
+}
+
+long long Washing::elapsedSeconds() const {
+    if (startMs_ < 0) return 0;
+    return (clock_() - startMs_) / 1000;
+}
+
+void Washing::tick() {
+    if (!active_ || startMs_ < 0) return;
+    const long long s = elapsedSeconds();
+    emit elapsedText(QString::fromStdString(WashElapsedText(s)));
+    if (s >= limit_) {
+        emit timeUp();
+        end();
+    }
+}
+
+void Washing::end() {
+    if (!active_) return;
+    active_ = false;
+    emit headButtonsEnabled(true);
+    timer_.stop();
+    // Washing bytes still queued are dropped: the end packets follow a complete command.
+    tx_.cancel();
+    tx_.play(WashEndPackets(ProtocolContext{method_.CurMethod, method_.Extra, expGas_}));
+    busy_.release(InstrumentBusy::Owner::Washing);
+    startMs_ = -1;
+    emit finished();
+}
+
+} // namespace kestro

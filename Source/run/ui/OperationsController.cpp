@@ -1,0 +1,125 @@
+#include "OperationsController.h"
+
+#include "ElectrTimer.h"
+#include "FormRun.h"
+#include "ProgressPanel.h"
+#include "RunController.h"
+#include "Treatment.h"
+#include "instrument/PacketBuilders.h"
+#include "shell/FormStorage.h"
+#include "shell/WorkstationSession.h"
+#include "shell/ui/ChannelWindows.h"
+#include "shell/ui/MainForm.h"
+
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace kestro {
+
+namespace {
+const char* const kNoInstrument = "Прибор не подключен.";
+}
+
+OperationsController::OperationsController(MainForm& main, RunController& run, WorkstationSession& session,
+                                           Prompts& prompts, Link* link, QObject* parent)
+    : QObject(parent), main_(main), run_(run), session_(session), prompts_(prompts), link_(link) {
+    MethodState& method = session_.method();
+    InstrumentBusy& busy = run_.instrumentBusy();
+    washing_ = std::make_unique<Washing>(busy, run_.transmitter(), method);
+    preparation_ = std::make_unique<Preparation>(busy, run_.transmitter(), run_.receiver());
+    shaker_ = std::make_unique<ShakerControl>(busy, run_.transmitter(), method);
+    service_ = std::make_unique<ServiceRun>(run_.transmitter());
+    fRun_ = std::make_unique<FormStorage>(session_.folder() / files::kFRun);
+
+    washWindow_ = new TElectrTimer(*washing_, method, &main_);
+    treatment_ = new TTreatment(*preparation_, method, prompts_, &main_);
+    serviceWindow_ = new TFormRun(
+        *service_, *fRun_, [this] { return run_.instrumentBusy().busy(); }, &main_);
+
+    MainActions& a = main_.actions();
+    connect(a["a_MeasureWash"], &QAction::triggered, this, [this] { wash(); });
+    connect(a["a_MeasurePrepare"], &QAction::triggered, this, [this] { prepare(); });
+    connect(a["a_DebugRun"], &QAction::triggered, this, [this] { openServiceRun(); });
+
+    connect(washing_.get(), &Washing::headButtonsEnabled, this, &OperationsController::setHeadButtons);
+    connect(preparation_.get(), &Preparation::headButtonsEnabled, this,
+            &OperationsController::setHeadButtons);
+    connect(washing_.get(), &Washing::finished, this, [this] {
+        // The tool button "Отмывка" shows pressed only while the washing goes on.
+        QAction* act = main_.actions()["a_MeasureWash"];
+        act->setChecked(false);
+        act->setCheckable(false);
+        instrumentStateChanged();
+    });
+    connect(preparation_.get(), &Preparation::runningChanged, this, [this] { instrumentStateChanged(); });
+    connect(treatment_, &TTreatment::closedWindow, this,
+            [this] { main_.actions()["a_MeasurePrepare"]->setEnabled(true); });
+
+    // The shaker buttons of the progress panel.
+    connect(run_.panel(), &ProgressPanel::shakerLevelRequested, this,
+            [this](int level) { shaker_->apply(level, run_.run().shakerStage()); });
+    // A silent instrument answered with Cancel presses the preparation button.
+    connect(&run_, &RunController::noAnswerCancelled, this, [this] {
+        if (preparation_->running()) treatment_->okClick();
+    });
+    // Esc in another window while the instrument is busy: washing and preparation end.
+    connect(&main_, &MainForm::stopOperationsRequested, this, [this] {
+        washing_->end();
+        preparation_->interrupt();
+    });
+}
+
+OperationsController::~OperationsController() = default;
+
+QWidget* OperationsController::toolButton(const char* action) const {
+    return main_.findChild<QToolButton*>(QString("Tool_") + action);
+}
+
+void OperationsController::setHeadButtons(bool enabled) {
+    main_.actions()["a_LiftUp"]->setEnabled(enabled);
+    main_.actions()["a_LiftDown"]->setEnabled(enabled);
+}
+
+void OperationsController::instrumentStateChanged() {
+    main_.setInstrumentState(run_.instrumentBusy().busy(), run_.run().busy());
+}
+
+void OperationsController::wash() {
+    QAction* act = main_.actions()["a_MeasureWash"];
+    if (run_.instrumentBusy().busy()) {
+        act->setChecked(washing_->active());
+        return;
+    }
+    if (!link_ || !link_->isOpen()) {
+        act->setChecked(false);
+        prompts_.tell("Сообщение", kNoInstrument, PromptIcon::Information);
+        return;
+    }
+    washWindow_->showBelow(toolButton("a_MeasureWash"));
+    if (!washing_->start()) {
+        washWindow_->hide();
+        act->setChecked(false);
+        prompts_.tell("Сообщение", kNoInstrument, PromptIcon::Information);
+        return;
+    }
+    washing_->setLimit(washWindow_->EditTime->value());
+    act->setCheckable(true);
+    act->setChecked(true);
+    instrumentStateChanged();
+}
+
+void OperationsController::prepare() {
+    if (run_.instrumentBusy().busy()) return;
+    run_.transmitter().play(PrepareStopPackets());
+    treatment_->showBelow(toolButton("a_MeasurePrepare"));
+}
+
+void OperationsController::openServiceRun() {
+    main_.channels().arrange();
+    connect(
+        serviceWindow_, &QDialog::finished, this, [this] { main_.channels().arrange(); },
+        Qt::SingleShotConnection);
+    serviceWindow_->open();
+}
+
+} // namespace kestro
