@@ -3,6 +3,7 @@
 namespace kestro::sim {
 
 SimulatorHost::SimulatorHost(std::uint64_t seed, QObject* parent) : QObject(parent), inst_(seed) {
+    inst_.setNoise(kDefaultNoiseUa);
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(5);
     connect(&timer_, &QTimer::timeout, this, [this] {

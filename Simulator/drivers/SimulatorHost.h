@@ -13,6 +13,10 @@ namespace kestro::sim {
 class SimulatorHost : public QObject {
     Q_OBJECT
 public:
+    // The reading noise a host starts with (µA): about a tenth of a small sample peak, like a
+    // well-kept instrument. "noise 0" makes the readings exact.
+    static constexpr double kDefaultNoiseUa = 0.003;
+
     explicit SimulatorHost(std::uint64_t seed = 1, QObject* parent = nullptr);
 
     SimInstrument& instrument() { return inst_; }

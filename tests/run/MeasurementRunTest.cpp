@@ -1,14 +1,9 @@
 // Whole measurement runs against the simulator over an in-process link: blank, sample and
 // addition on three channels, curves and peaks, the backup after every sweep, the concentrations.
-#include "run/MeasurementRun.h"
-#include "Simulator/drivers/SimInProcess.h"
-#include "Simulator/drivers/SimulatorHost.h"
+#include "SimRunBench.h"
 #include "archive/ArchiveStore.h"
-#include "calc/HeadlessResults.h"
-#include "instrument/InProcessLink.h"
 #include "instrument/RunWalk.h"
 #include "instrument/SweepParams.h"
-#include "support/TempDir.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -16,84 +11,7 @@
 #include <filesystem>
 
 using namespace kestro;
-
-namespace {
-
-// Zn, Cd, Pb, Cu: a short accumulation and a differential-pulse sweep over all four peaks.
-TMethodRec ShortMethod(int rep) {
-    TMethodRec m = TMethodRec::zeroed();
-    m.Rep = rep;
-    m.Ti = 20;
-    m.Aux = 1;
-    const char* names[] = {"Zn", "Cd", "Pb", "Cu"};
-    const float potentials[] = {-0.98f, -0.64f, -0.45f, -0.08f};
-    for (int i = 0; i < 4; ++i) {
-        m.Elements[i].Name.set(names[i]);
-        m.Elements[i].E = potentials[i];
-    }
-    TEtapRec& clean = m.Etaps[0];
-    clean.Mode = 1;
-    clean.Name.set("Очистка");
-    clean.E1 = 0.15f;
-    clean.E2 = kNoPotential;
-    clean.T = 1;
-    TEtapRec& acc = m.Etaps[1];
-    acc.Mode = 1;
-    acc.Name.set("Накопление");
-    acc.E1 = -1.4f;
-    acc.E2 = kNoPotential;
-    acc.T = 30; // long enough for peaks well above the converter's resolution
-    acc.Vibr = 1;
-    acc.VibrLevel = 5;
-    TSweepRec& s = m.Sweeps[0];
-    s.Active = 1;
-    s.Technique = static_cast<std::uint8_t>(Technique::DPP);
-    s.Es = -1.3f;
-    s.Ee = 0.15f;
-    s.W = 200;
-    s.TimeFreq = 20;
-    s.StepAmp = 6;
-    s.PulseAmp = 25;
-    return m;
-}
-
-struct Bench {
-    test::TempDir dir;
-    ProgramFolder folder{dir.path()};
-    sim::SimulatorHost host{7};
-    InProcessLink link;
-    sim::SimInProcess sim{&host, &link};
-    MethodState method;
-    Experiment experiment{method};
-    Transmitter tx{&link};
-    Receiver rx{nullptr};
-    MeasurementRun run{experiment, tx, rx, folder};
-
-    explicit Bench(int rep) {
-        folder.createWorkingFolders();
-        method.takeLoaded(ShortMethod(rep));
-        host.setSpeed(15);
-        host.control().execute("noise 0");
-        rx.setLink(&link);
-        link.open();
-        QTest::qWait(50); // the greeting
-        for (int n = 1; n <= 3; ++n) {
-            ChannelSet& ch = experiment.channel(n);
-            ch.filter.SetFilterSize(0);
-            ch.UpdateScale(); // as after loading a method: scales, then the markers from the method
-            ch.ResetMarkers();
-            ch.UpdateMarkers();
-        }
-    }
-    bool measure(int kind) {
-        host.control().applyKind(kind);
-        QSignalSpy finished(&run, &MeasurementRun::runFinished);
-        if (!run.start(kind)) return false;
-        return finished.wait(120000);
-    }
-};
-
-} // namespace
+using namespace kestro::test;
 
 class MeasurementRunTest : public QObject {
     Q_OBJECT
@@ -124,34 +42,7 @@ private slots:
         QVERIFY(a.curve(3, 0).Peaks[1].I > a.curve(2, 0).Peaks[1].I);
 
         // Concentrations by addition, heights, blank subtracted, from the scenario's preparation.
-        const auto& sc = b.host.control().scenario();
-        for (int n = 1; n <= 3; ++n) {
-            ChannelCalcData& d = b.experiment.channel(n).data;
-            d.Valc = sc.Valc;
-            d.Vmnt = sc.Vmnt;
-            d.Mas = sc.Mas;
-            d.Dim.set("мг/л");
-            const char* names[] = {"Zn", "Cd", "Pb", "Cu"};
-            for (int j = 0; j < 4; ++j) {
-                d.Vadd[static_cast<std::size_t>(j)] = sc.vadd(names[j]);
-                d.Cadd[static_cast<std::size_t>(j)] = sc.cadd(names[j]);
-            }
-        }
-        ResultsOptions opt;
-        opt.by = 1;
-        std::array<ChannelSet*, 3> sets{&b.experiment.channel(1), &b.experiment.channel(2),
-                                        &b.experiment.channel(3)};
-        HeadlessResults results(b.method.CurMethod, sets, MethodsDbLoad{}, opt);
-        const char* names[] = {"Zn", "Cd", "Pb", "Cu"};
-        for (int j = 0; j < 4; ++j) {
-            double truth = sc.truth.at(names[j]);
-            for (int c = 1; c <= 3; ++c) {
-                double got = results.model().ResC[static_cast<std::size_t>(c)][static_cast<std::size_t>(j)];
-                QVERIFY2(
-                    std::abs(got - truth) <= 0.02 * truth,
-                    qPrintable(QString("%1 channel %2: %3 vs %4").arg(names[j]).arg(c).arg(got).arg(truth)));
-            }
-        }
+        ExpectTruth(b, 0.02);
     }
 
     void bytesOnTheLinkEqualTheDryRun() {

@@ -84,6 +84,7 @@ class LinkEndToEndTest : public QObject {
 
     void stageAndSweep(Link& link, sim::SimulatorHost& host) {
         QVERIFY(host.control().execute("truth Cd=0.5").rfind("ok", 0) == 0);
+        QCOMPARE(host.control().execute("noise 0"), std::string("ok")); // exact peaks: the link is tested here
         MiniRun run;
         Receiver rx(&run);
         run.parser = &rx.parser();

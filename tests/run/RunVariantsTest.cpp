@@ -1,0 +1,162 @@
+// Measurement runs beyond the plain series: the simulator's reading noise, a link that drops in
+// the middle of a run, a cyclic method with two sweep slots and a chronoamperometric record.
+#include "SimRunBench.h"
+#include "archive/ArchiveStore.h"
+#include "instrument/RunWalk.h"
+#include "instrument/SweepParams.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <cmath>
+#include <filesystem>
+
+using namespace kestro;
+using namespace kestro::test;
+
+class RunVariantsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void readingNoiseStillRecoversTheTruth() {
+        // As the installed method measures: a minute's accumulation, three repetitions, smoothing.
+        Bench b(3, false);
+        QVERIFY(b.host.instrument().noise() > 0);
+        b.method.CurMethod.Etaps[1].T = 60;
+        for (int n = 1; n <= 3; ++n)
+            b.experiment.channel(n).filter.SetFilterSize(2);
+        for (int kind : {0, 2, 3})
+            QVERIFY2(b.measure(kind), qPrintable(QString("kind %1").arg(kind)));
+        ExpectTruth(b, 0.10);
+    }
+
+    void aDroppedLinkKeepsTheFinishedSweeps() {
+        Bench b(2);
+        b.method.CurMethod.Etaps[1].T = 3;
+        b.rx.setTimeoutInterval(800);
+        b.host.control().applyKind(2);
+        QSignalSpy backups(&b.run, &MeasurementRun::backupWritten);
+        QSignalSpy noAnswer(&b.run, &MeasurementRun::noAnswer);
+        QVERIFY(b.run.start(2));
+        QVERIFY(backups.wait(60000)); // the first repetition's sweep is in
+        b.link.dropFromPeer();
+        QTRY_VERIFY(!b.link.isOpen());
+
+        // The run notices through the silence; Retry on a dead link asks again instead of hanging.
+        QVERIFY(noAnswer.wait(10000));
+        b.run.retryAfterNoAnswer();
+        QVERIFY(noAnswer.wait(10000));
+        QSignalSpy finished(&b.run, &MeasurementRun::runFinished);
+        b.run.cancelAfterNoAnswer();
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(!b.run.busy());
+
+        // Retry reset the kind, so the first sweep survives in the backup written when it ended.
+        const int points = ComputeSweepParams(b.method.CurMethod, 0, false).NPoints;
+        MethodState method;
+        method.takeLoaded(b.method.CurMethod);
+        Experiment restored(method);
+        LoadFromArchive(restored, b.folder, b.dir / "Archive/Temp.dat");
+        for (int n = 1; n <= 3; ++n)
+            QCOMPARE(restored.channel(n).curve(2, 1).Count(), points);
+    }
+
+    void aDroppedLinkCancelledKeepsTheSweepInTheWindows() {
+        Bench b(2);
+        b.method.CurMethod.Etaps[1].T = 3;
+        b.rx.setTimeoutInterval(800);
+        b.host.control().applyKind(2);
+        QSignalSpy backups(&b.run, &MeasurementRun::backupWritten);
+        QSignalSpy noAnswer(&b.run, &MeasurementRun::noAnswer);
+        QVERIFY(b.run.start(2));
+        QVERIFY(backups.wait(60000));
+        b.link.dropFromPeer();
+        QVERIFY(noAnswer.wait(10000));
+        b.run.cancelAfterNoAnswer();
+        QVERIFY(!b.run.busy());
+        const int points = ComputeSweepParams(b.method.CurMethod, 0, false).NPoints;
+        for (int n = 1; n <= 3; ++n) {
+            QCOMPARE(b.experiment.channel(n).curve(2, 1).Count(), points);
+            QVERIFY(b.experiment.channel(n).curve(2, 2).Count() < points);
+        }
+    }
+
+    void aCyclicMethodSweepsBackInReverseSlotOrder() {
+        Bench b(1);
+        TMethodRec& m = b.method.CurMethod;
+        m.Etaps[1].T = 2;
+        m.Cyclic = 1;
+        TSweepRec& second = m.Sweeps[1];
+        second = m.Sweeps[0];
+        second.Es = -0.7f;
+        second.Ee = -0.3f;
+        QStringList steps; // the sweeps as the progress panel names them
+        connect(&b.run, &MeasurementRun::stepInfo, this, [&steps](const QString& name, const QString&, int) {
+            if (name.endsWith(" ход]")) steps << name;
+        });
+        QByteArray written;
+        connect(&b.link, &InProcessLink::written, this,
+                [&written](const QByteArray& bytes) { written += bytes; });
+        QVERIFY(b.measure(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!b.tx.busy(), 5000);
+
+        // Stages, slot 0, slot 1, then slots 1 and 0 backwards: the bytes of the dry run.
+        std::vector<std::uint8_t> expected = RunPackets({m, b.method.Extra, false}).bytes();
+        QCOMPARE(written, QByteArray(reinterpret_cast<const char*>(expected.data()),
+                                     static_cast<int>(expected.size())));
+        QCOMPARE(steps, (QStringList{"Развертка [прямой  ход]", "Развертка [прямой  ход]",
+                                     "Развертка [обратный ход]", "Развертка [обратный ход]"}));
+
+        // The forward points make the curve, the reverse ones its back branch, from each slot's end.
+        const int n0 = ComputeSweepParams(m, 0, false).NPoints;
+        const int n1 = ComputeSweepParams(m, 1, false).NPoints;
+        for (int n = 1; n <= 3; ++n) {
+            const TCurve& c = b.experiment.channel(n).curve(0, 1);
+            QVERIFY(c.BackSweep());
+            QCOMPARE(static_cast<int>(c.Plot.count()), n0 + n1);
+            QCOMPARE(static_cast<int>(c.Diff.count()), n1 + n0);
+            QVERIFY(std::abs(c.Diff.x.front() - -0.3) < 1e-6);
+            QVERIFY(std::abs(c.Diff.x[static_cast<std::size_t>(n1 - 1)] - -0.7) < 1e-6);
+            QVERIFY(std::abs(c.Diff.x.back() - -1.3) < 1e-6);
+        }
+    }
+
+    void chronoamperometryEndsAtItsDuration() {
+        Bench b(1);
+        TMethodRec& m = b.method.CurMethod;
+        m.Etaps[1].T = 1;
+        TSweepRec& s = m.Sweeps[0];
+        s.Technique = static_cast<std::uint8_t>(Technique::LV);
+        s.Es = -0.5f;
+        s.W = 2; // seconds
+        for (int n = 1; n <= 3; ++n)
+            b.experiment.channel(n).UpdateScale();
+
+        QElapsedTimer sinceFirstPoint;
+        int ends = 0;
+        qint64 endedAfter = -1;
+        connect(&b.run, &MeasurementRun::logLine, this, [&](const QString& line) {
+            if (line.contains("Получили $55") && !sinceFirstPoint.isValid()) sinceFirstPoint.start();
+            if (line == "Завершение развёртки") {
+                ++ends;
+                endedAfter = sinceFirstPoint.isValid() ? sinceFirstPoint.elapsed() : -1;
+            }
+        });
+        QVERIFY(b.measure(0));
+        QCOMPARE(ends, 1);
+        // The record runs its two seconds from the first frame, and ends with the first frame after.
+        QVERIFY2(endedAfter >= 2000 && endedAfter < 5000, qPrintable(QString::number(endedAfter)));
+
+        // Time, not potential: each channel's points 3 × 0.0106383 s apart, channels offset by one.
+        for (int n = 1; n <= 3; ++n) {
+            const TCurve& c = b.experiment.channel(n).curve(0, 1);
+            QVERIFY(c.Count() > 10);
+            QVERIFY(std::abs(c.GetXValue(0) - (n - 1) * 0.0106383) < 1e-9);
+            for (int i = 1; i < c.Count(); ++i)
+                QVERIFY(std::abs(c.GetXValue(i) - c.GetXValue(i - 1) - 3 * 0.0106383) < 1e-9);
+        }
+        QVERIFY(!b.run.busy());
+    }
+};
+
+QTEST_GUILESS_MAIN(RunVariantsTest)
+#include "RunVariantsTest.moc"

@@ -1,0 +1,135 @@
+#pragma once
+// A short Zn, Cd, Pb, Cu method and a measurement run wired to the simulator over an in-process
+// link, shared by the end-to-end run tests.
+#include "Simulator/drivers/SimInProcess.h"
+#include "Simulator/drivers/SimulatorHost.h"
+#include "calc/HeadlessResults.h"
+#include "instrument/InProcessLink.h"
+#include "run/MeasurementRun.h"
+#include "support/TempDir.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <array>
+#include <cmath>
+
+namespace kestro::test {
+
+// Zn, Cd, Pb, Cu: a short accumulation and a differential-pulse sweep over all four peaks.
+TMethodRec ShortMethod(int rep) {
+    TMethodRec m = TMethodRec::zeroed();
+    m.Rep = rep;
+    m.Ti = 20;
+    m.Aux = 1;
+    const char* names[] = {"Zn", "Cd", "Pb", "Cu"};
+    const float potentials[] = {-0.98f, -0.64f, -0.45f, -0.08f};
+    for (int i = 0; i < 4; ++i) {
+        m.Elements[i].Name.set(names[i]);
+        m.Elements[i].E = potentials[i];
+    }
+    TEtapRec& clean = m.Etaps[0];
+    clean.Mode = 1;
+    clean.Name.set("Очистка");
+    clean.E1 = 0.15f;
+    clean.E2 = kNoPotential;
+    clean.T = 1;
+    TEtapRec& acc = m.Etaps[1];
+    acc.Mode = 1;
+    acc.Name.set("Накопление");
+    acc.E1 = -1.4f;
+    acc.E2 = kNoPotential;
+    acc.T = 30; // long enough for peaks well above the converter's resolution
+    acc.Vibr = 1;
+    acc.VibrLevel = 5;
+    TSweepRec& s = m.Sweeps[0];
+    s.Active = 1;
+    s.Technique = static_cast<std::uint8_t>(Technique::DPP);
+    s.Es = -1.3f;
+    s.Ee = 0.15f;
+    s.W = 200;
+    s.TimeFreq = 20;
+    s.StepAmp = 6;
+    s.PulseAmp = 25;
+    return m;
+}
+
+struct Bench {
+    test::TempDir dir;
+    ProgramFolder folder{dir.path()};
+    sim::SimulatorHost host{7};
+    InProcessLink link;
+    sim::SimInProcess sim{&host, &link};
+    MethodState method;
+    Experiment experiment{method};
+    Transmitter tx{&link};
+    Receiver rx{nullptr};
+    MeasurementRun run{experiment, tx, rx, folder};
+
+    // exact: the simulator without noise; otherwise with its default noise.
+    explicit Bench(int rep, bool exact = true) {
+        folder.createWorkingFolders();
+        method.takeLoaded(ShortMethod(rep));
+        host.setSpeed(15);
+        if (exact) host.control().execute("noise 0");
+        rx.setLink(&link);
+        link.open();
+        QTest::qWait(50); // the greeting
+        for (int n = 1; n <= 3; ++n) {
+            ChannelSet& ch = experiment.channel(n);
+            ch.filter.SetFilterSize(0);
+            ch.UpdateScale(); // as after loading a method: scales, then the markers from the method
+            ch.ResetMarkers();
+            ch.UpdateMarkers();
+        }
+    }
+    bool measure(int kind) {
+        host.control().applyKind(kind);
+        QSignalSpy finished(&run, &MeasurementRun::runFinished);
+        if (!run.start(kind)) return false;
+        return finished.wait(120000);
+    }
+};
+
+inline const char* const kElements[] = {"Zn", "Cd", "Pb", "Cu"};
+
+// The concentrations of the four elements in each channel: by addition, heights, blank
+// subtracted, mean curves, with the scenario's sample and addition data. [channel 1..3][element]
+inline std::array<std::array<double, 4>, 4> ResultsByAddition(Bench& b) {
+    const auto& sc = b.host.control().scenario();
+    for (int n = 1; n <= 3; ++n) {
+        ChannelCalcData& d = b.experiment.channel(n).data;
+        d.Valc = sc.Valc;
+        d.Vmnt = sc.Vmnt;
+        d.Mas = sc.Mas;
+        d.Dim.set("мг/л");
+        for (std::size_t j = 0; j < 4; ++j) {
+            d.Vadd[j] = sc.vadd(kElements[j]);
+            d.Cadd[j] = sc.cadd(kElements[j]);
+        }
+    }
+    ResultsOptions opt;
+    opt.by = 1;
+    std::array<ChannelSet*, 3> sets{&b.experiment.channel(1), &b.experiment.channel(2),
+                                    &b.experiment.channel(3)};
+    HeadlessResults results(b.method.CurMethod, sets, MethodsDbLoad{}, opt);
+    std::array<std::array<double, 4>, 4> out{};
+    for (std::size_t c = 1; c <= 3; ++c)
+        for (std::size_t j = 0; j < 4; ++j)
+            out[c][j] = results.model().ResC[c][j];
+    return out;
+}
+
+// Every channel's result within the given relative tolerance of the simulator's truth.
+inline void ExpectTruth(Bench& b, double tolerance) {
+    const auto got = ResultsByAddition(b);
+    const auto& truth = b.host.control().scenario().truth;
+    for (std::size_t j = 0; j < 4; ++j)
+        for (std::size_t c = 1; c <= 3; ++c) {
+            const double t = truth.at(kElements[j]);
+            QVERIFY2(std::abs(got[c][j] - t) <= tolerance * t,
+                     qPrintable(
+                         QString("%1 channel %2: %3 vs %4").arg(kElements[j]).arg(c).arg(got[c][j]).arg(t)));
+        }
+}
+
+} // namespace kestro::test
