@@ -13,6 +13,9 @@ ServiceRun::ServiceRun(Transmitter& tx, QObject* parent) : QObject(parent), tx_(
     connect(&timer_, &QTimer::timeout, this, &ServiceRun::tick);
     timerEtap_.setSingleShot(true);
     connect(&timerEtap_, &QTimer::timeout, this, &ServiceRun::stageStep);
+    connect(&tx_, &Transmitter::aborted, this, [this] {
+        if (running_) recordHang();
+    });
     wait_.setSingleShot(true);
     connect(&wait_, &QTimer::timeout, this, [this] {
         auto next = std::move(afterWait_);
@@ -27,6 +30,19 @@ int ServiceRun::scaled(qint64 ms) const {
 
 void ServiceRun::log(const QString& line) {
     emit logLine(line);
+}
+
+void ServiceRun::recordHang() {
+    emit hangRecorded(QDateTime::fromMSecsSinceEpoch(clock_()).toString("hh:mm:ss") +
+                      QString("  Этап %1: нет связи с прибором").arg(etap_));
+}
+
+void ServiceRun::play(const PacketScript& s, std::function<void()> done) {
+    // Without a link the stages go on by their timers: the engineer sees the gap in the history.
+    if (!tx_.play(s, done)) {
+        recordHang();
+        if (done) done();
+    }
 }
 
 void ServiceRun::start(const ServiceRunSettings& s) {
@@ -47,7 +63,7 @@ void ServiceRun::start(const ServiceRunSettings& s) {
 
 void ServiceRun::sendThenWait(const PacketScript& s, int ms, std::function<void()> next) {
     const int gen = generation_;
-    tx_.play(s, [this, gen, ms, next = std::move(next)]() mutable {
+    play(s, [this, gen, ms, next = std::move(next)]() mutable {
         if (gen != generation_ || cancel_) return;
         afterWait_ = std::move(next);
         wait_.start(scaled(ms));
@@ -79,7 +95,7 @@ void ServiceRun::stageBody() {
         return;
     }
     prevUp_ = false;
-    tx_.play(ControlPackets(ServiceStageControl(st.uv, st.valve)));
+    play(ControlPackets(ServiceStageControl(st.uv, st.valve)));
     advance();
 }
 

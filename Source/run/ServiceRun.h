@@ -55,6 +55,8 @@ signals:
     void elapsedText(const QString& text);
     void endTimeText(const QString& text);
     void runningChanged(bool running);
+    // A stage whose commands could not reach the instrument (no link, or the link dropped).
+    void hangRecorded(const QString& line);
 
 private:
     void stageStep();
@@ -65,6 +67,8 @@ private:
     // Sends the script, then waits `ms` before `next` (unless stopped meanwhile).
     void sendThenWait(const PacketScript& s, int ms, std::function<void()> next);
     int scaled(qint64 ms) const;
+    void play(const PacketScript& s, std::function<void()> done = {});
+    void recordHang();
 
     Transmitter& tx_;
     Clock clock_;

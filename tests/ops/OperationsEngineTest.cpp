@@ -13,6 +13,7 @@
 #include "run/Washing.h"
 #include "support/TempDir.h"
 
+#include <QDateTime>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -419,6 +420,27 @@ private slots:
         QCOMPARE(Hex(b.sent), QString("A0 81 05 80"));
         QCOMPARE(run.etap(), 1); // the step ended inside its wait
         QVERIFY(!lines.contains("Этап: 2"));
+    }
+
+    void serviceRunWithoutALinkRecordsEachStageAndGoesOn() {
+        Bench b(false);
+        b.link.close();
+        qint64 now = QDateTime(QDate(2026, 1, 5), QTime(10, 20, 30)).toMSecsSinceEpoch();
+        ServiceRun run(b.tx);
+        run.setClock([&now] { return now; });
+        run.setTimeScale(0.02);
+        QStringList lines;
+        connect(&run, &ServiceRun::logLine, [&lines](const QString& l) { lines << l; });
+        QSignalSpy hangs(&run, &ServiceRun::hangRecorded);
+        ServiceRunSettings s;
+        s.stages[1].lid = true; // the lid waits go on without the link too
+        run.start(s);
+        QTRY_VERIFY_WITH_TIMEOUT(lines.contains("Этап: 4"), 5000);
+        QVERIFY(hangs.size() >= 3);
+        QCOMPARE(hangs.at(0).at(0).toString(), QString("10:20:30  Этап 1: нет связи с прибором"));
+        QCOMPARE(hangs.at(1).at(0).toString(), QString("10:20:30  Этап 2: нет связи с прибором"));
+        run.stop();
+        QVERIFY(b.sent.empty());
     }
 };
 

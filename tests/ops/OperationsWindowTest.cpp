@@ -128,6 +128,10 @@ private slots:
         f.action("a_MeasurePrepare")->trigger();
         QVERIFY(!f.ops->treatmentWindow()->isVisible());
         QVERIFY(f.prompts.asked.empty());
+        // Pressed again while washing: the button stays down and nothing is sent twice.
+        f.action("a_MeasureWash")->trigger();
+        QVERIFY(f.action("a_MeasureWash")->isChecked());
+        QVERIFY(w->isVisible());
         QVERIFY(f.settled());
         QCOMPARE(Hex(f.sent), QString("81 05 94 CD FC 1E 00"));
 
@@ -219,15 +223,20 @@ private slots:
     void silentInstrumentAnsweredWithCancelInterruptsThePreparation() {
         Fixture f;
         f.run->receiver().setTimeoutInterval(300);
-        f.prompts.answers = {PromptAnswer::Cancel};
+        // Retry lets the preparation wait on; Cancel presses its button.
+        f.prompts.answers = {PromptAnswer::Retry, PromptAnswer::Cancel};
         f.action("a_MeasurePrepare")->trigger();
         TTreatment* t = f.ops->treatmentWindow();
         t->TsetEdit->setText("100");
         f.host.control().execute("fault silent 0");
         QTest::mouseClick(t->OKBtn, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(f.prompts.asked.size() == 1, 10000);
+        QVERIFY(f.ops->preparation().running());
+        QCOMPARE(t->OKBtn->text(), QString("&Прервать подготовку"));
         QTRY_VERIFY_WITH_TIMEOUT(!f.ops->preparation().running(), 10000);
-        QCOMPARE(f.prompts.asked.size(), std::size_t(1));
-        QCOMPARE(QString::fromStdString(f.prompts.asked[0].text), QString(" Нет ответа от прибора "));
+        QCOMPARE(f.prompts.asked.size(), std::size_t(2));
+        for (const auto& asked : f.prompts.asked)
+            QCOMPARE(QString::fromStdString(asked.text), QString(" Нет ответа от прибора "));
         QCOMPARE(t->OutputLabel->text(), QString("\nПодготовка прервана\nчерез 0 с"));
         QVERIFY(!f.run->instrumentBusy().busy());
         QVERIFY(f.headButtonsEnabled());

@@ -108,6 +108,7 @@ TFormRun::TFormRun(ServiceRun& run, FormStorage& storage, std::function<bool()> 
     connect(&run_, &ServiceRun::stageShown, this, &TFormRun::showStage);
     connect(&run_, &ServiceRun::elapsedText, Label_Time, &QLabel::setText);
     connect(&run_, &ServiceRun::endTimeText, Label_EndTime, &QLabel::setText);
+    connect(&run_, &ServiceRun::hangRecorded, MemoError, &QPlainTextEdit::appendPlainText);
     connect(&run_, &ServiceRun::runningChanged, this, [this](bool on) {
         StopButton->setEnabled(on);
         StartButton->setEnabled(!on);
