@@ -10,6 +10,7 @@ namespace kestro {
 
 ServiceRun::ServiceRun(Transmitter& tx, QObject* parent) : QObject(parent), tx_(tx) {
     clock_ = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &ServiceRun::tick);
     timerEtap_.setSingleShot(true);
     connect(&timerEtap_, &QTimer::timeout, this, &ServiceRun::stageStep);

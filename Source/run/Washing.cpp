@@ -13,6 +13,8 @@ Washing::Washing(InstrumentBusy& busy, Transmitter& tx, MethodState& method, QOb
     auto steady = std::make_shared<QElapsedTimer>();
     steady->start();
     clock_ = [steady] { return steady->elapsed(); };
+    // A coarse timer may fire a little early and show the same second twice.
+    timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(1000);
     connect(&timer_, &QTimer::timeout, this, &Washing::tick);
 }
