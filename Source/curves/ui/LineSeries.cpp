@@ -132,6 +132,35 @@ void LineSeries::draw(QCPPainter* painter) {
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
 
+    // The usual case: every point within reach, one polyline (or one set of segments).
+    bool reachable = true;
+    for (const QPointF& p : pixels_)
+        if (!(p.x() >= far.left() && p.x() <= far.right() && p.y() >= far.top() && p.y() <= far.bottom())) {
+            reachable = false;
+            break;
+        }
+    if (reachable && !asSegments) {
+        painter->drawPolyline(pixels_.data(), static_cast<int>(pixels_.size()));
+        return;
+    }
+    if (reachable && !vector && pen.color().alpha() == 255 &&
+        !painter->testRenderHint(QPainter::Antialiasing) && qFuzzyCompare(pen.widthF(), 2.0) &&
+        pen.style() == Qt::SolidLine) {
+        // An opaque 2-pixel line as three 1-pixel lines, the second one pixel to the right and
+        // the third one pixel down: two pixels thick in every direction, at a third of the cost
+        // of the wide line.
+        pen.setWidth(0);
+        painter->setPen(pen);
+        const int n = static_cast<int>(pixels_.size());
+        painter->drawPolyline(pixels_.data(), n);
+        // Shifted copies rather than a translated painter: the engine then maps no points.
+        for (const QPointF shift : {QPointF(1, 0), QPointF(-1, 1)}) {
+            for (QPointF& p : pixels_)
+                p += shift;
+            painter->drawPolyline(pixels_.data(), n);
+        }
+        return;
+    }
     segments_.clear();
     // Where each point lies against the axis rect (with a margin for the pen) and against the far
     // rect; computed once per point, each is used by two segments.
