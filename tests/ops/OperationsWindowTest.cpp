@@ -336,6 +336,25 @@ private slots:
         QVERIFY(!again.Check_V[0]->isChecked());
     }
 
+    void escapeInAnotherWindowEndsWashingAndPreparation() {
+        Fixture f;
+        f.action("a_MeasureWash")->trigger();
+        QVERIFY(f.ops->washing().active());
+        emit f.form->stopOperationsRequested();
+        QVERIFY(!f.ops->washing().active());
+        QVERIFY(!f.ops->washWindow()->isVisible());
+        QVERIFY(!f.run->instrumentBusy().busy());
+
+        f.action("a_MeasurePrepare")->trigger();
+        QTest::mouseClick(f.ops->treatmentWindow()->OKBtn, Qt::LeftButton);
+        QVERIFY(f.ops->preparation().running());
+        emit f.form->stopOperationsRequested();
+        QVERIFY(!f.ops->preparation().running());
+        QVERIFY(!f.run->instrumentBusy().busy());
+        QVERIFY(f.ops->treatmentWindow()->OutputLabel->text().startsWith("\nПодготовка прервана"));
+        f.ops->treatmentWindow()->close();
+    }
+
     void serviceRunDoesNotStartWhileTheInstrumentIsBusy() {
         Fixture f;
         f.action("a_MeasureWash")->trigger();
