@@ -4,6 +4,7 @@
 #include "instrument/PacketBuilders.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 
 namespace kestro {
