@@ -40,11 +40,21 @@ MeasurementRun::MeasurementRun(Experiment& experiment, Transmitter& tx, Receiver
     connect(&rx_, &Receiver::sweepSilenceEnded, this, [this] {
         if (sweepActive()) sweepEnd(); // the silence ends the sweep at once
     });
+    // The link closed while a step was being sent: its continuation was dropped with the queue.
+    connect(&tx_, &Transmitter::aborted, this, [this] {
+        if (busy_) rx_.armTimeout();
+    });
     connect(&rx_, &Receiver::noAnswer, this, [this] {
         sweepTimer_.stop();
         log("!!! ОШИБКА !!!");
         emit noAnswer();
     });
+}
+
+void MeasurementRun::playStep(const PacketScript& script, std::function<void()> then) {
+    // Without a link the continuation never comes: the time-out runs anyway, so a link lost
+    // between two steps ends in the no-answer box instead of a run that waits for ever.
+    if (!tx_.play(script, std::move(then)) && busy_) rx_.armTimeout();
 }
 
 int MeasurementRun::ms(int interval) const {
@@ -165,7 +175,7 @@ void MeasurementRun::startStage(int k) {
     stageFrameSeen_ = false;
     shakerStage_ = k;
     emit vibrationPanel(e.Vibr != 0, e.VibrLevel);
-    tx_.play(StagePackets(context(), k), [this] {
+    playStep(StagePackets(context(), k), [this] {
         rx_.parser().armStage();
         setSkip(true);
         timerEtap_.start();
@@ -195,7 +205,7 @@ void MeasurementRun::startSweep() {
     const TSweepRec& s = m.Sweeps[slot];
     const bool chrono = s.Technique == static_cast<int>(Technique::LV);
     const int pointsLeft = chrono ? -1 : sweep_.NPoints;
-    tx_.play(script, [this, pointsLeft, chrono, &s] {
+    playStep(script, [this, pointsLeft, chrono, &s] {
         auto& st = rx_.parser().state();
         if (sweep_.command == 0x90) st.SweepBegun = false;
         sweepSeconds_ = 0;
@@ -478,7 +488,7 @@ void MeasurementRun::skip() {
     }
     timerEtapEnd_.stop();
     tx_.cancel();
-    tx_.play(ReturnPackets(), [this] { QTimer::singleShot(ms(500), this, &MeasurementRun::nextStage); });
+    playStep(ReturnPackets(), [this] { QTimer::singleShot(ms(500), this, &MeasurementRun::nextStage); });
 }
 
 void MeasurementRun::retryAfterNoAnswer() {

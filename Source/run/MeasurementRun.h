@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <functional>
 #include <vector>
 
 namespace kestro {
@@ -105,6 +106,7 @@ private:
     void showStepInfo();
     void stageDisplay();
     void setSkip(bool on);
+    void playStep(const PacketScript& script, std::function<void()> then);
     int ms(int interval) const;
     void setBusy(bool on);
     const TSweepRec& sweepSlot() const;

@@ -32,7 +32,6 @@ private slots:
     void aDroppedLinkKeepsTheFinishedSweeps() {
         Bench b(2);
         b.method.CurMethod.Etaps[1].T = 3;
-        b.rx.setTimeoutInterval(800);
         b.host.control().applyKind(2);
         QSignalSpy backups(&b.run, &MeasurementRun::backupWritten);
         QSignalSpy noAnswer(&b.run, &MeasurementRun::noAnswer);
@@ -63,7 +62,6 @@ private slots:
     void aDroppedLinkCancelledKeepsTheSweepInTheWindows() {
         Bench b(2);
         b.method.CurMethod.Etaps[1].T = 3;
-        b.rx.setTimeoutInterval(800);
         b.host.control().applyKind(2);
         QSignalSpy backups(&b.run, &MeasurementRun::backupWritten);
         QSignalSpy noAnswer(&b.run, &MeasurementRun::noAnswer);
@@ -77,6 +75,32 @@ private slots:
         for (int n = 1; n <= 3; ++n) {
             QCOMPARE(b.experiment.channel(n).curve(2, 1).Count(), points);
             QVERIFY(b.experiment.channel(n).curve(2, 2).Count() < points);
+        }
+    }
+
+    // A DC sweep ends with the instrument's $BB; when that frame is lost the silence after the
+    // last point ends the sweep, without the no-answer box.
+    void aLostEndFrameEndsTheDcSweepQuietly_data() {
+        QTest::addColumn<bool>("lost");
+        QTest::newRow("end frame") << false;
+        QTest::newRow("end frame lost") << true;
+    }
+    void aLostEndFrameEndsTheDcSweepQuietly() {
+        QFETCH(bool, lost);
+        Bench b(1);
+        b.method.CurMethod.Etaps[1].T = 2;
+        TSweepRec& s = b.method.CurMethod.Sweeps[0];
+        s.Technique = static_cast<std::uint8_t>(Technique::DCT);
+        s.W = 400;
+        if (lost) QCOMPARE(b.host.control().execute("fault dropbb on"), std::string("ok"));
+        QSignalSpy noAnswer(&b.run, &MeasurementRun::noAnswer);
+        QVERIFY(b.measure(0));
+        QCOMPARE(noAnswer.count(), 0);
+        const int points = ComputeSweepParams(b.method.CurMethod, 0, false).NPoints;
+        for (int n = 1; n <= 3; ++n) {
+            const TCurve& c = b.experiment.channel(n).curve(0, 1);
+            QCOMPARE(c.Count(), points);
+            QVERIFY(std::abs(c.GetXValue(0) + 1.3) < 1e-6);
         }
     }
 
