@@ -1,11 +1,14 @@
 #include "shell/ui/MainForm.h"
 #include "common/FileIO.h"
 #include "method/MethodFile.h"
+#include "shell/ui/ToolGroup.h"
 #include "support/TempDir.h"
 
+#include <QLabel>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 using namespace kestro;
 
@@ -74,6 +77,94 @@ private slots:
         f.form->setRunningLayout(false);
         QCOMPARE(f.menuTitles().size(), 10);
         QVERIFY(f.form->actions()["a_MethodSave"]->isEnabled());
+    }
+    void toolGroupHeaderLightsWhileThePointerIsOverOneOfItsButtons_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("method") << "a_MethodLoad"
+                                << "Method"
+                                << "Методика";
+        QTest::newRow("electrodes") << "a_MeasureWash"
+                                    << "Electrodes"
+                                    << "Электроды";
+        QTest::newRow("measurement") << "a_MeasureStartAdd"
+                                     << "Measure"
+                                     << "Регистрация";
+        QTest::newRow("results") << "a_ReportPrint"
+                                 << "Results"
+                                 << "Результаты";
+        QTest::newRow("view") << "a_AnalysCurent"
+                              << "View"
+                              << "Вид";
+        QTest::newRow("archive") << "a_ArchiveRestore"
+                                 << "Archive"
+                                 << "Архив";
+        QTest::newRow("head") << "a_LiftDown"
+                              << "Head"
+                              << "Головка";
+    }
+    void toolGroupHeaderLightsWhileThePointerIsOverOneOfItsButtons() {
+        QFETCH(QString, button);
+        QFETCH(QString, group);
+        QFETCH(QString, caption);
+        Fixture f;
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        auto* tool = f.form->findChild<QToolButton*>("Tool_" + button);
+        QVERIFY(tool);
+        const QList<ToolGroup*> groups = f.form->findChildren<ToolGroup*>();
+        QCOMPARE(groups.size(), 7);
+        // The groups whose header shows the highlight colour.
+        auto lit = [&] {
+            QStringList on;
+            for (ToolGroup* g : groups)
+                if (g->header()->palette().color(QPalette::Window) == ToolGroup::kHighlightColour)
+                    on << g->objectName();
+            return on;
+        };
+        QVERIFY(lit().isEmpty());
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(tool, &enter);
+        QCOMPARE(lit(), QStringList{"ToolGroup_" + group});
+        auto* header = f.form->findChild<QLabel*>("Header_" + group);
+        QVERIFY(header);
+        QCOMPARE(header->text(), caption);
+        // The header sits under the group's buttons.
+        QVERIFY(header->mapTo(f.form.get(), QPoint(0, 0)).y() > tool->mapTo(f.form.get(), QPoint(0, 0)).y());
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(tool, &leave);
+        QVERIFY(lit().isEmpty());
+    }
+    void runningLayoutHidesTheHeadersAndTheGroupsWithoutButtons() {
+        Fixture f;
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        auto shown = [&] {
+            QStringList names;
+            for (ToolGroup* g : f.form->findChildren<ToolGroup*>())
+                if (g->isVisible()) names << g->objectName().mid(10) + (g->header()->isVisible() ? "+" : "");
+            names.sort();
+            return names;
+        };
+        QCOMPARE(shown(), (QStringList{"Archive+", "Electrodes+", "Head+", "Measure+", "Method+", "Results+",
+                                       "View+"}));
+        // The pointer on the print button when the layout changes: its header must not stay lit.
+        auto* print = f.form->findChild<QToolButton*>("Tool_a_ReportPrint");
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(print, &enter);
+        f.form->setRunningLayout(true);
+        QCOMPARE(shown(), (QStringList{"Measure", "Method", "View"}));
+        for (const char* name :
+             {"Tool_a_MethodShow", "Tool_a_MethodLoad", "Tool_a_MeasureStartBlank",
+              "Tool_a_MeasureStartSample", "Tool_a_MeasureStartAdd", "Tool_a_AnalysCurent"})
+            QVERIFY2(f.form->findChild<QToolButton*>(name)->isVisible(), name);
+        for (ToolGroup* g : f.form->findChildren<ToolGroup*>())
+            QCOMPARE(g->header()->palette().color(QPalette::Window), ToolGroup::kHeaderColour);
+        f.form->setRunningLayout(false);
+        QCOMPARE(shown(), (QStringList{"Archive+", "Electrodes+", "Head+", "Measure+", "Method+", "Results+",
+                                       "View+"}));
+        QVERIFY(print->isVisible());
     }
     void escapeInTheMainWindowDoesNothingButStopsARun() {
         Fixture f;

@@ -3,6 +3,7 @@
 #include "ChannelWindows.h"
 #include "ConditionsPanel.h"
 #include "DesktopAlert.h"
+#include "ToolGroup.h"
 #include "archive/ui/ArchiveCommands.h"
 #include "common/FileIO.h"
 #include "curves/ui/ChartForm.h"
@@ -177,24 +178,24 @@ void MainForm::buildToolBar() {
     toolBar_->setObjectName("ToolBarMain");
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     toolBar_->setMovable(false);
-    auto tool = [this](QAction* action, const QString& caption) {
-        auto* b = new QToolButton(toolBar_);
-        b->setDefaultAction(action);
-        b->setText(caption);
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setObjectName("Tool_" + action->objectName());
-        // The button keeps its short caption when the action changes.
-        connect(action, &QAction::changed, b, [b, caption] { b->setText(caption); });
-        return toolBar_->addWidget(b);
+    auto group = [this](const char* name, const QString& caption) {
+        auto* g = new ToolGroup(name, caption, toolBar_);
+        toolGroups_ << g;
+        toolGroupActions_ << toolBar_->addWidget(g);
+        return g;
     };
-    tool(a["a_MethodShow"], "Текущая");
-    tool(a["a_MethodLoad"], "Загрузить");
-    QAction* sep1 = toolBar_->addSeparator();
-    QAction* prep = tool(a["a_MeasurePrepare"], "Подготовка");
-    QAction* wash = tool(a["a_MeasureWash"], "Отмывка");
-    QAction* sep2 = toolBar_->addSeparator();
-    auto kindDrop = [this, &a](QAction* item, int kind) {
-        auto* b = static_cast<QToolButton*>(toolBar_->widgetForAction(item));
+    auto separator = [this] { runHiddenTools_ << toolBar_->addSeparator(); };
+
+    ToolGroup* method = group("Method", "Методика");
+    method->addTool(a["a_MethodShow"], "Текущая");
+    method->addTool(a["a_MethodLoad"], "Загрузить");
+    separator();
+    ToolGroup* electrodes = group("Electrodes", "Электроды");
+    runHiddenButtons_ << electrodes->addTool(a["a_MeasurePrepare"], "Подготовка")
+                      << electrodes->addTool(a["a_MeasureWash"], "Отмывка");
+    separator();
+    ToolGroup* measure = group("Measure", "Регистрация");
+    auto kindDrop = [this, &a](QToolButton* b, int kind) {
         auto* m = new QMenu(b);
         m->setObjectName(QString("pmCurves%1").arg(kind));
         m->addActions({a.kindAction("All", kind), a.kindAction("Mean", kind), a.kindAction("Hide", kind)});
@@ -202,23 +203,24 @@ void MainForm::buildToolBar() {
         b->setMenu(m);
         b->setPopupMode(QToolButton::MenuButtonPopup);
     };
-    kindDrop(tool(a["a_MeasureStartBlank"], "Фон "), kBlankKind);
-    kindDrop(tool(a["a_MeasureStartSample"], "Проба"), kSampleKind);
-    kindDrop(tool(a["a_MeasureStartAdd"], "Добавка"), kAddKind);
-    QAction* sep3 = toolBar_->addSeparator();
-    QAction* calc = tool(a["a_ReportMath"], "Расчёт");
-    QAction* print = tool(a["a_ReportPrint"], "Печать");
-    QAction* sep4 = toolBar_->addSeparator();
-    tool(a["a_AnalysCurent"], "Остат. ток");
-    QAction* sep5 = toolBar_->addSeparator();
-    QAction* open = tool(a["a_ArchiveOpen"], "Открыть");
-    QAction* save = tool(a["a_ArchiveSave"], "Сохранить");
-    QAction* restore = tool(a["a_ArchiveRestore"], "Вернуть");
-    QAction* sep6 = toolBar_->addSeparator();
-    QAction* up = tool(a["a_LiftUp"], "Поднять");
-    QAction* down = tool(a["a_LiftDown"], "Опустить");
-    runHiddenTools_ = {sep1, prep, wash, sep2,    sep3, calc, print, sep4,
-                       sep5, open, save, restore, sep6, up,   down};
+    kindDrop(measure->addTool(a["a_MeasureStartBlank"], "Фон "), kBlankKind);
+    kindDrop(measure->addTool(a["a_MeasureStartSample"], "Проба"), kSampleKind);
+    kindDrop(measure->addTool(a["a_MeasureStartAdd"], "Добавка"), kAddKind);
+    separator();
+    ToolGroup* results = group("Results", "Результаты");
+    runHiddenButtons_ << results->addTool(a["a_ReportMath"], "Расчёт")
+                      << results->addTool(a["a_ReportPrint"], "Печать");
+    separator();
+    group("View", "Вид")->addTool(a["a_AnalysCurent"], "Остат. ток");
+    separator();
+    ToolGroup* archive = group("Archive", "Архив");
+    runHiddenButtons_ << archive->addTool(a["a_ArchiveOpen"], "Открыть")
+                      << archive->addTool(a["a_ArchiveSave"], "Сохранить")
+                      << archive->addTool(a["a_ArchiveRestore"], "Вернуть");
+    separator();
+    ToolGroup* head = group("Head", "Головка");
+    runHiddenButtons_ << head->addTool(a["a_LiftUp"], "Поднять")
+                      << head->addTool(a["a_LiftDown"], "Опустить");
 }
 
 void MainForm::buildStatusBar() {
@@ -366,6 +368,15 @@ void MainForm::setRunningLayout(bool running) {
     running_ = running;
     for (QAction* t : runHiddenTools_)
         t->setVisible(!running);
+    for (QToolButton* b : runHiddenButtons_)
+        b->setVisible(!running);
+    for (int i = 0; i < toolGroups_.size(); ++i) {
+        toolGroups_[i]->setHeaderShown(!running);
+        toolGroupActions_[i]->setVisible(toolGroups_[i]->hasShownTools());
+        toolGroups_[i]->layout()->activate();
+    }
+    // The progress panel is placed after the last button still shown: the tool bar is laid out now.
+    toolBar_->layout()->activate();
     for (QMenu* m : runHiddenMenus_)
         m->menuAction()->setVisible(!running);
     (*actions_)["a_HelpDevice"]->setVisible(!running);

@@ -18,12 +18,14 @@
 class QMdiArea;
 class QMenu;
 class QToolBar;
+class QToolButton;
 
 namespace kestro {
 
 class ArchiveCommands;
 class ChannelWindows;
 class ConditionsPanel;
+class ToolGroup;
 
 struct MainFormOptions {
     bool serviceView = false;
@@ -119,7 +121,10 @@ private:
     QLabel* statusText_ = nullptr;
     QLabel* statusThird_ = nullptr;
     QList<QMenu*> runHiddenMenus_;
-    QList<QAction*> runHiddenTools_;
+    QList<QAction*> runHiddenTools_; // the separators
+    QList<QToolButton*> runHiddenButtons_;
+    QList<ToolGroup*> toolGroups_;
+    QList<QAction*> toolGroupActions_;
     QString archiveName_;
     bool running_ = false;
     bool busy_ = false;
