@@ -6,7 +6,13 @@
 namespace kestro {
 
 Preparation::Preparation(InstrumentBusy& busy, Transmitter& tx, Receiver& rx, QObject* parent)
-    : QObject(parent), busy_(busy), tx_(tx), rx_(rx) {}
+    : QObject(parent), busy_(busy), tx_(tx), rx_(rx) {
+    // The link dropped while the start was being sent: the time-out is armed anyway, so the silent
+    // instrument ends in the no-answer box instead of a preparation that waits for ever.
+    connect(&tx_, &Transmitter::aborted, this, [this] {
+        if (running()) rx_.armTimeout();
+    });
+}
 
 void Preparation::setOutput(const std::string& text) {
     output_ = QString::fromStdString(text);

@@ -17,6 +17,11 @@ Washing::Washing(InstrumentBusy& busy, Transmitter& tx, MethodState& method, QOb
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(1000);
     connect(&timer_, &QTimer::timeout, this, &Washing::tick);
+    // The link dropped before the washing command was out: the instrument never started washing,
+    // and the window would otherwise wait for a start time that never comes.
+    connect(&tx_, &Transmitter::aborted, this, [this] {
+        if (active_ && startMs_ < 0) end();
+    });
 }
 
 bool Washing::start() {

@@ -253,6 +253,33 @@ private slots:
         QCOMPARE(Hex(b.sent, n), QString("80"));
     }
 
+    void linkLostWhileStartingEndsInTheNoAnswerBoxOrEndsTheWashing() {
+        Bench b(false);
+        b.rx.setTimeoutInterval(200);
+        QSignalSpy silent(&b.rx, &Receiver::noAnswer);
+        // The link drops once two bytes of a start (its control command) are out.
+        connect(&b.tx, &Transmitter::byteWritten, &b.link, [&] {
+            if (b.sent.size() == 2) b.link.close();
+        });
+        Preparation p(b.busy, b.tx, b.rx);
+        QVERIFY(p.start(BChannel(), kGasNone));
+        QVERIFY(silent.wait(3000));
+        QVERIFY(p.running()); // the box decides: Cancel interrupts it
+        p.interrupt();
+        QVERIFY(!b.busy.busy());
+
+        b.sent.clear();
+        b.link.open();
+        QTRY_VERIFY_WITH_TIMEOUT(b.link.isOpen(), 2000);
+        Washing w(b.busy, b.tx, b.method);
+        QSignalSpy finished(&w, &Washing::finished);
+        QVERIFY(w.start());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.active(), 3000);
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(!b.busy.busy());
+        QCOMPARE(b.sent.size(), std::size_t(2));
+    }
+
     void preparationInterruptedBeforeAnyFrameReportsNoTime() {
         Bench b(false);
         Preparation p(b.busy, b.tx, b.rx);
