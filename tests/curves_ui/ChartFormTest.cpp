@@ -6,8 +6,11 @@
 #include "curves/ui/GuideLine.h"
 #include "curves/ui/LineSeries.h"
 #include "curves/ui/MarkerWidget.h"
+#include "curves/ui/PeakTablePanel.h"
 #include "method/MethodConstants.h"
 
+#include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -24,16 +27,17 @@ struct Window {
     MethodState ms;
     std::unique_ptr<ChannelSet> set;
     std::unique_ptr<TChartForm> form;
-    explicit Window(int reps = 3) {
+    explicit Window(int reps = 3, int kinds = 4, const char* firstElement = nullptr) {
         ms.CurMethod = test::FourElementMethod(reps);
+        if (firstElement) ms.CurMethod.Elements[0].Name.set(firstElement);
         set = std::make_unique<ChannelSet>(1, ms);
-        test::FillChannel(*set, 4, reps);
+        test::FillChannel(*set, kinds, reps);
         form = std::make_unique<TChartForm>(*set);
         form->resize(900, 560);
         form->show();
         form->plot()->replot();
         form->methodChanged(true);
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < kinds; ++k) {
             // Mean curves with their backgrounds, as after a run.
             set->Average(k, true);
             set->curve(k, 0).SetVisible(true);
@@ -107,6 +111,24 @@ void Drag(MarkerWidget* w, int x0, int dx) {
         x -= w->x() - leftBefore;
     }
     Send(w, QEvent::MouseButtonRelease, x, Qt::LeftButton, Qt::NoButton);
+}
+
+// A press of `button` at the middle of a row of the peak table.
+void PressRow(TChartForm& form, int row, Qt::MouseButton button,
+              Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTableWidget* grid = form.table()->grid();
+    const QRect r = grid->visualItemRect(grid->item(row, 1));
+    QMouseEvent e(QEvent::MouseButtonPress, r.center(), grid->viewport()->mapToGlobal(r.center()), button,
+                  button, mods);
+    QCoreApplication::sendEvent(grid->viewport(), &e);
+}
+
+// The captions of the visible items of a menu, a "*" after the checked ones.
+QStringList Items(const QMenu* menu) {
+    QStringList out;
+    for (QAction* a : menu->actions())
+        if (a->isVisible()) out << a->text() + (a->isChecked() ? "*" : "");
+    return out;
 }
 
 } // namespace
@@ -298,6 +320,197 @@ private slots:
         QVERIFY(std::abs(w.set->Zero - w.form->plot()->yAxis->range().center()) < 1e-6);
         w.form->chooseScale(0);
         QVERIFY(std::abs(w.form->plot()->yAxis->range().size() - 2 * 1.5 * 1.05) < 1e-9);
+    }
+
+    void hoveredTableRowIsHighlightedAndHinted() {
+        Window w(3);
+        w.form->setTableShown(true);
+        QTableWidget* grid = w.form->table()->grid();
+        QSignalSpy hints(w.form.get(), &TChartForm::hintText);
+        const QColor white(Qt::white);
+        auto highlighted = [&] {
+            QList<int> rows;
+            for (int r = 1; r < grid->rowCount(); ++r)
+                if (grid->item(r, 1)->background().color() != white) rows << r;
+            return rows;
+        };
+        auto move = [&](int row) {
+            const QPoint p = grid->visualItemRect(grid->item(row, 1)).center();
+            QMouseEvent e(QEvent::MouseMove, p, grid->viewport()->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+            QCoreApplication::sendEvent(grid->viewport(), &e);
+        };
+        move(2);
+        QCOMPARE(w.form->table()->hoverRow(), 2);
+        QCOMPARE(w.set->SelRow, 2);
+        QCOMPARE(highlighted(), QList<int>{2});
+        QCOMPARE(hints.last().first().toString(), QString(PeakTablePanel::kGridHint));
+        move(4); // the Σ row
+        QCOMPARE(highlighted(), QList<int>{4});
+        // The title row of the grid is no curve.
+        move(0);
+        QCOMPARE(w.set->SelRow, -1);
+        QVERIFY(highlighted().isEmpty());
+        move(1);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(grid->viewport(), &leave);
+        QCOMPARE(w.form->table()->hoverRow(), -1);
+        QCOMPARE(w.set->SelRow, -1);
+        QVERIFY(highlighted().isEmpty());
+    }
+
+    void tableRowClicksActOnTheirCurve() {
+        Window w(3);
+        w.form->setTableShown(true);
+        w.set->shownKind = kSample;
+        for (int r = 1; r <= 3; ++r)
+            w.set->curve(kSample, r).SetVisible(true);
+        w.form->refresh();
+        // A right click on row 2 excludes repetition 2; its row turns grey.
+        PressRow(*w.form, 2, Qt::RightButton);
+        QVERIFY(w.set->curve(kSample, 2).Grayed());
+        QCOMPARE(w.form->table()->grid()->item(2, 1)->foreground().color(), QColor(0x80, 0x80, 0x80));
+        QCOMPARE(w.form->table()->grid()->item(1, 1)->foreground().color(), QColor(Qt::black));
+        // A left click selects repetition 3 for marking; its label turns purple.
+        PressRow(*w.form, 3, Qt::LeftButton);
+        QCOMPARE(w.set->Cindex, kSample * 256 + 3);
+        QCOMPARE(w.form->table()->grid()->item(3, 0)->foreground().color(), QColor(0x80, 0x00, 0x80));
+        // ALT with the Σ row while the mean curve is shown does nothing to the backgrounds.
+        PressRow(*w.form, 3, Qt::LeftButton); // leaves marking mode
+        QVERIFY(w.set->curve(kSample, 0).Visible());
+        const bool before = w.set->curve(kSample, 1).ShowFone();
+        PressRow(*w.form, 4, Qt::LeftButton, Qt::AltModifier);
+        QCOMPARE(w.set->curve(kSample, 1).ShowFone(), before);
+        // With the mean hidden it flips the backgrounds of the included repetitions together.
+        w.set->curve(kSample, 0).SetVisible(false);
+        w.set->curve(kSample, 1).SetShowFone(false);
+        const bool all = w.set->ShowAllFons;
+        PressRow(*w.form, 4, Qt::LeftButton, Qt::AltModifier);
+        QVERIFY(w.set->curve(kSample, 1).ShowFone());
+        QVERIFY(w.set->curve(kSample, 3).ShowFone());
+        QVERIFY(!w.set->curve(kSample, 2).ShowFone()); // excluded: left alone
+        QCOMPARE(w.set->ShowAllFons, !all);
+        PressRow(*w.form, 4, Qt::LeftButton, Qt::AltModifier);
+        QVERIFY(!w.set->curve(kSample, 1).ShowFone());
+        QVERIFY(!w.set->curve(kSample, 3).ShowFone());
+    }
+
+    void kindMenuOfTheTableTitleOffersKindsWithData() {
+        Window w(3, 2); // blank and standard recorded
+        w.form->setTableShown(true);
+        QSignalSpy hints(w.form.get(), &TChartForm::hintText);
+        QLabel* title = w.form->table()->title();
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(title, &enter);
+        QCOMPARE(hints.last().first().toString(), QString(PeakTablePanel::kTitleHint));
+        QTest::mouseClick(title, Qt::LeftButton);
+        auto* menu = w.form->findChild<QMenu*>("pmCurTypes");
+        QVERIFY(menu);
+        QCOMPARE(Items(menu), (QStringList{"Фон", "Стандарт"}));
+        menu->actions().last()->trigger();
+        QCOMPARE(w.set->shownKind, int(kStandard));
+        QCOMPARE(title->text(), QString("СТАНДАРТ"));
+        menu->close();
+    }
+
+    void backgroundMenuShowsTheKindsWithDataAndChecksWhatIsShown() {
+        Window w(3, 2); // blank and standard: mean backgrounds of both shown
+        QMenu* raz = w.form->menuRaz();
+        QSignalSpy changed(w.form.get(), &TChartForm::razChanged);
+        auto open = [&] {
+            emit raz->aboutToShow();
+            return Items(raz);
+        };
+        QCOMPARE(open(), (QStringList{"Включить всё*", "Выключить всё", "Фон", "Стандарт"}));
+        auto item = [&](const QString& caption) {
+            for (QAction* a : raz->actions())
+                if (a->text() == caption) return a;
+            return static_cast<QAction*>(nullptr);
+        };
+        // One kind: only its mean curve keeps a background.
+        item("Стандарт")->trigger();
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(w.set->curve(kStandard, 0).ShowFone());
+        QVERIFY(!w.set->curve(kBlank, 0).ShowFone());
+        QCOMPARE(open(), (QStringList{"Включить всё", "Выключить всё", "Фон", "Стандарт*"}));
+        item("Выключить всё")->trigger();
+        for (int k = 0; k < 4; ++k)
+            for (int r = 0; r < kRepSlots; ++r)
+                QVERIFY(!w.set->curve(k, r).ShowFone());
+        QVERIFY(!w.form->button("ToolButtonFone")->isChecked());
+        QCOMPARE(open(), (QStringList{"Включить всё", "Выключить всё", "Фон", "Стандарт"}));
+        // The button itself switches between all off and all on.
+        w.form->button("ToolButtonFone")->click();
+        QVERIFY(w.form->button("ToolButtonFone")->isChecked());
+        for (int k : {kBlank, kStandard, kSample, kAddition})
+            QVERIFY(w.set->curve(k, 0).ShowFone());
+        QVERIFY(!w.set->curve(kBlank, 1).ShowFone());
+        QCOMPARE(open().first(), QString("Включить всё*"));
+        QCOMPARE(changed.count(), 3);
+    }
+
+    void darkPaletteColoursTheChartAndSurvivesMarkingMode() {
+        Window w;
+        w.form->setDarkPalette(true);
+        QCPAxisRect* rect = w.form->plot()->axisRect();
+        QCOMPARE(rect->backgroundBrush().color(), QColor(Qt::black));
+        QCOMPARE(w.form->plot()->xAxis->basePen().color(), QColor(Qt::white));
+        QCOMPARE(w.form->plot()->yAxis->tickPen().color(), QColor(Qt::white));
+        QCOMPARE(w.form->plot()->xAxis->grid()->pen().color(), QColor(0x80, 0x80, 0x80));
+        QVERIFY(w.form->plot()->yAxis->tickLabelColor().lightness() > 200);
+        QCOMPARE(w.marker(0)->fontColour(), QColor(Qt::white));
+        // Marking mode is silver whatever the palette; leaving it returns to black.
+        w.spreadAndShowOnly(kSample);
+        w.form->chartClick(w.uniquePixel(kSample, 1), Qt::LeftButton);
+        QCOMPARE(rect->backgroundBrush().color(), QColor(0xC0, 0xC0, 0xC0));
+        w.form->chartClick({}, Qt::LeftButton, true);
+        QCOMPARE(rect->backgroundBrush().color(), QColor(Qt::black));
+        w.form->setDarkPalette(false);
+        QCOMPARE(rect->backgroundBrush().color(), QColor(Qt::white));
+        QCOMPARE(w.form->plot()->xAxis->basePen().color(), QColor(Qt::black));
+        QCOMPARE(w.form->plot()->xAxis->grid()->pen().color(), QColor(0xD5, 0xD5, 0xD5));
+    }
+
+    void ironMethodIgnoresLeftClicksButExcludesWithTheRightButton() {
+        Window w(3, 4, "Fe");
+        w.spreadAndShowOnly(kSample);
+        w.form->setTableShown(true);
+        w.set->shownKind = kSample;
+        w.form->refresh();
+        const QPointF onCurve = w.uniquePixel(kSample, 2);
+        w.form->chartClick(onCurve, Qt::LeftButton);
+        QCOMPARE(w.set->Cindex, -1);
+        QTest::mouseClick(w.form->kindPanel(kSample), Qt::LeftButton);
+        QCOMPARE(w.set->Cindex, -1);
+        QCOMPARE(w.set->highlightedKind, -1);
+        PressRow(*w.form, 1, Qt::LeftButton);
+        QCOMPARE(w.set->Cindex, -1);
+        QCOMPARE(w.set->chartBackground, kWhite);
+        // The right button still excludes and includes; an included curve gets no background back.
+        TCurve& c = w.set->curve(kSample, 2);
+        c.SetShowFone(false);
+        w.form->chartClick(onCurve, Qt::RightButton);
+        QVERIFY(c.Grayed());
+        w.form->chartClick(onCurve, Qt::RightButton);
+        QVERIFY(!c.Grayed());
+        QVERIFY(!c.ShowFone());
+    }
+
+    void otherMethodsGiveAnIncludedCurveItsBackgroundBack() {
+        Window w(3);
+        w.spreadAndShowOnly(kSample);
+        const QPointF onCurve = w.uniquePixel(kSample, 2);
+        TCurve& c = w.set->curve(kSample, 2);
+        c.SetShowFone(false);
+        w.form->chartClick(onCurve, Qt::RightButton);
+        QVERIFY(c.Grayed());
+        w.form->chartClick(onCurve, Qt::RightButton);
+        QVERIFY(!c.Grayed());
+        QVERIFY(c.ShowFone());
+        // And a left click on a kind panel selects that kind's mean curve.
+        QTest::mouseClick(w.form->kindPanel(kSample), Qt::LeftButton);
+        QCOMPARE(w.set->Cindex, kSample * 256);
+        QCOMPARE(w.set->highlightedKind, int(kSample));
     }
 
     void closingHidesThroughTheMainWindow() {

@@ -12,6 +12,8 @@
 #include "shell/ui/MainForm.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
@@ -144,6 +146,84 @@ private slots:
         for (int ch : {2, 3}) {
             QVERIFY(std::abs(f.e().channel(ch).markers()[0].LeftCrop() - (-1.1)) < 1e-9);
             QVERIFY(std::abs(f.e().channel(ch).markers()[0].RightCrop() - (-0.85)) < 1e-9);
+        }
+    }
+
+    void sourceCopyPutsXThenEachRepetitionOnTheClipboard() {
+        Fixture f;
+        ChannelSet& set = f.e().channel(f.form->channels().currentChannel());
+        auto curve = [&](int rep, std::vector<std::pair<double, double>> points, double shift) {
+            TCurve& c = set.curve(kSample, rep);
+            c.Clear();
+            for (auto [x, y] : points)
+                c.AddPoint(false, "", x, y);
+            c.SetCurveShift(shift);
+        };
+        curve(1, {{-1.2, 0.5}, {-1.195, 0.75}, {-1.19, -0.125}}, 0);
+        // Spread: the text carries the values as drawn, display offset included.
+        curve(2, {{-1.2, 1}, {-1.195, 2.5}, {-1.19, 3}}, 0.25);
+        // Repetition 4 is never reached: 3 is empty.
+        curve(4, {{-1.2, 9}}, 0);
+        QApplication::clipboard()->clear();
+        f.form->channels().updateKindMenus(); // what opening the menu does
+        f.form->actions().kindAction("CopySrc", kSample)->trigger();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QString("-1.2\t-1.195\t-1.19\t\r0.5\t0.75\t-0.125\t\r1.25\t2.75\t3.25\t"));
+        // Another channel's window does not take part.
+        QVERIFY(f.e().channel(1).curve(kSample, 1).Count() == 0);
+    }
+
+    void blankCopyPutsTheAdditionRepetitionsLineByLine_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("head");
+        QTest::newRow("short name ends its line") << "Zn"
+                                                  << "Zn\r";
+        // Element names hold at most ten characters, so the name is always followed by its line end.
+        QTest::newRow("longest name") << "Свинец-мед"
+                                      << "Свинец-мед\r";
+    }
+    void blankCopyPutsTheAdditionRepetitionsLineByLine() {
+        QFETCH(QString, name);
+        QFETCH(QString, head);
+        Fixture f;
+        f.session.method().CurMethod.Elements[0].Name.set(name.toStdString());
+        ChannelSet& set = f.e().channel(f.form->channels().currentChannel());
+        auto curve = [&](int kind, int rep, int n, double base) {
+            TCurve& c = set.curve(kind, rep);
+            c.Clear();
+            for (int i = 0; i < n; ++i)
+                c.AddPoint(false, "", -1.2 + 0.005 * i, base + i);
+        };
+        // The shortest of the three mean curves gives the line count: 4.
+        curve(kBlank, 0, 5, 0);
+        curve(kSample, 0, 4, 0);
+        curve(kAddition, 0, 6, 0);
+        curve(kAddition, 1, 5, 10);
+        curve(kAddition, 2, 3, 20); // three points or fewer: left out
+        curve(kAddition, 9, 4, 90); // the last repetition: no tab after it
+        set.curve(kAddition, 9).SetCurveShift(0.5);
+        QApplication::clipboard()->clear();
+        f.action("a_AnalysCopyBlank")->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), head + "10\t90.5\r11\t91.5\r12\t92.5\r13\t93.5\r");
+    }
+
+    void meanShowsItsBackgroundExceptForIron_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<bool>("background");
+        QTest::newRow("zinc") << "Zn" << true;
+        QTest::newRow("iron, any letter case") << "FE" << false;
+    }
+    void meanShowsItsBackgroundExceptForIron() {
+        QFETCH(QString, first);
+        QFETCH(bool, background);
+        Fixture f;
+        f.fill(3);
+        f.session.method().CurMethod.Elements[0].Name.set(first.toStdString());
+        f.form->actions().kindAction("Mean", kAddition)->trigger();
+        for (int ch = 1; ch <= 3; ++ch) {
+            const TCurve& mean = f.e().channel(ch).curve(kAddition, 0);
+            QVERIFY(mean.Visible());
+            QCOMPARE(mean.ShowFone(), background);
         }
     }
 

@@ -16,6 +16,7 @@ public:
     // Geometry, visibility and hint from the model.
     void sync();
     void setFontColour(const QColor& c);
+    QColor fontColour() const { return fontColour_; }
     TMarker& marker() { return m_; }
     const MarkerDrag& drag() const { return drag_; }
     bool textFits() const;
