@@ -4,6 +4,9 @@
 #include "shell/ui/ToolGroup.h"
 #include "support/TempDir.h"
 
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -11,6 +14,19 @@
 #include <QToolButton>
 
 using namespace kestro;
+
+namespace {
+
+// Takes the place of the desktop for "file" URLs.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+} // namespace
 
 class MainFormTest : public QObject {
     Q_OBJECT
@@ -166,6 +182,35 @@ private slots:
                                        "View+"}));
         QVERIFY(print->isVisible());
     }
+    void f1OpensTheManualInTheProgramFolder() {
+        Fixture f;
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        f.form->activateWindow();
+        UrlCatcher desktop;
+        QDesktopServices::setUrlHandler("file", &desktop, "open");
+        // Not there: an error box names the file and nothing is opened.
+        QTest::keyClick(f.form.get(), Qt::Key_F1);
+        QCOMPARE(desktop.urls.size(), 0);
+        QCOMPARE(f.prompts.asked.size(), size_t(1));
+        QVERIFY(QString::fromStdString(f.prompts.asked[0].text).endsWith("Manual Kestro Professional.pdf"));
+        f.dir.write("Manual Kestro Professional.pdf", "%PDF-1.4\n");
+        QTest::keyClick(f.form.get(), Qt::Key_F1);
+        QDesktopServices::unsetUrlHandler("file");
+        QCOMPARE(desktop.urls.size(), 1);
+        QCOMPARE(QFileInfo(desktop.urls[0].toLocalFile()).canonicalFilePath(),
+                 QFileInfo(QString::fromStdString(PathToUtf8(f.dir / "Manual Kestro Professional.pdf")))
+                     .canonicalFilePath());
+        QCOMPARE(f.prompts.asked.size(), size_t(1));
+    }
+    void theBuiltProgramFolderHoldsTheManual() {
+        // The tests run from the build's program folder, laid out as an installation.
+        QFile manual(QCoreApplication::applicationDirPath() + "/Manual Kestro Professional.pdf");
+        QVERIFY2(manual.open(QIODevice::ReadOnly), qPrintable(manual.fileName()));
+        QCOMPARE(manual.read(5), QByteArray("%PDF-"));
+        QVERIFY(manual.size() > 20000);
+    }
+
     void escapeInTheMainWindowDoesNothingButStopsARun() {
         Fixture f;
         f.form->show();

@@ -420,8 +420,14 @@ void MainForm::showAbout() {
 }
 
 void MainForm::openManual() {
-    QString manual = QString::fromStdString(PathToUtf8(session_.folder() / files::kManual));
-    QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
+    const std::filesystem::path path = session_.folder() / files::kManual;
+    // A missing manual is said, not left to a viewer that may fail without a word.
+    if (!std::filesystem::is_regular_file(path)) {
+        prompts_.tell("Ошибка", "Не найден файл руководства пользователя:\n" + PathToUtf8(path),
+                      PromptIcon::Error);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(PathToUtf8(path))));
 }
 
 bool MainForm::handleKey(QKeyEvent* key) {
