@@ -65,6 +65,18 @@ void BM_RedrawThreeChannelWindows(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawThreeChannelWindows)->Unit(benchmark::kMillisecond);
 
+// Marking mode: one curve selected, the others faded (translucent lines take other paths).
+void BM_RedrawThreeChannelWindowsWhileMarking(benchmark::State& state) {
+    Workstation w;
+    for (auto& s : w.sets)
+        s->clickCurve(kSample * 256 + 2, true);
+    for (auto _ : state)
+        for (auto& f : w.forms)
+            f->redrawCurves();
+    state.SetLabel("3 windows x 40 curves x 399 points, one selected");
+}
+BENCHMARK(BM_RedrawThreeChannelWindowsWhileMarking)->Unit(benchmark::kMillisecond);
+
 void BM_ReEvaluationAfterMarkerDrag(benchmark::State& state) {
     Workstation w;
     ChannelSet& set = *w.sets[0];
