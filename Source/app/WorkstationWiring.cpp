@@ -4,6 +4,7 @@
 #include "Simulator/drivers/SimulatorHost.h"
 #include "calc/ui/CalcController.h"
 #include "instrument/InProcessLink.h"
+#include "instrument/ui/CommLogPanel.h"
 #include "instrument/ui/ConnectionController.h"
 #include "run/ui/OperationsController.h"
 #include "run/ui/RunController.h"
@@ -14,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
 
 namespace kestro {
 
@@ -51,6 +53,22 @@ WorkstationWiring::WorkstationWiring(MainForm& main, WorkstationSession& session
 
     // The windows show what the run adds: points once a second, evaluations after each repetition.
     connect(run_.get(), &RunController::curvesChanged, this, [this] { main_.channels().refreshAll(); });
+
+    // The communication log: packets as the transmitter reaches them, the run's and the service
+    // run's lines; emptied when a measurement, a washing or the service run starts.
+    commLog_ = new CommLogPanel(main);
+    run_->transmitter().setLogSink([this](std::string_view line) {
+        commLog_->log(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+    });
+    connect(&run_->run(), &MeasurementRun::logLine, commLog_, &CommLogPanel::log);
+    connect(run_.get(), &RunController::logCleared, commLog_, &CommLogPanel::clearLog);
+    connect(operations_.get(), &OperationsController::logLine, commLog_, &CommLogPanel::log);
+    connect(operations_.get(), &OperationsController::logCleared, commLog_, &CommLogPanel::clearLog);
+    connect(operations_.get(), &OperationsController::logHidden, commLog_, &CommLogPanel::hideLog);
+    connect(&main, &MainForm::serviceLogToggled, commLog_, &CommLogPanel::toggle);
+    // The channel windows are arranged again once the dock has taken or given back its room.
+    connect(commLog_, &CommLogPanel::shownChanged, this,
+            [this] { QTimer::singleShot(0, &main_, [this] { main_.channels().arrange(); }); });
 
     calc_ = std::make_unique<CalcController>(main, session, prompts,
                                              CalcDlgOptions{options.serviceView, options.controlCheckView});

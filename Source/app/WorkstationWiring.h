@@ -7,6 +7,7 @@
 namespace kestro {
 
 class CalcController;
+class CommLogPanel;
 class ConnectionController;
 class MainForm;
 class OperationsController;
@@ -37,6 +38,7 @@ public:
 
     RunController& run() { return *run_; }
     OperationsController& operations() { return *operations_; }
+    CommLogPanel& commLog() { return *commLog_; }
 
 private:
     MainForm& main_;
@@ -47,6 +49,7 @@ private:
     std::unique_ptr<RunController> run_;
     std::unique_ptr<OperationsController> operations_;
     std::unique_ptr<CalcController> calc_;
+    CommLogPanel* commLog_ = nullptr; // owned by the main window
 };
 
 } // namespace kestro

@@ -111,7 +111,9 @@ private slots:
         Fixture f;
         qint64 now = 0;
         f.ops->washing().setClock([&now] { return now; });
+        QSignalSpy logCleared(f.ops.get(), &OperationsController::logCleared);
         f.action("a_MeasureWash")->trigger();
+        QCOMPARE(logCleared.count(), 1);
         TElectrTimer* w = f.ops->washWindow();
         QVERIFY(w->isVisible());
         QCOMPARE(w->windowTitle(), QString("Отмывка ячеек"));
@@ -287,7 +289,14 @@ private slots:
 
     void serviceRunWindowStoresItsValuesAndRuns() {
         Fixture f;
+        QStringList logEvents; // the communication log: emptied at the opening, hidden at the closing
+        connect(f.ops.get(), &OperationsController::logCleared, this,
+                [&logEvents] { logEvents << "cleared"; });
+        connect(f.ops.get(), &OperationsController::logHidden, this, [&logEvents] { logEvents << "hidden"; });
+        connect(f.ops.get(), &OperationsController::logLine, this,
+                [&logEvents](const QString& l) { logEvents << l; });
         f.action("a_DebugRun")->trigger();
+        QCOMPARE(logEvents, QStringList{"cleared"});
         TFormRun* w = f.ops->serviceWindow();
         QVERIFY(w->isVisible());
         QVERIFY(w->isModal());
@@ -323,6 +332,9 @@ private slots:
 
         QTest::mouseClick(w->CloseButton, Qt::LeftButton);
         QVERIFY(!w->isVisible());
+        QVERIFY(logEvents.contains("Этап: 1"));
+        QVERIFY(logEvents.contains("Стоп"));
+        QCOMPARE(logEvents.last(), QString("hidden"));
         IniFile ini = IniFile::load(f.dir / "FRun.ini");
         QCOMPARE(ini.readInteger("FormRun", "Edit_Time.Value", 0), 2);
         QCOMPARE(ini.readInteger("FormRun", "Edit_e2_Time.Value", 0), 60);

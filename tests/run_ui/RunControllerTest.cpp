@@ -89,8 +89,16 @@ private slots:
     void startActionRunsAndShowsProgress() {
         Fixture f;
         QSignalSpy finished(&f.controller->run(), &MeasurementRun::runFinished);
+        QStringList logEvents; // the communication log is emptied before the run's first line
+        connect(f.controller.get(), &RunController::logCleared, this,
+                [&logEvents] { logEvents << "cleared"; });
+        connect(&f.controller->run(), &MeasurementRun::logLine, this,
+                [&logEvents](const QString& line) { logEvents << line; });
         f.form->actions()["a_MeasureStartBlank"]->trigger();
         QVERIFY(f.controller->run().busy());
+        QVERIFY(logEvents.size() > 1);
+        QCOMPARE(logEvents.first(), QString("cleared"));
+        QCOMPARE(logEvents.count("cleared"), 1);
         QVERIFY(f.form->runningLayout());
         QVERIFY(!f.controller->panel()->isHidden());
         QVERIFY(!f.visibleMenus().contains("&Архив"));

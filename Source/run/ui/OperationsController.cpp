@@ -40,6 +40,8 @@ OperationsController::OperationsController(MainForm& main, RunController& run, W
     connect(a["a_MeasureWash"], &QAction::triggered, this, [this] { wash(); });
     connect(a["a_MeasurePrepare"], &QAction::triggered, this, [this] { prepare(); });
     connect(a["a_DebugRun"], &QAction::triggered, this, [this] { openServiceRun(); });
+    connect(washing_.get(), &Washing::logCleared, this, &OperationsController::logCleared);
+    connect(service_.get(), &ServiceRun::logLine, this, &OperationsController::logLine);
 
     connect(washing_.get(), &Washing::headButtonsEnabled, this, &OperationsController::setHeadButtons);
     connect(preparation_.get(), &Preparation::headButtonsEnabled, this,
@@ -115,9 +117,14 @@ void OperationsController::prepare() {
 }
 
 void OperationsController::openServiceRun() {
+    emit logCleared();
     main_.channels().arrange();
     connect(
-        serviceWindow_, &QDialog::finished, this, [this] { main_.channels().arrange(); },
+        serviceWindow_, &QDialog::finished, this,
+        [this] {
+            emit logHidden();
+            main_.channels().arrange();
+        },
         Qt::SingleShotConnection);
     serviceWindow_->open();
 }

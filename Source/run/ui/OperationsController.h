@@ -44,6 +44,12 @@ public:
     // "Служебный запуск": the service window, modal; the channel windows are arranged around it.
     void openServiceRun();
 
+signals:
+    // For the communication log: lines of the service run, and when it is emptied or hidden.
+    void logLine(const QString& line);
+    void logCleared();
+    void logHidden();
+
 private:
     void setHeadButtons(bool enabled);
     void instrumentStateChanged();

@@ -3,12 +3,14 @@
 #include "run/MeasurementRun.h"
 #include "run/OperationRules.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
 
 namespace kestro {
 
@@ -64,6 +66,15 @@ ProgressPanel::ProgressPanel(QWidget* parent) : QFrame(parent) {
     connect(down, &QToolButton::clicked, this, [this] { stepShaker(-1); });
     connect(up, &QToolButton::clicked, this, [this] { stepShaker(+1); });
     grid->addWidget(vibr_, 0, 4, 2, 1);
+    // The panel is sized once when it appears: the captions that change during the run and the
+    // shaker, which comes and goes with the stages, keep their room so nothing gets squeezed.
+    QSizePolicy keep = vibr_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    vibr_->setSizePolicy(keep);
+    const QFontMetrics fm(cycleCaption_->font());
+    cycleCaption_->setMinimumWidth(fm.horizontalAdvance("Номер серии (из 99):"));
+    timeCaption_->setMinimumWidth(
+        std::max(fm.horizontalAdvance("Осталось, сек:"), fm.horizontalAdvance("Прошло, сек:")));
 
     stop_ = new QPushButton("Остановить", this);
     stop_->setToolTip("Прекратить измерение");

@@ -73,6 +73,7 @@ RunController::~RunController() = default;
 void RunController::startKind(int kind) {
     if (busy_.busy()) return;
     main_.conditions()->setCollapsed(true);
+    emit logCleared();
     const char* allActions[] = {"a_AnalysAllBlank", "a_AnalysAllStd", "a_AnalysAllSample", "a_AnalysAllAdd"};
     QAction* view = main_.actions()[allActions[kind]];
     if (view->isCheckable()) view->setChecked(true);

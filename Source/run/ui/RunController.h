@@ -43,6 +43,8 @@ signals:
     void curvesChanged();
     // The no-answer box was answered with Cancel (before the run is stopped).
     void noAnswerCancelled();
+    // A measurement is being started: the communication log is emptied.
+    void logCleared();
 
 private:
     void onProgressShown(bool shown);
