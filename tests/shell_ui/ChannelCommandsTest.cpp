@@ -5,8 +5,10 @@
 #include "common/FileIO.h"
 #include "curves/TestExperiment.h"
 #include "curves/ui/ChartForm.h"
+#include "curves/ui/PeakTablePanel.h"
 #include "method/MethodConstants.h"
 #include "method/MethodFile.h"
+#include "shell/MainWindowRules.h"
 #include "shell/ui/ChannelWindows.h"
 #include "shell/ui/ConditionsPanel.h"
 #include "shell/ui/MainForm.h"
@@ -16,7 +18,9 @@
 #include <QClipboard>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 #include <qcustomplot.h>
 
@@ -225,6 +229,42 @@ private slots:
             QVERIFY(mean.Visible());
             QCOMPARE(mean.ShowFone(), background);
         }
+    }
+
+    void statusBarFollowsThePointer() {
+        Fixture f;
+        f.fill(3);
+        TChartForm* chart = f.form->channels().form(1);
+        QCustomPlot* plot = chart->plot();
+        // Over a chart: the pointer's potential and current in the first panel.
+        const QPoint p(int(plot->xAxis->coordToPixel(-0.5)), int(plot->yAxis->coordToPixel(0.5)));
+        f.form->statusThird()->setText("x");
+        auto move = [](QWidget* w, QPoint at) {
+            QMouseEvent e(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+            QCoreApplication::sendEvent(w, &e);
+        };
+        move(plot, p);
+        const QString text = f.form->statusCursor()->text();
+        const QRegularExpression format("^ (-?\\d+\\.\\d{3})В : (-?\\d+\\.\\d{3})мкА$");
+        const auto m = format.match(text);
+        QVERIFY2(m.hasMatch(), qPrintable(text));
+        const double perPixelX = plot->xAxis->range().size() / plot->axisRect()->width();
+        const double perPixelY = plot->yAxis->range().size() / plot->axisRect()->height();
+        QVERIFY(std::abs(m.captured(1).toDouble() - (-0.5)) <= perPixelX + 0.0005);
+        QVERIFY(std::abs(m.captured(2).toDouble() - 0.5) <= perPixelY + 0.0005);
+        QVERIFY(f.form->statusThird()->text().isEmpty());
+        // Over the peak table: its hint in the third panel.
+        chart->setTableShown(true);
+        QTableWidget* grid = chart->table()->grid();
+        move(grid->viewport(), grid->visualItemRect(grid->item(1, 1)).center());
+        QCOMPARE(f.form->statusThird()->text(), QString(PeakTablePanel::kGridHint));
+        // Over the free area of the main window: the mouse hint in the second panel, gone on leaving.
+        move(f.form->mdiArea()->viewport(), QPoint(2, 2));
+        QCOMPARE(f.form->statusText()->text(), QString(kStatusMouseHint));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(f.form->mdiArea()->viewport(), &leave);
+        QVERIFY(f.form->statusText()->text().isEmpty());
     }
 
     void kindMenusEnableOnlyKindsWithData() {

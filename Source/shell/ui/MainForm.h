@@ -47,6 +47,7 @@ public:
     ConditionsPanel* conditions() const { return conditions_; }
     QLabel* statusCursor() const { return statusCursor_; }
     QLabel* statusText() const { return statusText_; }
+    QLabel* statusThird() const { return statusThird_; }
 
     // The layout while a measurement runs; entered and left only through here.
     void setRunningLayout(bool running);
