@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -511,6 +512,45 @@ private slots:
         QTest::mouseClick(w.form->kindPanel(kSample), Qt::LeftButton);
         QCOMPARE(w.set->Cindex, kSample * 256);
         QCOMPARE(w.set->highlightedKind, int(kSample));
+    }
+
+    void rightClickOnAnEmptyPlaceOpensTheMarkingMenuButADragPans() {
+        Window w(3, 2); // blank and standard recorded
+        QCustomPlot* plot = w.form->plot();
+        // Top left corner of the axes: far from every curve.
+        const QPoint empty = plot->axisRect()->rect().topLeft() + QPoint(5, 5);
+        auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButton b, Qt::MouseButtons held) {
+            QMouseEvent e(type, at, plot->mapToGlobal(at), b, held, Qt::NoModifier);
+            QCoreApplication::sendEvent(plot, &e);
+        };
+        // A drag with the right button pans the vertical axis and opens nothing.
+        const QCPRange before = plot->yAxis->range();
+        mouse(QEvent::MouseButtonPress, empty, Qt::RightButton, Qt::RightButton);
+        mouse(QEvent::MouseMove, empty + QPoint(0, 40), Qt::NoButton, Qt::RightButton);
+        mouse(QEvent::MouseButtonRelease, empty + QPoint(0, 40), Qt::RightButton, Qt::NoButton);
+        QVERIFY(!w.form->findChild<QMenu*>("CurveMenu"));
+        QVERIFY(plot->yAxis->range().lower > before.lower);
+        QVERIFY(std::abs(plot->yAxis->range().size() - before.size()) < 1e-9);
+        // A click without movement opens it, with the kinds that have curves.
+        mouse(QEvent::MouseButtonPress, empty, Qt::RightButton, Qt::RightButton);
+        mouse(QEvent::MouseButtonRelease, empty, Qt::RightButton, Qt::NoButton);
+        auto* menu = w.form->findChild<QMenu*>("CurveMenu");
+        QVERIFY(menu);
+        QCOMPARE(Items(menu), (QStringList{"Обычный режим", "Режим разметки", "Фон", "Стандарт"}));
+        menu->actions().last()->trigger(); // "Стандарт": the standard's mean curve is marked
+        QCOMPARE(w.set->Cindex, kStandard * 256);
+        QCOMPARE(w.set->chartBackground, kMarkingBackground);
+        QPointer<QMenu> first(menu);
+        menu->close(); // it goes with its closing
+        QTRY_VERIFY(first.isNull());
+        mouse(QEvent::MouseButtonPress, empty, Qt::RightButton, Qt::RightButton);
+        mouse(QEvent::MouseButtonRelease, empty, Qt::RightButton, Qt::NoButton);
+        menu = w.form->findChild<QMenu*>("CurveMenu");
+        QVERIFY(menu);
+        QCOMPARE(Items(menu), (QStringList{"Обычный режим", "Режим разметки", "Фон", "Стандарт*"}));
+        menu->actions().first()->trigger(); // "Обычный режим"
+        QCOMPARE(w.set->Cindex, -1);
+        menu->close();
     }
 
     void closingHidesThroughTheMainWindow() {
