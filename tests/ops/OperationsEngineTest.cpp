@@ -11,7 +11,9 @@
 #include "run/ServiceRun.h"
 #include "run/ShakerControl.h"
 #include "run/Washing.h"
+#include "support/HexText.h"
 #include "support/TempDir.h"
+#include "support/TestMethods.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
@@ -23,42 +25,13 @@ using namespace kestro;
 namespace {
 
 TMethodRec ShortMethod() {
-    TMethodRec m = TMethodRec::zeroed();
+    TMethodRec m = test::BaseMethod();
     m.MethodName.set("Short");
-    m.Rep = 1;
-    m.Ti = 20;
     m.WashE = 0.3f; // code -819: $CD, $FC
-    TEtapRec& acc = m.Etaps[0];
-    acc.Mode = 1;
-    acc.Name.set("Накопление");
-    acc.E1 = -1.2f;
-    acc.E2 = kNoPotential;
-    acc.T = 2;
-    acc.VibrLevel = 3;
-    TEtapRec& rest = m.Etaps[1];
-    rest.Mode = 1;
-    rest.Name.set("Успокоение");
-    rest.E1 = -1.2f;
-    rest.E2 = kNoPotential;
-    rest.T = 2;
-    rest.VibrLevel = 4;
-    TSweepRec& s = m.Sweeps[0];
-    s.Active = 1;
-    s.Technique = static_cast<std::uint8_t>(Technique::DPP);
-    s.Es = -0.9f;
-    s.Ee = -0.4f;
-    s.W = 100;
-    s.TimeFreq = 20;
-    s.StepAmp = 4;
-    s.PulseAmp = 25;
+    test::SetStage(m, 0, "Накопление", -1.2f, 2, 3);
+    test::SetStage(m, 1, "Успокоение", -1.2f, 2, 4);
+    test::SetDppSweep(m, 0, -0.9f, -0.4f, 100);
     return m;
-}
-
-QString Hex(const std::vector<std::uint8_t>& bytes, std::size_t from = 0) {
-    QStringList parts;
-    for (std::size_t i = from; i < bytes.size(); ++i)
-        parts << QString("%1").arg(bytes[i], 2, 16, QChar('0')).toUpper();
-    return parts.join(' ');
 }
 
 // The instrument side: the simulator, or nothing (frames are then delivered by the test).
@@ -139,7 +112,7 @@ private slots:
         Washing w(b.busy, b.tx, b.method);
         QVERIFY(w.start());
         QVERIFY(b.settled());
-        QCOMPARE(Hex(b.sent), bytes);
+        QCOMPARE(test::HexText(b.sent), bytes);
         QCOMPARE(b.logs.contains("-- ВКЛЮЧЕНИЕ ВИБРАЦИИ --"), washVibr > 0);
         QVERIFY(b.logs.contains("Пакет отмывки (4 байта): cmCleaner[94]"));
         QTRY_COMPARE_WITH_TIMEOUT(b.host.instrument().activity(), sim::SimInstrument::Activity::Wash, 2000);
@@ -172,13 +145,13 @@ private slots:
         QVERIFY(!b.busy.busy());
         QCOMPARE(heads.last().at(0).toBool(), true);
         QVERIFY(b.settled());
-        QCOMPARE(Hex(b.sent, washBytes), QString("81 05 80"));
+        QCOMPARE(test::HexText(b.sent, washBytes), QString("81 05 80"));
         QVERIFY(b.logs.contains("-- ВЫКЛЮЧЕНИЕ ВИБРАЦИИ --"));
         QVERIFY(b.logs.contains("Сброс прибора: cmReset[80]"));
         QTRY_COMPARE_WITH_TIMEOUT(b.host.instrument().activity(), sim::SimInstrument::Activity::Idle, 2000);
         w.end(); // a second end sends nothing
         QVERIFY(b.settled());
-        QCOMPARE(Hex(b.sent, washBytes), QString("81 05 80"));
+        QCOMPARE(test::HexText(b.sent, washBytes), QString("81 05 80"));
     }
 
     void washingEndedWhileStillSendingLeavesTheInstrumentIdle() {
@@ -192,7 +165,7 @@ private slots:
         QVERIFY(w.start());
         QVERIFY(b.settled());
         // No half command and no washing command: the control command ends, then the reset.
-        QCOMPARE(Hex(b.sent), QString("97 2D 81 25 81 05 80"));
+        QCOMPARE(test::HexText(b.sent), QString("97 2D 81 25 81 05 80"));
         QCOMPARE(w.elapsedSeconds(), 0LL);
         QTest::qWait(100);
         QCOMPARE(b.host.instrument().activity(), sim::SimInstrument::Activity::Idle);
@@ -210,7 +183,7 @@ private slots:
         QCOMPARE(b.sent.size(), n);
         w.setShaker(5);
         QVERIFY(b.settled());
-        QCOMPARE(Hex(b.sent, n), QString("97 28"));
+        QCOMPARE(test::HexText(b.sent, n), QString("97 28"));
         w.end();
     }
 
@@ -232,7 +205,7 @@ private slots:
         QCOMPARE(b.busy.owner(), InstrumentBusy::Owner::Preparation);
         QCOMPARE(heads.last().at(0).toBool(), false);
         QVERIFY(b.settled());
-        QCOMPARE(Hex(b.sent), QString("81 35 97 34 8E ED FB 78 00"));
+        QCOMPARE(test::HexText(b.sent), QString("81 35 97 34 8E ED FB 78 00"));
         QVERIFY(b.rx.timeoutActive());
         // A frame split over two chunks, then one whole.
         b.link.deliver(QByteArray("\xD2\x76\x00", 3));
@@ -250,7 +223,7 @@ private slots:
         QVERIFY(!b.rx.timeoutActive());
         QCOMPARE(heads.last().at(0).toBool(), true);
         QVERIFY(b.settled());
-        QCOMPARE(Hex(b.sent, n), QString("80"));
+        QCOMPARE(test::HexText(b.sent, n), QString("80"));
     }
 
     void linkLostWhileStartingEndsInTheNoAnswerBoxOrEndsTheWashing() {
@@ -287,7 +260,7 @@ private slots:
         p.interrupt();
         QCOMPARE(p.output(), QString("\n\rПодготовка прервана\n\rчерез 0 с"));
         QVERIFY(b.settled());
-        QCOMPARE(Hex(b.sent).right(2), QString("80"));
+        QCOMPARE(test::HexText(b.sent).right(2), QString("80"));
     }
 
     void preparationRunsToTheEndOnTheSimulator() {
@@ -324,14 +297,14 @@ private slots:
         // Idle and free: closing resets the instrument once; running: twice.
         p.close();
         QVERIFY(b.settled());
-        QCOMPARE(Hex(b.sent), QString("80"));
+        QCOMPARE(test::HexText(b.sent), QString("80"));
         b.sent.clear();
         QVERIFY(p.start(BChannel(), kGasNone));
         QVERIFY(b.settled());
         b.sent.clear();
         p.close();
         QVERIFY(b.settled());
-        QCOMPARE(Hex(b.sent), QString("80 80"));
+        QCOMPARE(test::HexText(b.sent), QString("80 80"));
         QVERIFY(!p.running());
         QVERIFY(!b.busy.busy());
     }
@@ -386,7 +359,7 @@ private slots:
         ShakerControl shaker(b.busy, b.tx, b.method);
         shaker.apply(7, 1);
         QVERIFY(b.settled());
-        QCOMPARE(Hex(b.sent), QString("97 19"));
+        QCOMPARE(test::HexText(b.sent), QString("97 19"));
         QCOMPARE(b.method.CurMethod.Etaps[1].VibrLevel, std::int16_t(remembered ? 7 : 4));
         QCOMPARE(b.method.MethodChanged, remembered);
         QCOMPARE(b.method.CurMethod.Etaps[0].VibrLevel, std::int16_t(3));
@@ -414,7 +387,7 @@ private slots:
                  QStringList({"Этап: 1", "Этап: 2", "Этап: 3", "Этап: 4", "Этап: 1", "Этап: 2"}));
         QVERIFY(run.running());
         // UV on; lid up; lid down and the valve; all off; again from stage 1.
-        QVERIFY(Hex(b.sent).startsWith("81 85 A0 A2 81 45 81 05 81 85"));
+        QVERIFY(test::HexText(b.sent).startsWith("81 85 A0 A2 81 45 81 05 81 85"));
         now += 3599 * 1000;
         QTRY_COMPARE_WITH_TIMEOUT(elapsed.last().at(0).toString(), QString("00:59:59"), 2000);
         QVERIFY(run.running());
@@ -423,7 +396,7 @@ private slots:
         QCOMPARE(lines.mid(lines.size() - 3),
                  QStringList({"Стоп", "Возврат в исходное состояние", "Сброс прибора: cmReset[80]"}));
         QVERIFY(b.settled());
-        QVERIFY(Hex(b.sent).endsWith("81 05 80"));
+        QVERIFY(test::HexText(b.sent).endsWith("81 05 80"));
         const std::size_t n = b.sent.size();
         QTest::qWait(300); // nothing goes on after the stop
         QCOMPARE(b.sent.size(), n);
@@ -444,7 +417,7 @@ private slots:
         QVERIFY(run.cancelled());
         QVERIFY(b.settled());
         QTest::qWait(200);
-        QCOMPARE(Hex(b.sent), QString("A0 81 05 80"));
+        QCOMPARE(test::HexText(b.sent), QString("A0 81 05 80"));
         QCOMPARE(run.etap(), 1); // the step ended inside its wait
         QVERIFY(!lines.contains("Этап: 2"));
     }

@@ -13,7 +13,9 @@
 #include "run/ui/Treatment.h"
 #include "shell/FormStorage.h"
 #include "shell/ui/MainForm.h"
+#include "support/HexText.h"
 #include "support/TempDir.h"
+#include "support/TestMethods.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -30,38 +32,14 @@ using namespace kestro;
 namespace {
 
 TMethodRec ShortMethod() {
-    TMethodRec m = TMethodRec::zeroed();
+    TMethodRec m = test::BaseMethod();
     m.MethodName.set("Short");
-    m.Rep = 1;
-    m.Ti = 20;
     m.WashE = 0.3f;
     m.Elements[0].Name.set("Cd");
     m.Elements[0].E = -0.64f;
-    TEtapRec& acc = m.Etaps[0];
-    acc.Mode = 1;
-    acc.Name.set("Накопление");
-    acc.E1 = -1.2f;
-    acc.E2 = kNoPotential;
-    acc.T = 20;
-    acc.Vibr = 1;
-    acc.VibrLevel = 8;
-    TSweepRec& s = m.Sweeps[0];
-    s.Active = 1;
-    s.Technique = static_cast<std::uint8_t>(Technique::DPP);
-    s.Es = -0.9f;
-    s.Ee = -0.4f;
-    s.W = 100;
-    s.TimeFreq = 20;
-    s.StepAmp = 4;
-    s.PulseAmp = 25;
+    test::SetStage(m, 0, "Накопление", -1.2f, 20, 8, true);
+    test::SetDppSweep(m, 0, -0.9f, -0.4f, 100);
     return m;
-}
-
-QString Hex(const std::vector<std::uint8_t>& bytes, std::size_t from = 0) {
-    QStringList parts;
-    for (std::size_t i = from; i < bytes.size(); ++i)
-        parts << QString("%1").arg(bytes[i], 2, 16, QChar('0')).toUpper();
-    return parts.join(' ');
 }
 
 struct Fixture {
@@ -135,14 +113,14 @@ private slots:
         QVERIFY(f.action("a_MeasureWash")->isChecked());
         QVERIFY(w->isVisible());
         QVERIFY(f.settled());
-        QCOMPARE(Hex(f.sent), QString("81 05 94 CD FC 1E 00"));
+        QCOMPARE(test::HexText(f.sent), QString("81 05 94 CD FC 1E 00"));
 
         // A longer washing chosen in the window; the shaker turned on by hand.
         QTest::keyClick(w->EditTime, Qt::Key_Up);
         QCOMPARE(w->EditTime->value(), 40);
         w->seShaker->setValue(2);
         QVERIFY(f.settled());
-        QCOMPARE(Hex(f.sent, 7), QString("97 34"));
+        QCOMPARE(test::HexText(f.sent, 7), QString("97 34"));
         now = 39'000;
         f.ops->washing().tick();
         QVERIFY(w->isVisible());
@@ -155,7 +133,7 @@ private slots:
         QVERIFY(!f.action("a_MeasureWash")->isChecked());
         QVERIFY(!f.run->instrumentBusy().busy());
         QVERIFY(f.settled());
-        QCOMPARE(Hex(f.sent, 9), QString("81 05 80"));
+        QCOMPARE(test::HexText(f.sent, 9), QString("81 05 80"));
 
         // "Прекратить" ends the next washing at once.
         f.action("a_MeasureWash")->trigger();
@@ -165,7 +143,7 @@ private slots:
         QVERIFY(!w->isVisible());
         QVERIFY(!f.run->instrumentBusy().busy());
         QVERIFY(f.settled());
-        QVERIFY(Hex(f.sent).endsWith("81 05 80"));
+        QVERIFY(test::HexText(f.sent).endsWith("81 05 80"));
     }
 
     void preparationWindowRunsToTheEndAndKeepsItsSettings() {
@@ -177,7 +155,7 @@ private slots:
         QCOMPARE(t->windowTitle(), QString("Подготовка рабочего электрода"));
         QCOMPARE(t->VibrWEdit->value(), 2);
         QVERIFY(f.settled());
-        QCOMPARE(Hex(f.sent), QString("80"));
+        QCOMPARE(test::HexText(f.sent), QString("80"));
         // The fields take only what a number needs.
         t->IsetEdit->clear();
         QTest::keyClicks(t->IsetEdit, "5a.0,0x");
@@ -201,7 +179,7 @@ private slots:
         QVERIFY(f.headButtonsEnabled());
         QVERIFY(!f.run->instrumentBusy().busy());
         QVERIFY(f.settled());
-        QCOMPARE(Hex(f.sent), QString("80 81 35 97 34 8E ED FB 04 00 80"));
+        QCOMPARE(test::HexText(f.sent), QString("80 81 35 97 34 8E ED FB 04 00 80"));
 
         // Closing stores the settings for the next start of the program.
         QTest::mouseClick(t->findChild<QPushButton*>("CloseBtn"), Qt::LeftButton);
@@ -272,16 +250,16 @@ private slots:
         panel->stepShaker(+1);
         QCOMPARE(panel->shakerText(), QString("9"));
         QVERIFY(f.settled());
-        QCOMPARE(Hex(f.sent, n), QString("97 01"));
+        QCOMPARE(test::HexText(f.sent, n), QString("97 01"));
         QCOMPARE(f.session.method().CurMethod.Etaps[0].VibrLevel, std::int16_t(9));
         QVERIFY(f.session.method().MethodChanged);
         panel->stepShaker(+1); // at 9: nothing
         QVERIFY(f.settled());
-        QCOMPARE(Hex(f.sent, n), QString("97 01"));
+        QCOMPARE(test::HexText(f.sent, n), QString("97 01"));
         QCOMPARE(panel->shakerText(), QString("9"));
         panel->stepShaker(-1);
         QVERIFY(f.settled());
-        QCOMPARE(Hex(f.sent, n), QString("97 01 97 0F"));
+        QCOMPARE(test::HexText(f.sent, n), QString("97 01 97 0F"));
         QCOMPARE(f.session.method().CurMethod.Etaps[0].VibrLevel, std::int16_t(8));
         f.run->run().stopButton();
         QVERIFY(!f.run->instrumentBusy().busy());
@@ -320,7 +298,7 @@ private slots:
         QVERIFY(w->E[0]->styleSheet().contains("#008000"));
         QVERIFY(w->E[1]->styleSheet().contains("#808080"));
         QVERIFY(f.settled());
-        QCOMPARE(Hex(f.sent), QString("81 85"));
+        QCOMPARE(test::HexText(f.sent), QString("81 85"));
         QTest::mouseClick(w->StopButton, Qt::LeftButton);
         QVERIFY(!f.ops->serviceRun().running());
         QCOMPARE(w->Label_Time->text(), QString("-//-"));
@@ -328,7 +306,7 @@ private slots:
         QVERIFY(w->E[0]->styleSheet().contains("#000000"));
         QVERIFY(w->StartButton->isEnabled());
         QVERIFY(f.settled());
-        QCOMPARE(Hex(f.sent), QString("81 85 81 05 80"));
+        QCOMPARE(test::HexText(f.sent), QString("81 85 81 05 80"));
 
         QTest::mouseClick(w->CloseButton, Qt::LeftButton);
         QVERIFY(!w->isVisible());

@@ -7,6 +7,7 @@
 #include "instrument/InProcessLink.h"
 #include "run/MeasurementRun.h"
 #include "support/TempDir.h"
+#include "support/TestMethods.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -16,10 +17,8 @@
 namespace kestro::test {
 
 // Zn, Cd, Pb, Cu: a short accumulation and a differential-pulse sweep over all four peaks.
-TMethodRec ShortMethod(int rep) {
-    TMethodRec m = TMethodRec::zeroed();
-    m.Rep = rep;
-    m.Ti = 20;
+inline TMethodRec ShortMethod(int rep) {
+    TMethodRec m = BaseMethod(rep);
     m.Aux = 1;
     const char* names[] = {"Zn", "Cd", "Pb", "Cu"};
     const float potentials[] = {-0.98f, -0.64f, -0.45f, -0.08f};
@@ -27,29 +26,10 @@ TMethodRec ShortMethod(int rep) {
         m.Elements[i].Name.set(names[i]);
         m.Elements[i].E = potentials[i];
     }
-    TEtapRec& clean = m.Etaps[0];
-    clean.Mode = 1;
-    clean.Name.set("Очистка");
-    clean.E1 = 0.15f;
-    clean.E2 = kNoPotential;
-    clean.T = 1;
-    TEtapRec& acc = m.Etaps[1];
-    acc.Mode = 1;
-    acc.Name.set("Накопление");
-    acc.E1 = -1.4f;
-    acc.E2 = kNoPotential;
-    acc.T = 30; // long enough for peaks well above the converter's resolution
-    acc.Vibr = 1;
-    acc.VibrLevel = 5;
-    TSweepRec& s = m.Sweeps[0];
-    s.Active = 1;
-    s.Technique = static_cast<std::uint8_t>(Technique::DPP);
-    s.Es = -1.3f;
-    s.Ee = 0.15f;
-    s.W = 200;
-    s.TimeFreq = 20;
-    s.StepAmp = 6;
-    s.PulseAmp = 25;
+    SetStage(m, 0, "Очистка", 0.15f, 1);
+    // Long enough for peaks well above the converter's resolution.
+    SetStage(m, 1, "Накопление", -1.4f, 30, 5, true);
+    SetDppSweep(m, 0, -1.3f, 0.15f, 200, 20, 6);
     return m;
 }
 

@@ -9,6 +9,7 @@
 #include "run/ui/ProgressPanel.h"
 #include "shell/ui/MainForm.h"
 #include "support/TempDir.h"
+#include "support/TestMethods.h"
 
 #include <QMenuBar>
 #include <QPushButton>
@@ -20,28 +21,12 @@ using namespace kestro;
 namespace {
 
 TMethodRec ShortMethod() {
-    TMethodRec m = TMethodRec::zeroed();
+    TMethodRec m = test::BaseMethod();
     m.MethodName.set("Short");
-    m.Rep = 1;
-    m.Ti = 20;
     m.Elements[0].Name.set("Cd");
     m.Elements[0].E = -0.64f;
-    TEtapRec& acc = m.Etaps[0];
-    acc.Mode = 1;
-    acc.Name.set("Накопление");
-    acc.E1 = -1.2f;
-    acc.E2 = kNoPotential;
-    acc.T = 3;
-    acc.VibrLevel = 1;
-    TSweepRec& s = m.Sweeps[0];
-    s.Active = 1;
-    s.Technique = static_cast<std::uint8_t>(Technique::DPP);
-    s.Es = -0.9f;
-    s.Ee = -0.4f;
-    s.W = 100;
-    s.TimeFreq = 20;
-    s.StepAmp = 4;
-    s.PulseAmp = 25;
+    test::SetStage(m, 0, "Накопление", -1.2f, 3);
+    test::SetDppSweep(m, 0, -0.9f, -0.4f, 100);
     return m;
 }
 

@@ -12,6 +12,7 @@
 #include "instrument/SerialLink.h"
 #include "instrument/TcpLink.h"
 #include "instrument/Transmitter.h"
+#include "support/TestMethods.h"
 
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -24,26 +25,9 @@ namespace {
 
 // Cd by differential pulse over a short range, after 2 s at -1.2 V.
 TMethodRec ShortMethod() {
-    TMethodRec m = TMethodRec::zeroed();
-    m.Rep = 1;
-    m.Ti = 20;
-    TEtapRec& e = m.Etaps[0];
-    e.Mode = 1;
-    e.Name.set("Накопление");
-    e.E1 = -1.2f;
-    e.E2 = kNoPotential;
-    e.T = 2;
-    e.Vibr = 1;
-    e.VibrLevel = 3;
-    TSweepRec& s = m.Sweeps[0];
-    s.Active = 1;
-    s.Technique = static_cast<std::uint8_t>(Technique::DPP);
-    s.Es = -0.8f;
-    s.Ee = -0.5f;
-    s.W = 100;
-    s.TimeFreq = 20;
-    s.StepAmp = 4;
-    s.PulseAmp = 25;
+    TMethodRec m = test::BaseMethod();
+    test::SetStage(m, 0, "Накопление", -1.2f, 2, 3, true);
+    test::SetDppSweep(m, 0, -0.8f, -0.5f, 100);
     return m;
 }
 
@@ -84,7 +68,8 @@ class LinkEndToEndTest : public QObject {
 
     void stageAndSweep(Link& link, sim::SimulatorHost& host) {
         QVERIFY(host.control().execute("truth Cd=0.5").rfind("ok", 0) == 0);
-        QCOMPARE(host.control().execute("noise 0"), std::string("ok")); // exact peaks: the link is tested here
+        QCOMPARE(host.control().execute("noise 0"),
+                 std::string("ok")); // exact peaks: the link is tested here
         MiniRun run;
         Receiver rx(&run);
         run.parser = &rx.parser();

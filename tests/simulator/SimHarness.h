@@ -5,6 +5,7 @@
 #include "instrument/Conversions.h"
 #include "instrument/FrameParser.h"
 #include "instrument/PacketBuilders.h"
+#include "support/TestMethods.h"
 
 #include <vector>
 
@@ -96,26 +97,10 @@ public:
 
 // Zn, Cd, Pb, Cu by differential pulse after 60 s at -1.4 V.
 inline TMethodRec DppMethod() {
-    TMethodRec m = TMethodRec::zeroed();
-    m.Rep = 1;
-    m.Ti = 20;
+    TMethodRec m = BaseMethod();
     m.Aux = 1;
-    TEtapRec& e = m.Etaps[0];
-    e.Mode = 1;
-    e.Name.set("Накопление");
-    e.E1 = -1.4f;
-    e.E2 = kNoPotential;
-    e.T = 60;
-    e.VibrLevel = 5;
-    TSweepRec& s = m.Sweeps[0];
-    s.Active = 1;
-    s.Technique = static_cast<std::uint8_t>(Technique::DPP);
-    s.Es = -1.35f;
-    s.Ee = 0.15f;
-    s.W = 40;
-    s.TimeFreq = 40;
-    s.StepAmp = 4;
-    s.PulseAmp = 25;
+    SetStage(m, 0, "Накопление", -1.4f, 60, 5);
+    SetDppSweep(m, 0, -1.35f, 0.15f, 40, 40);
     return m;
 }
 
