@@ -208,8 +208,14 @@ private slots:
         TCurve& c = w.set->curve(kSample, 2);
         test::SetWindow(c, 0, "Zn", -1.05, -0.90);
         w.spreadAndShowOnly(kSample);
+        w.set->shownKind = kBlank;
         w.form->chartClick(w.uniquePixel(kSample, 2), Qt::LeftButton);
         QCOMPARE(w.set->Cindex, c.Tag);
+        // From the chart: the curve's kind panel is lit and the table shows that kind.
+        QCOMPARE(w.set->highlightedKind, int(kSample));
+        QCOMPARE(w.set->shownKind, int(kSample));
+        QCOMPARE(w.form->kindPanel(kSample)->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(w.form->kindPanel(kBlank)->palette().color(QPalette::Window), QColor(Qt::white));
         QCOMPARE(w.set->chartBackground, kMarkingBackground);
         QVERIFY(!w.form->button("btntypeLine")->isEnabled());
         QCOMPARE(w.set->markers()[0].LeftCrop(), -1.05);
@@ -375,6 +381,7 @@ private slots:
         // A left click selects repetition 3 for marking; its label turns purple.
         PressRow(*w.form, 3, Qt::LeftButton);
         QCOMPARE(w.set->Cindex, kSample * 256 + 3);
+        QCOMPARE(w.set->highlightedKind, -1); // from the table: no kind panel lit
         QCOMPARE(w.form->table()->grid()->item(3, 0)->foreground().color(), QColor(0x80, 0x00, 0x80));
         // ALT with the Σ row while the mean curve is shown does nothing to the backgrounds.
         PressRow(*w.form, 3, Qt::LeftButton); // leaves marking mode
