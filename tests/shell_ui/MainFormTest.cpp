@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 using namespace kestro;
@@ -36,7 +37,8 @@ class MainFormTest : public QObject {
         WorkstationSession session{ProgramFolder(dir.path())};
         ScriptedPrompts prompts;
         std::unique_ptr<MainForm> form;
-        explicit Fixture(bool service = false) {
+        explicit Fixture(bool service = false, const std::string& settings = {}) {
+            if (!settings.empty()) dir.write("SETTINGS.INI", settings);
             TMethodRec m = TMethodRec::zeroed();
             m.MethodName.set("Test");
             std::filesystem::create_directories(session.folder().defaultMethodPath().parent_path());
@@ -58,6 +60,21 @@ class MainFormTest : public QObject {
     };
 
 private slots:
+    // "ToolBarWalls" off: the tool bar is a panel of its own with an edge under it; on (the
+    // default) it shows the window behind it.
+    void toolBarWallsSetting() {
+        for (bool walls : {true, false}) {
+            Fixture f(false, walls ? "" : "[Default]\r\nToolBarWalls=0\r\n");
+            f.form->resize(1000, 700);
+            f.form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+            auto* bar = f.form->findChild<QToolBar*>("ToolBarMain");
+            QVERIFY(bar);
+            const QImage img = bar->grab().toImage();
+            const QColor edge = img.pixelColor(img.width() - 2, img.height() - 1);
+            QCOMPARE(edge.rgb() == bar->palette().color(QPalette::Mid).rgb(), !walls);
+        }
+    }
     void captionFollowsTheArchiveName() {
         Fixture f;
         QCOMPARE(f.form->windowTitle(), QString("Kestro Professional"));

@@ -178,6 +178,11 @@ void MainForm::buildToolBar() {
     toolBar_->setObjectName("ToolBarMain");
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     toolBar_->setMovable(false);
+    // "ToolBarWalls": a transparent tool bar shows the window behind it; without it the bar is a
+    // panel of its own with an edge under it.
+    if (!session_.settings().ToolBarWalls)
+        toolBar_->setStyleSheet("QToolBar#ToolBarMain { background: palette(button); "
+                                "border-bottom: 1px solid palette(mid); }");
     auto group = [this](const char* name, const QString& caption) {
         auto* g = new ToolGroup(name, caption, toolBar_);
         toolGroups_ << g;
