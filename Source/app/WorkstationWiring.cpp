@@ -2,6 +2,7 @@
 
 #include "Simulator/drivers/SimInProcess.h"
 #include "Simulator/drivers/SimulatorHost.h"
+#include "Simulator/model/ScenarioData.h"
 #include "calc/ui/CalcController.h"
 #include "instrument/InProcessLink.h"
 #include "instrument/ui/CommLogPanel.h"
@@ -81,6 +82,9 @@ WorkstationWiring::WorkstationWiring(MainForm& main, WorkstationSession& session
 WorkstationWiring::~WorkstationWiring() = default;
 
 void WorkstationWiring::afterFirstShow() {
+    // On the simulated analyser the parameter dialogs open with the data of the solutions its
+    // cells hold, so a demonstration series calculates to the simulator's truth.
+    if (simulator_) sim::ApplyScenarioData(simulator_->control().scenario(), main_.experiment());
     connection_->start();
     StartUpdater(UpdaterFolder(), "check");
 }

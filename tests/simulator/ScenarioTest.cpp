@@ -1,5 +1,6 @@
 #include "Simulator/model/Scenario.h"
 #include "SimHarness.h"
+#include "Simulator/model/ScenarioData.h"
 
 #include <gtest/gtest.h>
 
@@ -56,5 +57,37 @@ TEST(Scenario, StandardAdditionRecoversTheTruth) {
             const double cx = sc.cadd(el) * sc.vadd(el) * sc.Vmnt * (x - b) / ((r - x) * sc.Valc * sc.Mas);
             EXPECT_NEAR(cx, sc.truth.at(el), 0.03 * sc.truth.at(el)) << el << " channel " << n;
         }
+    }
+}
+
+// The channels' calculation data follow the scenario for the method's elements only.
+TEST(Scenario, DataForTheParameterDialogs) {
+    sim::Scenario s;
+    s.Valc = 5;
+    s.Vmnt = 20;
+    s.Mas = 2;
+    s.Vstd = 0.1;
+    s.Cstd["Cd"] = 0.5;
+    s.Vadd["Cd"] = 0.02;
+    s.Cadd["Cd"] = 1;
+    MethodState method;
+    TMethodRec m = TMethodRec::zeroed();
+    m.Elements[0].Name.set("Pb");
+    m.Elements[1].Name.set("Cd");
+    method.takeLoaded(m);
+    Experiment e(method);
+    sim::ApplyScenarioData(s, e);
+    for (int n = 1; n <= 3; ++n) {
+        const ChannelCalcData& d = e.channel(n).data;
+        EXPECT_DOUBLE_EQ(d.Valc, 5);
+        EXPECT_DOUBLE_EQ(d.Vmnt, 20);
+        EXPECT_DOUBLE_EQ(d.Mas, 2);
+        EXPECT_DOUBLE_EQ(d.Vstd, 0.1);
+        EXPECT_EQ(d.Dim.str(), "мг/л");
+        EXPECT_DOUBLE_EQ(d.Cstd[1], 0.5); // Cd is the second element
+        EXPECT_DOUBLE_EQ(d.Vadd[1], 0.02);
+        EXPECT_DOUBLE_EQ(d.Cadd[1], 1);
+        EXPECT_DOUBLE_EQ(d.Vadd[0], s.vadd("Pb")); // the defaults for an element not named
+        EXPECT_DOUBLE_EQ(d.Cadd[2], 0);            // no third element: untouched
     }
 }

@@ -5,6 +5,7 @@
 #include "ResultsReport.h"
 #include "Simulator/drivers/SimInProcess.h"
 #include "Simulator/drivers/SimulatorHost.h"
+#include "Simulator/model/ScenarioData.h"
 #include "archive/ArchiveStore.h"
 #include "common/FileIO.h"
 #include "common/IniFile.h"
@@ -73,25 +74,6 @@ void ApplyParams(const IniFile& ini, Experiment& e) {
                 d.Vadd[i] = num("Vadd." + el, d.Vadd[i]);
                 d.Cadd[i] = num("Cadd." + el, d.Cadd[i]);
             }
-        }
-    }
-}
-
-void ApplyScenario(const sim::Scenario& sc, Experiment& e) {
-    const TMethodRec& m = e.method().CurMethod;
-    for (int n = 1; n <= kChannelCount; ++n) {
-        ChannelCalcData& d = e.channel(n).data;
-        d.Valc = sc.Valc;
-        d.Vmnt = sc.Vmnt;
-        d.Mas = sc.Mas;
-        d.Dim.set("мг/л");
-        d.Vstd = sc.Vstd;
-        for (int j = 0; j < m.elementCount(); ++j) {
-            std::string el = m.Elements[j].Name.str();
-            auto i = static_cast<std::size_t>(j);
-            d.Cstd[i] = sc.cstd(el);
-            d.Vadd[i] = sc.vadd(el);
-            d.Cadd[i] = sc.cadd(el);
         }
     }
 }
@@ -176,7 +158,7 @@ int Analyse(Args args, std::ostream& out) {
         ApplyParams(IniFile::parse(ReadFileBytes(PathFromUtf8(paramsFile), IniFile::kMaxFileSize)),
                     experiment);
     else if (host)
-        ApplyScenario(host->control().scenario(), experiment);
+        sim::ApplyScenarioData(host->control().scenario(), experiment);
 
     Transmitter tx(link.get());
     Receiver rx(nullptr);
