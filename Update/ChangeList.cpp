@@ -1,7 +1,7 @@
 #include "ChangeList.h"
 
-#include "common/Cp1251.h"
 #include "common/GeneralFormat.h"
+#include "common/TextDecoding.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,30 +9,6 @@
 namespace kestro::update {
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool IsValidUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        auto c = static_cast<unsigned char>(s[i]);
-        int n = c < 0x80                   ? 0
-                : (c >= 0xC2 && c <= 0xDF) ? 1
-                : (c & 0xF0) == 0xE0       ? 2
-                : (c >= 0xF0 && c <= 0xF4) ? 3
-                                           : -1;
-        if (n < 0 || s.size() - i <= static_cast<std::size_t>(n)) return false;
-        for (int k = 1; k <= n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += n + 1;
-    }
-    return true;
-}
 
 void AppendEscaped(std::string& out, std::string_view text) {
     for (char c : text) {
@@ -58,7 +34,7 @@ void AppendEscaped(std::string& out, std::string_view text) {
 } // namespace
 
 std::optional<double> ParseVersionNumber(std::string_view text) {
-    text = Trim(text);
+    text = TrimBlanks(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
     for (char c : text)
@@ -80,7 +56,7 @@ bool IsNewer(double candidate, double installed) {
 ChangeList ChangeList::parse(std::string_view text, double installed) {
     if (text.size() > kMaxChangeListSize) throw ChangeListError("update.txt is larger than 1 MiB");
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    std::string decoded = IsValidUtf8(text) ? std::string(text) : Cp1251ToUtf8(text);
+    std::string decoded = Utf8OrCp1251(text);
 
     ChangeList list;
     std::optional<double> current;
@@ -127,9 +103,9 @@ std::string ChangeList::html() const {
         AppendEscaped(out, "Версия: " + FormatVersion(b.version));
         out += "</span></b></p><ul style=\"margin-top:0px; margin-bottom:4px\">";
         for (const auto& l : b.lines) {
-            if (Trim(l).empty()) continue;
+            if (TrimBlanks(l).empty()) continue;
             out += "<li>";
-            AppendEscaped(out, Trim(l));
+            AppendEscaped(out, TrimBlanks(l));
             out += "</li>";
         }
         out += "</ul>";

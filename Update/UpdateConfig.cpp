@@ -1,7 +1,8 @@
 #include "UpdateConfig.h"
 
-#include "common/Cp1251.h"
+#include "common/AsciiCase.h"
 #include "common/FileIO.h"
+#include "common/TextDecoding.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,42 +12,6 @@
 namespace kestro::update {
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lx = (x >= 'A' && x <= 'Z') ? char(x - 'A' + 'a') : x;
-               auto ly = (y >= 'A' && y <= 'Z') ? char(y - 'A' + 'a') : y;
-               return lx == ly;
-           });
-}
-
-bool IsValidUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        auto c = static_cast<unsigned char>(s[i]);
-        int n = c < 0x80                   ? 0
-                : (c >= 0xC2 && c <= 0xDF) ? 1
-                : (c & 0xF0) == 0xE0       ? 2
-                : (c >= 0xF0 && c <= 0xF4) ? 3
-                                           : -1;
-        if (n < 0 || s.size() - i <= static_cast<std::size_t>(n)) return false;
-        for (int k = 1; k <= n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += n + 1;
-    }
-    return true;
-}
-
-std::string Text(std::string_view bytes) {
-    return IsValidUtf8(bytes) ? std::string(bytes) : Cp1251ToUtf8(bytes);
-}
 
 std::vector<std::string_view> Lines(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -73,22 +38,24 @@ std::string Join(const std::vector<std::string>& lines, std::string_view origina
 // The stored word of a server line, or nothing for other lines.
 std::optional<std::string_view> ServerWord(std::string_view line) {
     if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
-    auto t = Trim(line);
-    if (t.size() < 7 || !EqualNoCase(t.substr(0, 6), "server") || (t[6] != ' ' && t[6] != '\t'))
+    auto t = TrimBlanks(line);
+    if (t.size() < 7 || !EqualsIgnoringAsciiCase(t.substr(0, 6), "server") || (t[6] != ' ' && t[6] != '\t'))
         return std::nullopt;
-    return Trim(t.substr(7));
+    return TrimBlanks(t.substr(7));
 }
 
 std::optional<std::pair<std::string_view, std::string_view>> KeyValue(std::string_view line) {
     if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3); // a byte order mark is no part of a key
     auto eq = line.find('=');
     if (eq == std::string_view::npos) return std::nullopt;
-    return std::pair{Trim(line.substr(0, eq)), Trim(line.substr(eq + 1))};
+    return std::pair{TrimBlanks(line.substr(0, eq)), TrimBlanks(line.substr(eq + 1))};
 }
 
 // "true"/"yes"/"on" or a non-zero integer, as the settings of the original platform read.
 bool ParseBool(std::string_view v) {
-    if (EqualNoCase(v, "true") || EqualNoCase(v, "yes") || EqualNoCase(v, "on")) return true;
+    if (EqualsIgnoringAsciiCase(v, "true") || EqualsIgnoringAsciiCase(v, "yes") ||
+        EqualsIgnoringAsciiCase(v, "on"))
+        return true;
     long long n = 0;
     auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
     return ec == std::errc() && end == v.data() + v.size() && n != 0;
@@ -120,21 +87,21 @@ UpdateConfig UpdateConfig::parse(std::string_view text, std::uint8_t constant) {
         for (auto& ch : lower)
             if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
         if (!seen.insert(lower).second) continue;
-        if (EqualNoCase(key, "path"))
-            cfg.path = Text(value);
-        else if (EqualNoCase(key, "name"))
-            cfg.name = Text(value);
-        else if (EqualNoCase(key, "date")) {
+        if (EqualsIgnoringAsciiCase(key, "path"))
+            cfg.path = Utf8OrCp1251(value);
+        else if (EqualsIgnoringAsciiCase(key, "name"))
+            cfg.name = Utf8OrCp1251(value);
+        else if (EqualsIgnoringAsciiCase(key, "date")) {
             cfg.date = CheckDate::parse(value);
             if (!cfg.date && !value.empty())
                 cfg.problems.push_back("Update.config, строка " + std::to_string(lineNo) +
                                        ": дата последней проверки не читается");
-        } else if (EqualNoCase(key, "OnQuiet"))
+        } else if (EqualsIgnoringAsciiCase(key, "OnQuiet"))
             cfg.onQuiet = ParseBool(value);
-        else if (EqualNoCase(key, "publickey"))
+        else if (EqualsIgnoringAsciiCase(key, "publickey"))
             cfg.publicKey = std::string(value);
-        else if (EqualNoCase(key, "cafile"))
-            cfg.caFile = Text(value);
+        else if (EqualsIgnoringAsciiCase(key, "cafile"))
+            cfg.caFile = Utf8OrCp1251(value);
     }
     return cfg;
 }
@@ -163,7 +130,7 @@ std::string ConfigWithValue(std::string_view text, std::string_view key, std::st
     for (auto line : Lines(text)) {
         if (!done && !ServerWord(line)) {
             auto kv = KeyValue(line);
-            if (kv && EqualNoCase(kv->first, key)) {
+            if (kv && EqualsIgnoringAsciiCase(kv->first, key)) {
                 out.push_back(std::string(kv->first) + "=" + std::string(value));
                 done = true;
                 continue;
@@ -182,7 +149,7 @@ std::string ConfigWithServer(std::string_view text, const Server& server, std::u
     for (auto line : Lines(text)) {
         if (auto word = ServerWord(line)) {
             auto s = ParseServerWord(*word, constant, nullptr);
-            if (s && EqualNoCase(s->host, server.host) && s->port == server.port) {
+            if (s && EqualsIgnoringAsciiCase(s->host, server.host) && s->port == server.port) {
                 if (!done) out.push_back(newLine);
                 done = true;
                 continue;
@@ -201,7 +168,7 @@ std::string ConfigWithoutServer(std::string_view text, std::string_view host, st
     for (auto line : Lines(text)) {
         if (auto word = ServerWord(line)) {
             auto s = ParseServerWord(*word, constant, nullptr);
-            if (s && EqualNoCase(s->host, host)) {
+            if (s && EqualsIgnoringAsciiCase(s->host, host)) {
                 ++n;
                 continue;
             }

@@ -3,6 +3,7 @@
 #include "MethodsColumns.h"
 #include "common/FileIO.h"
 #include "common/Json.h"
+#include "common/TextDecoding.h"
 
 #include <charconv>
 #include <cmath>
@@ -10,15 +11,6 @@
 
 namespace kestro {
 namespace {
-
-std::string Trim(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r'))
-        ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r'))
-        --e;
-    return std::string(s.substr(b, e - b));
-}
 
 // Splits one CSV line; fields may be quoted with "" for a quote inside.
 std::vector<std::string> SplitCsv(std::string_view line) {
@@ -39,13 +31,13 @@ std::vector<std::string> SplitCsv(std::string_view line) {
         } else if (ch == '"') {
             quoted = true;
         } else if (ch == ',') {
-            out.push_back(Trim(cur));
+            out.push_back(std::string(TrimBlanks(cur)));
             cur.clear();
         } else {
             cur += ch;
         }
     }
-    out.push_back(Trim(cur));
+    out.push_back(std::string(TrimBlanks(cur)));
     return out;
 }
 
@@ -100,7 +92,7 @@ std::vector<RepeatabilityRow> ParseMethodsCsv(std::string_view text) {
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         ++lineNo;
-        const std::string trimmed = Trim(line);
+        const std::string trimmed(TrimBlanks(line));
         if (trimmed.empty() || trimmed[0] == '#') continue;
         const auto f = SplitCsv(line);
         const std::string where = "line " + std::to_string(lineNo) + ": ";

@@ -1,0 +1,24 @@
+#pragma once
+// Text files written by hand come as UTF-8 or as Windows-1251: what is not valid UTF-8 is read as
+// Windows-1251. Also the one blank trimming of the line-based readers.
+#include <string>
+#include <string_view>
+
+namespace kestro {
+
+// Well-formed UTF-8: no stray continuation bytes, no overlong two-byte forms, no lead above F4.
+bool IsValidUtf8(std::string_view s);
+
+// The bytes as UTF-8 text: unchanged when they are valid UTF-8, else decoded from Windows-1251.
+std::string Utf8OrCp1251(std::string_view bytes);
+
+// Without leading and trailing blanks, tabs and carriage returns.
+constexpr std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+} // namespace kestro
