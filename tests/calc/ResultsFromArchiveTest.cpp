@@ -4,6 +4,7 @@
 #include "archive/ArchiveStore.h"
 #include "calc/HeadlessResults.h"
 #include "common/FileIO.h"
+#include "calc_ui/CalcFixture.h"
 #include "curves/TestExperiment.h"
 #include "support/TempDir.h"
 
@@ -17,50 +18,6 @@ namespace {
 const std::filesystem::path kShippedTable =
     std::filesystem::path(KESTRO_TEST_FIXTURES) / "../../data/methods.csv";
 
-constexpr double kBlankHeight = 0.02, kAdditionRise = 0.5;
-double SampleHeight(int element, int channel) {
-    return (0.3 + 0.1 * element) * (1 + 0.01 * (channel - 2));
-}
-// Cadd 1 mg/l × Vadd 0.1 ml × Vmnt 10 ml / (Valc 10 ml × Mas 10 ml) = 0.01 per unit of the ratio.
-double ExpectedCx(int element, int channel) {
-    return 0.01 * (SampleHeight(element, channel) - kBlankHeight) / kAdditionRise;
-}
-
-void FillKinds(Experiment& e) {
-    e.method().CurMethod = FourElementMethod(3);
-    for (int c = 1; c <= 3; ++c) {
-        ChannelSet& ch = e.channel(c);
-        ch.UpdateScale();
-        ch.UpdateMarkers();
-        for (int kind : {kBlank, kSample, kAddition})
-            for (int r = 1; r <= 3; ++r) {
-                TCurve& curve = ch.curve(kind, r);
-                curve.SetVisible(true);
-                std::vector<GaussPeak> peaks;
-                for (int el = 0; el < 4; ++el) {
-                    double h = kind == kBlank    ? kBlankHeight
-                               : kind == kSample ? SampleHeight(el, c)
-                                                 : SampleHeight(el, c) + kAdditionRise;
-                    peaks.push_back({kElements[el].E, h * (1 + 0.002 * (r - 2)), 0.02});
-                }
-                FillCurve(
-                    curve, -1.2, 0.0, 399, [](double x) { return 0.3 + 0.2 * (x + 1.2); }, peaks);
-            }
-        ch.data.Valc = ch.data.Vmnt = ch.data.Mas = 10;
-        ch.data.Dim.set("мг/л");
-        for (int i = 0; i < 4; ++i) {
-            ch.data.Vadd[i] = 0.1;
-            ch.data.Cadd[i] = 1.0;
-        }
-        ch.menuRaz(kRazAllOn);
-        for (int k : {kBlank, kSample, kAddition}) {
-            ch.curve(k, 0).SetVisible(true);
-            ch.Average(k, true);
-        }
-        ch.AjustMarkers();
-    }
-}
-
 } // namespace
 
 TEST(ResultsFromArchive, ConcentrationsAndVerdictsOfASavedExperiment) {
@@ -71,7 +28,7 @@ TEST(ResultsFromArchive, ConcentrationsAndVerdictsOfASavedExperiment) {
     {
         MethodState ms;
         Experiment e(ms);
-        FillKinds(e);
+        FillCalcKinds(e);
         SaveToArchive(e, pf, archive, true); // the data stream, as the backup "Temp.dat" keeps it
     }
     MethodState ms;
