@@ -4,36 +4,16 @@
 #include "archive/EvaluationReport.h"
 #include "common/FileIO.h"
 #include "method/MethodConstants.h"
+#include "support/KestroCli.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
 
 using namespace kestro;
 using namespace kestro::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct CliRun {
-    int code;
-    std::string out;
-};
-
-CliRun Kestro(const std::string& args) {
-    std::string cmd = std::string(KESTRO_BIN_DIR) + "/kestro " + args + " 2>&1";
-    CliRun r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    int st = pclose(p);
-    r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
 
 std::string Quote(const fs::path& p) {
     return "'" + p.string() + "'";
@@ -136,7 +116,8 @@ TEST(ArchiveFixtureFile, ResultsOfTheStoredExperiment) {
     CliRun text = Kestro("evaluate " + Quote(p) + " --results");
     ASSERT_EQ(text.code, 0) << text.out;
     EXPECT_EQ(text.out.rfind("Элемент\tКанал A\tКанал B\tКанал C\tРезультат", 0), 0u) << text.out;
-    EXPECT_NE(text.out.find("Options: by addition, peak height, blank subtracted, mean curves"), std::string::npos);
+    EXPECT_NE(text.out.find("Options: by addition, peak height, blank subtracted, mean curves"),
+              std::string::npos);
     CliRun json = Kestro("evaluate " + Quote(p) + " --results --json --by standard");
     EXPECT_EQ(json.code, 0) << json.out;
     EXPECT_NE(json.out.find("\"method\": \"standard\""), std::string::npos) << json.out;

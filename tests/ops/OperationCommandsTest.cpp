@@ -1,36 +1,13 @@
 // kestro prepare and kestro wash against the built-in simulator, and their usage errors.
 #include "method/MethodFile.h"
+#include "support/KestroCli.h"
 #include "support/TempDir.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/wait.h>
 
 using namespace kestro;
-
-namespace {
-
-struct CliRun {
-    int code;
-    std::string out;
-};
-
-CliRun Kestro(const std::string& args) {
-    std::string cmd = std::string(KESTRO_BIN_DIR) + "/kestro " + args + " 2>&1";
-    CliRun r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    int st = pclose(p);
-    r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
-} // namespace
+using namespace kestro::test;
 
 TEST(OperationCommands, PreparationOnTheSimulatorCountsDownToTheEnd) {
     CliRun r = Kestro("prepare --current 5 --channel B --time 4 --level 2 --stir --three --speed 40");

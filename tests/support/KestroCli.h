@@ -1,0 +1,29 @@
+#pragma once
+// Runs the built "kestro" command line with its output and errors together, as a user sees them.
+// KESTRO_BIN_DIR is defined for every test program.
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace kestro::test {
+
+struct CliRun {
+    int code;
+    std::string out;
+};
+
+inline CliRun Kestro(const std::string& args) {
+    const std::string cmd = std::string(KESTRO_BIN_DIR) + "/kestro " + args + " 2>&1";
+    CliRun r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        r.out.append(buf, n);
+    const int st = pclose(p);
+    r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+} // namespace kestro::test
