@@ -14,6 +14,20 @@
 using namespace kestro;
 using namespace kestro::test;
 
+namespace {
+
+// A sample run whose link the instrument drops once the first repetition's sweep is in.
+bool DropLinkAfterFirstSweep(Bench& b) {
+    b.method.CurMethod.Etaps[1].T = 3;
+    b.host.control().applyKind(2);
+    QSignalSpy backups(&b.run, &MeasurementRun::backupWritten);
+    if (!b.run.start(2) || !backups.wait(60000)) return false;
+    b.link.dropFromPeer();
+    return QTest::qWaitFor([&b] { return !b.link.isOpen(); }, 5000);
+}
+
+} // namespace
+
 class RunVariantsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -31,15 +45,8 @@ private slots:
 
     void aDroppedLinkKeepsTheFinishedSweeps() {
         Bench b(2);
-        b.method.CurMethod.Etaps[1].T = 3;
-        b.host.control().applyKind(2);
-        QSignalSpy backups(&b.run, &MeasurementRun::backupWritten);
         QSignalSpy noAnswer(&b.run, &MeasurementRun::noAnswer);
-        QVERIFY(b.run.start(2));
-        QVERIFY(backups.wait(60000)); // the first repetition's sweep is in
-        b.link.dropFromPeer();
-        QTRY_VERIFY(!b.link.isOpen());
-
+        QVERIFY(DropLinkAfterFirstSweep(b));
         // The run notices through the silence; Retry on a dead link asks again instead of hanging.
         QVERIFY(noAnswer.wait(10000));
         b.run.retryAfterNoAnswer();
@@ -61,13 +68,8 @@ private slots:
 
     void aDroppedLinkCancelledKeepsTheSweepInTheWindows() {
         Bench b(2);
-        b.method.CurMethod.Etaps[1].T = 3;
-        b.host.control().applyKind(2);
-        QSignalSpy backups(&b.run, &MeasurementRun::backupWritten);
         QSignalSpy noAnswer(&b.run, &MeasurementRun::noAnswer);
-        QVERIFY(b.run.start(2));
-        QVERIFY(backups.wait(60000));
-        b.link.dropFromPeer();
+        QVERIFY(DropLinkAfterFirstSweep(b));
         QVERIFY(noAnswer.wait(10000));
         b.run.cancelAfterNoAnswer();
         QVERIFY(!b.run.busy());
