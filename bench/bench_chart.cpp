@@ -77,18 +77,32 @@ void BM_RedrawThreeChannelWindowsWhileMarking(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawThreeChannelWindowsWhileMarking)->Unit(benchmark::kMillisecond);
 
+// What the release of a drag does: the Cd marker moves 20 mV one way or back, every shown curve
+// is evaluated again.
+class MarkerDrag {
+public:
+    explicit MarkerDrag(ChannelSet& set)
+        : set_(set), m_(set.markers()[1]), l_(m_.LeftCrop()), r_(m_.RightCrop()) {}
+    void release() {
+        const double d = flip_ ? 0.0 : 0.02;
+        flip_ = !flip_;
+        m_.SetCrops(l_ + d, r_ + d);
+        set_.CropChanged();
+    }
+
+private:
+    ChannelSet& set_;
+    TMarker& m_;
+    double l_, r_;
+    bool flip_ = false;
+};
+
 void BM_ReEvaluationAfterMarkerDrag(benchmark::State& state) {
     Workstation w;
     ChannelSet& set = *w.sets[0];
-    TMarker& m = set.markers()[1];
-    const double l = m.LeftCrop(), r = m.RightCrop();
-    bool flip = false;
+    MarkerDrag drag(set);
     for (auto _ : state) {
-        // What the release of a drag does: new crops, every shown curve evaluated again.
-        const double d = flip ? 0.0 : 0.02;
-        flip = !flip;
-        m.SetCrops(l + d, r + d);
-        set.CropChanged();
+        drag.release();
         benchmark::DoNotOptimize(set.curve(kSample, 0).Peaks[1].I);
     }
 }
@@ -96,15 +110,9 @@ BENCHMARK(BM_ReEvaluationAfterMarkerDrag)->Unit(benchmark::kMillisecond);
 
 void BM_ReEvaluationAndRedrawAfterMarkerDrag(benchmark::State& state) {
     Workstation w;
-    ChannelSet& set = *w.sets[0];
-    TMarker& m = set.markers()[1];
-    const double l = m.LeftCrop(), r = m.RightCrop();
-    bool flip = false;
+    MarkerDrag drag(*w.sets[0]);
     for (auto _ : state) {
-        const double d = flip ? 0.0 : 0.02;
-        flip = !flip;
-        m.SetCrops(l + d, r + d);
-        set.CropChanged();
+        drag.release();
         w.forms[0]->redrawCurves();
     }
 }
