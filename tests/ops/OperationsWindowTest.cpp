@@ -1,10 +1,6 @@
 // The washing, preparation and service run windows in the main window, driven like a user
 // would, against the simulator over an in-process link.
-#include "Simulator/drivers/SimInProcess.h"
-#include "Simulator/drivers/SimulatorHost.h"
 #include "common/IniFile.h"
-#include "instrument/InProcessLink.h"
-#include "method/MethodFile.h"
 #include "run/ui/ElectrTimer.h"
 #include "run/ui/FormRun.h"
 #include "run/ui/OperationsController.h"
@@ -12,9 +8,8 @@
 #include "run/ui/RunController.h"
 #include "run/ui/Treatment.h"
 #include "shell/FormStorage.h"
-#include "shell/ui/MainForm.h"
 #include "support/HexText.h"
-#include "support/TempDir.h"
+#include "support/MainWindowBench.h"
 #include "support/TestMethods.h"
 
 #include <QButtonGroup>
@@ -42,38 +37,22 @@ TMethodRec ShortMethod() {
     return m;
 }
 
-struct Fixture {
-    test::TempDir dir;
-    WorkstationSession session{ProgramFolder(dir.path())};
-    ScriptedPrompts prompts;
-    std::unique_ptr<MainForm> form;
-    sim::SimulatorHost host{3};
-    InProcessLink link;
-    sim::SimInProcess simEnd{&host, &link};
+struct Fixture : test::MainWindowBench {
     std::unique_ptr<RunController> run;
     std::unique_ptr<OperationsController> ops;
     std::vector<std::uint8_t> sent;
 
     Fixture() {
-        std::filesystem::create_directories(session.folder().defaultMethodPath().parent_path());
-        WriteMethodFile(session.folder().defaultMethodPath(), ShortMethod());
-        dir.write("SETTINGS.INI", "[Default]\r\nWarnings=0\r\n");
-        session.create();
-        form = std::make_unique<MainForm>(session, prompts, MainFormOptions{});
-        form->firstShow();
+        start(ShortMethod(), 0, 20);
         session.method().Extra.WashTime = 30;
         session.method().Extra.WashVibr = 0;
-        host.setSpeed(20);
-        host.control().execute("noise 0");
         run = std::make_unique<RunController>(*form, form->experiment(), session, prompts, &link);
         ops = std::make_unique<OperationsController>(*form, *run, session, prompts, &link);
         QObject::connect(&run->transmitter(), &Transmitter::byteWritten,
                          [this](quint8 b, qint64) { sent.push_back(b); });
-        link.open();
-        QTRY_VERIFY_WITH_TIMEOUT(link.isOpen(), 2000);
+        QVERIFY(openLink());
         QTest::qWait(30);
     }
-    QAction* action(const char* name) { return form->actions()[name]; }
     bool headButtonsEnabled() { return action("a_LiftUp")->isEnabled() && action("a_LiftDown")->isEnabled(); }
     bool settled() {
         return QTest::qWaitFor([this] { return !run->transmitter().busy(); }, 5000);

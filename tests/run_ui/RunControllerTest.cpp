@@ -1,14 +1,9 @@
 // The run from the main window: the start actions with their questions, the progress panel and
 // the running layout, Esc, and the time-out box, against the simulator over an in-process link.
 #include "run/ui/RunController.h"
-#include "Simulator/drivers/SimInProcess.h"
-#include "Simulator/drivers/SimulatorHost.h"
 #include "common/FileIO.h"
-#include "instrument/InProcessLink.h"
-#include "method/MethodFile.h"
 #include "run/ui/ProgressPanel.h"
-#include "shell/ui/MainForm.h"
-#include "support/TempDir.h"
+#include "support/MainWindowBench.h"
 #include "support/TestMethods.h"
 
 #include <QMenuBar>
@@ -30,33 +25,16 @@ TMethodRec ShortMethod() {
     return m;
 }
 
-struct Fixture {
-    test::TempDir dir;
-    WorkstationSession session{ProgramFolder(dir.path())};
-    ScriptedPrompts prompts;
-    std::unique_ptr<MainForm> form;
-    sim::SimulatorHost host{3};
-    InProcessLink link;
-    sim::SimInProcess simEnd{&host, &link};
+struct Fixture : test::MainWindowBench {
     std::unique_ptr<RunController> controller;
 
-    explicit Fixture(int warnings = 0, bool connect = true) { init(warnings, connect); }
-    void init(int warnings, bool connect) {
-        std::filesystem::create_directories(session.folder().defaultMethodPath().parent_path());
-        WriteMethodFile(session.folder().defaultMethodPath(), ShortMethod());
-        dir.write("SETTINGS.INI", "[Default]\r\nWarnings=" + std::to_string(warnings) + "\r\n");
-        session.create();
-        form = std::make_unique<MainForm>(session, prompts, MainFormOptions{});
-        form->firstShow();
-        host.setSpeed(10);
-        host.control().execute("noise 0");
+    explicit Fixture(int warnings = 0, bool linked = true) { init(warnings, linked); }
+    void init(int warnings, bool linked) {
+        start(ShortMethod(), warnings, 10);
         controller = std::make_unique<RunController>(*form, form->experiment(), session, prompts, &link);
         QObject::connect(&controller->run(), &MeasurementRun::kindStarted,
                          [this](int k) { host.control().applyKind(k); });
-        if (connect) {
-            link.open();
-            QTRY_VERIFY_WITH_TIMEOUT(link.isOpen(), 2000);
-        }
+        if (linked) QVERIFY(openLink());
     }
     QStringList visibleMenus() const {
         QStringList t;
