@@ -21,14 +21,6 @@ struct FileClose {
 using Archive = std::unique_ptr<zip_t, ArchiveClose>;
 using EntryFile = std::unique_ptr<zip_file_t, FileClose>;
 
-std::string ZipErrorText(int code) {
-    zip_error_t e;
-    zip_error_init_with_code(&e, code);
-    std::string text = zip_error_strerror(&e);
-    zip_error_fini(&e);
-    return text;
-}
-
 std::vector<PackageEntry> CheckEntries(zip_t* zip, const PackageLimits& limits) {
     zip_int64_t count = zip_get_num_entries(zip, 0);
     if (count < 0) throw PackageError("the package's entries cannot be read");
@@ -106,7 +98,10 @@ void WriteEntry(zip_t* zip, const PackageEntry& e, const std::filesystem::path& 
 
 } // namespace
 
-std::vector<PackageEntry> ListPackage(std::string_view zipBytes, const PackageLimits& limits) {
+namespace {
+
+// The zip held in memory; the bytes must outlive the archive.
+Archive OpenArchive(std::string_view zipBytes) {
     zip_error_t err;
     zip_error_init(&err);
     zip_source_t* src = zip_source_buffer_create(zipBytes.data(), zipBytes.size(), 0, &err);
@@ -122,14 +117,30 @@ std::vector<PackageEntry> ListPackage(std::string_view zipBytes, const PackageLi
         throw PackageError("the package is not a readable zip file: " + text);
     }
     zip_error_fini(&err);
+    return zip;
+}
+
+} // namespace
+
+std::vector<PackageEntry> ListPackage(std::string_view zipBytes, const PackageLimits& limits) {
+    Archive zip = OpenArchive(zipBytes);
     return CheckEntries(zip.get(), limits);
 }
 
 std::size_t ExtractPackage(const std::filesystem::path& zipFile, const std::filesystem::path& target,
                            const PackageLimits& limits) {
-    int code = 0;
-    Archive zip(zip_open(zipFile.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
-    if (!zip) throw PackageError("the package is not a readable zip file: " + ZipErrorText(code));
+    std::string bytes;
+    try {
+        bytes = ReadFileBytes(zipFile);
+    } catch (const FileError& e) {
+        throw PackageError(std::string("the package is not a readable zip file: ") + e.what());
+    }
+    return ExtractPackage(std::string_view(bytes), target, limits);
+}
+
+std::size_t ExtractPackage(std::string_view zipBytes, const std::filesystem::path& target,
+                           const PackageLimits& limits) {
+    Archive zip = OpenArchive(zipBytes);
     auto entries = CheckEntries(zip.get(), limits);
     std::error_code ec;
     std::filesystem::create_directories(target, ec);

@@ -34,8 +34,12 @@ struct PackageEntry {
 
 // The checked entries of a zip held in memory. Throws PackageError.
 std::vector<PackageEntry> ListPackage(std::string_view zipBytes, const PackageLimits& limits = {});
-// Extracts the zip file into `target` (created when missing). Returns the number of files
-// written. Throws PackageError; nothing is written when an entry is refused.
+// Extracts the zip held in memory into `target` (created when missing): the bytes whose signature
+// was checked are the bytes unpacked. Returns the number of files written. Throws PackageError;
+// nothing is written when an entry is refused.
+std::size_t ExtractPackage(std::string_view zipBytes, const std::filesystem::path& target,
+                           const PackageLimits& limits = {});
+// The same for a zip file.
 std::size_t ExtractPackage(const std::filesystem::path& zipFile, const std::filesystem::path& target,
                            const PackageLimits& limits = {});
 

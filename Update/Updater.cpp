@@ -89,15 +89,9 @@ bool Updater::checkServer(const Server& server) {
     ftp.setPump([this] { ui_.pump(); });
     const fs::path txt = staging_ / kChangeListFile;
     RemoveFile(txt); // a stale copy must not be continued
-    std::string text;
-    try {
-        ftp.download(config_.path, kChangeListFile, txt, false, kMaxChangeListSize);
-        text = ReadFileBytes(txt, kMaxChangeListSize);
-    } catch (const std::exception& e) {
-        EmptyFolder(staging_);
-        fail(e.what());
-        return false;
-    }
+    // A failed download or read goes to the server loop, which empties the staging folder.
+    ftp.download(config_.path, kChangeListFile, txt, false, kMaxChangeListSize);
+    const std::string text = ReadFileBytes(txt, kMaxChangeListSize);
 
     ChangeList list;
     try {
@@ -111,13 +105,7 @@ bool Updater::checkServer(const Server& server) {
     if (list.newest && *list.newest > 0) {
         if (words_.force) ui_.setProgressText(texts::kFound);
         if (!stagePackage(ftp)) return false;
-        try {
-            WriteVersionFile(staging_ / kVersionFileName, *list.newest);
-        } catch (const FileError& e) {
-            EmptyFolder(staging_);
-            fail(e.what());
-            return false;
-        }
+        WriteVersionFile(staging_ / kVersionFileName, *list.newest);
         RemoveFile(txt);
         if (words_.force) {
             ui_.setProgressText(texts::kUpdatedPrefix + FormatVersion(*list.newest));
@@ -144,15 +132,15 @@ bool Updater::checkServer(const Server& server) {
     return true;
 }
 
-bool Updater::packageSignatureValid(std::string* why) {
+std::optional<std::string> Updater::verifiedPackage(std::string* why) {
     try {
         auto package = ReadFileBytes(staging_ / kPackageFile, kMaxPackageSize);
         auto signature = ReadFileBytes(staging_ / kSignatureFile, kMaxSignatureSize);
-        return VerifySignature(config_.publicKey, package, signature, why);
+        if (VerifySignature(config_.publicKey, package, signature, why)) return package;
     } catch (const FileError& e) {
         *why = e.what();
-        return false;
     }
+    return std::nullopt;
 }
 
 bool Updater::stagePackage(FtpClient& ftp) {
@@ -163,25 +151,19 @@ bool Updater::stagePackage(FtpClient& ftp) {
         fail(texts::kNoPublicKey);
         return false;
     }
+    // Download failures go to the server loop, which empties the staging folder.
     std::string why;
-    bool valid = false;
-    try {
-        auto got = ftp.download(config_.path, kPackageFile, zip, true, kMaxPackageSize);
-        RemoveFile(sig);
-        ftp.download(config_.path, kSignatureFile, sig, false, kMaxSignatureSize);
-        valid = packageSignatureValid(&why);
-        if (!valid && got.resumed) {
-            // The continued part may belong to an older package: fetch it whole once more.
-            RemoveFile(zip);
-            ftp.download(config_.path, kPackageFile, zip, false, kMaxPackageSize);
-            valid = packageSignatureValid(&why);
-        }
-    } catch (const FtpError& e) {
-        EmptyFolder(staging_);
-        fail(e.what());
-        return false;
+    auto got = ftp.download(config_.path, kPackageFile, zip, true, kMaxPackageSize);
+    RemoveFile(sig);
+    ftp.download(config_.path, kSignatureFile, sig, false, kMaxSignatureSize);
+    std::optional<std::string> package = verifiedPackage(&why);
+    if (!package && got.resumed) {
+        // The continued part may belong to an older package: fetch it whole once more.
+        RemoveFile(zip);
+        ftp.download(config_.path, kPackageFile, zip, false, kMaxPackageSize);
+        package = verifiedPackage(&why);
     }
-    if (!valid) {
+    if (!package) {
         EmptyFolder(staging_);
         fail(ftp.where() + ": " + texts::kBadSignature + " (" + why + ")");
         return false;
@@ -189,7 +171,7 @@ bool Updater::stagePackage(FtpClient& ftp) {
     try {
         PackageLimits limits;
         limits.reserved = {kPackageFile, kSignatureFile, kChangeListFile};
-        ExtractPackage(zip, staging_, limits);
+        ExtractPackage(std::string_view(*package), staging_, limits);
     } catch (const PackageError& e) {
         EmptyFolder(staging_);
         fail(ftp.where() + ": " + e.what());

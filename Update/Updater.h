@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,8 @@ public:
 private:
     bool checkServer(const Server& server);
     bool stagePackage(FtpClient& ftp);
-    bool packageSignatureValid(std::string* why);
+    // The staged package when its signature is good; else nothing, with the reason in `why`.
+    std::optional<std::string> verifiedPackage(std::string* why);
     void install();
     void fail(std::string problem);
 
