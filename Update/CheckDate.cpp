@@ -1,5 +1,7 @@
 #include "CheckDate.h"
 
+#include "common/TextDecoding.h"
+
 #include <charconv>
 #include <cstdio>
 #include <vector>
@@ -40,10 +42,7 @@ bool CheckDate::valid() const {
 }
 
 std::optional<CheckDate> CheckDate::parse(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
+    text = TrimBlanks(text);
     CheckDate d;
     bool ok = false;
     if (text.find('-') != std::string_view::npos) {

@@ -1,17 +1,17 @@
 #include "CommandWords.h"
 
+#include "common/AsciiCase.h"
+
 namespace kestro::update {
 
 CommandWords CommandWords::parse(const std::vector<std::string>& args) {
     CommandWords w;
-    for (auto word : args) {
-        for (auto& c : word)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (word == "CHECK")
+    for (const auto& word : args) {
+        if (EqualsIgnoringAsciiCase(word, "check"))
             w.check = true;
-        else if (word == "FORCE")
+        else if (EqualsIgnoringAsciiCase(word, "force"))
             w.force = true;
-        else if (word == "UPDATE")
+        else if (EqualsIgnoringAsciiCase(word, "update"))
             w.update = true;
     }
     return w;

@@ -1,5 +1,7 @@
 #include "UpdateConfig.h"
 
+#include "UpdateTexts.h"
+
 #include "common/AsciiCase.h"
 #include "common/FileIO.h"
 #include "common/TextDecoding.h"
@@ -84,8 +86,7 @@ UpdateConfig UpdateConfig::parse(std::string_view text, std::uint8_t constant) {
         auto [key, value] = *kv;
         // The first line of a key counts, as for the editing below.
         std::string lower(key);
-        for (auto& ch : lower)
-            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+        std::ranges::transform(lower, lower.begin(), AsciiLower);
         if (!seen.insert(lower).second) continue;
         if (EqualsIgnoringAsciiCase(key, "path"))
             cfg.path = Utf8OrCp1251(value);
@@ -118,7 +119,7 @@ UpdateConfig UpdateConfig::load(const std::filesystem::path& file, std::uint8_t 
     auto bytes = TryReadFileBytes(file, kMaxConfigSize);
     if (!bytes) {
         UpdateConfig cfg;
-        cfg.problems.push_back("Не найден файл настроек Update.config");
+        cfg.problems.push_back(texts::kNoConfig);
         return cfg;
     }
     return parse(*bytes, constant);

@@ -1,5 +1,7 @@
 #include "DeviceNames.h"
 
+#include "common/AsciiCase.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -7,10 +9,6 @@
 namespace kestro {
 
 namespace {
-
-char Fold(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // Whole-name integer in the 32-bit range, with an optional sign (as the original conversion).
 bool ReadsAsInteger(std::string_view s) {
@@ -43,13 +41,13 @@ std::string DisplayNumber(std::string_view name, bool originalName) {
 bool NameMatchesFilter(std::string_view name, std::string_view filter) {
     if (filter.empty()) return true;
     auto it = std::search(name.begin(), name.end(), filter.begin(), filter.end(),
-                          [](char a, char b) { return Fold(a) == Fold(b); });
+                          [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
     return it != name.end();
 }
 
 bool NameLess(std::string_view a, std::string_view b) {
     auto ca = [](char x, char y) {
-        return static_cast<unsigned char>(Fold(x)) < static_cast<unsigned char>(Fold(y));
+        return static_cast<unsigned char>(AsciiLower(x)) < static_cast<unsigned char>(AsciiLower(y));
     };
     if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), ca)) return true;
     if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), ca)) return false;
