@@ -280,20 +280,26 @@ QToolButton* TChartForm::button(const QString& name) const {
 // ---- mirroring the model ----
 
 void TChartForm::refresh() {
+    // The curves are mirrored once: the automatic scale reads them, the redraw shows them.
+    plotter_->sync();
     syncAxes();
     syncButtons();
     syncKindStrip();
-    redrawCurves();
+    finishRedraw();
 }
 
 void TChartForm::redrawCurves() {
     plotter_->sync();
+    finishRedraw();
+}
+
+void TChartForm::finishRedraw() {
     table_->updateData();
     table_->setVisible(set_.tableShown);
     plot_->setBackground(FromTColor(set_.chartBackground));
     plot_->axisRect()->setBackground(FromTColor(set_.chartBackground));
+    // Replots at once; the markers follow in the afterReplot handler.
     plot_->replot(QCustomPlot::rpQueuedRefresh);
-    syncMarkers();
 }
 
 void TChartForm::syncAxes() {
@@ -311,7 +317,7 @@ void TChartForm::syncAxes() {
     const AxisState& l = set_.leftAxis;
     plot_->yAxis->setLabel(QString::fromStdString(l.title));
     if (l.automatic) {
-        plotter_->sync();
+        // The automatic scale spans the visible series as last mirrored from the model.
         bool found = false;
         QCPRange r;
         for (int i = 0; i < plot_->plottableCount(); ++i) {

@@ -91,6 +91,7 @@ private:
     void buildToolBar();
     void buildKindStrip();
     void syncAxes();
+    void finishRedraw();
     void syncMarkers();
     void syncButtons();
     void syncKindStrip();
