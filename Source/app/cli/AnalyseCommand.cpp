@@ -2,16 +2,12 @@
 // the instrument (or the built-in simulator), the experiment is saved as an archive and the result
 // table printed.
 #include "CliCommand.h"
+#include "InstrumentEnd.h"
 #include "ResultsReport.h"
-#include "Simulator/drivers/SimInProcess.h"
-#include "Simulator/drivers/SimulatorHost.h"
 #include "Simulator/model/ScenarioData.h"
 #include "archive/ArchiveStore.h"
 #include "common/FileIO.h"
 #include "common/IniFile.h"
-#include "instrument/InProcessLink.h"
-#include "instrument/SerialLink.h"
-#include "instrument/TcpLink.h"
 #include "method/MethodFile.h"
 #include "method/MethodHelpers.h"
 #include "run/MeasurementRun.h"
@@ -78,16 +74,6 @@ void ApplyParams(const IniFile& ini, Experiment& e) {
     }
 }
 
-bool WaitFor(QObject* sender, const char* signal, int timeoutMs) {
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
-    QObject::connect(sender, signal, &loop, SLOT(quit()));
-    timer.start(timeoutMs);
-    return loop.exec() == 0;
-}
-
 int Analyse(Args args, std::ostream& out) {
     const std::string methodFile = TakeOption(args, "--method");
     std::string instrument = TakeOption(args, "--instrument");
@@ -128,11 +114,9 @@ int Analyse(Args args, std::ostream& out) {
         ch.UpdateMarkers();
     }
 
-    std::unique_ptr<sim::SimulatorHost> host;
-    std::unique_ptr<Link> link;
-    std::unique_ptr<sim::SimInProcess> simEnd;
-    if (instrument == "sim") {
-        host = std::make_unique<sim::SimulatorHost>(seedText.empty() ? 1 : std::stoull(seedText));
+    InstrumentEnd inst(instrument, seedText.empty() ? 1 : std::stoull(seedText));
+    sim::SimulatorHost* host = inst.host.get();
+    if (host) {
         if (!speedText.empty()) host->setSpeed(std::stod(speedText));
         auto check = [&](const std::string& cmd) {
             std::string answer = host->control().execute(cmd);
@@ -140,19 +124,8 @@ int Analyse(Args args, std::ostream& out) {
         };
         if (!truth.empty()) check("truth " + truth);
         if (!noise.empty()) check("noise " + noise);
-        auto inproc = std::make_unique<InProcessLink>();
-        simEnd = std::make_unique<sim::SimInProcess>(host.get(), inproc.get());
-        link = std::move(inproc);
-    } else if (instrument.rfind("tcp:", 0) == 0) {
-        auto colon = instrument.rfind(':');
-        if (colon <= 4) throw UsageError("--instrument tcp:HOST:PORT");
-        link = std::make_unique<TcpLink>(QString::fromStdString(instrument.substr(4, colon - 4)),
-                                         static_cast<quint16>(std::stoi(instrument.substr(colon + 1))));
-    } else if (instrument.rfind("serial:", 0) == 0) {
-        link = std::make_unique<SerialLink>(QString::fromStdString(instrument.substr(7)));
-    } else {
-        throw UsageError("--instrument takes sim, tcp:HOST:PORT or serial:PATH");
     }
+    Link* link = inst.link.get();
 
     if (!paramsFile.empty())
         ApplyParams(IniFile::parse(ReadFileBytes(PathFromUtf8(paramsFile), IniFile::kMaxFileSize)),
@@ -160,16 +133,11 @@ int Analyse(Args args, std::ostream& out) {
     else if (host)
         sim::ApplyScenarioData(host->control().scenario(), experiment);
 
-    Transmitter tx(link.get());
+    Transmitter tx(link);
     Receiver rx(nullptr);
-    rx.setLink(link.get());
+    rx.setLink(link);
     MeasurementRun run(experiment, tx, rx, folder);
-    QString linkError;
-    QObject::connect(link.get(), &Link::errorOccurred, [&linkError](const QString& m) { linkError = m; });
-    link->open();
-    if (!link->isOpen() && !WaitFor(link.get(), SIGNAL(opened()), 10000))
-        throw std::runtime_error("cannot open the link to the instrument" +
-                                 (linkError.isEmpty() ? std::string() : ": " + linkError.toStdString()));
+    inst.open();
     bool failed = false;
     QObject::connect(&run, &MeasurementRun::noAnswer, [&run, &failed] {
         failed = true;

@@ -1,12 +1,8 @@
 // kestro prepare / kestro wash: the electrode preparation and the washing of the cells without
 // windows, on the instrument or the built-in simulator, with the same engine as the workstation.
 #include "CliCommand.h"
-#include "Simulator/drivers/SimInProcess.h"
-#include "Simulator/drivers/SimulatorHost.h"
+#include "InstrumentEnd.h"
 #include "common/FileIO.h"
-#include "instrument/InProcessLink.h"
-#include "instrument/SerialLink.h"
-#include "instrument/TcpLink.h"
 #include "method/MethodFile.h"
 #include "method/MethodHelpers.h"
 #include "run/OperationRules.h"
@@ -36,60 +32,21 @@ int WholeNumber(const std::string& text, const std::string& what, int lo, int hi
     return v;
 }
 
-// The instrument end: the simulator in this process, or a real link.
-struct Instrument {
-    std::unique_ptr<sim::SimulatorHost> host;
-    std::unique_ptr<sim::SimInProcess> simEnd;
-    std::unique_ptr<Link> link;
-
-    Instrument(const std::string& address, const std::string& speed) {
-        if (address.empty() || address == "sim") {
-            host = std::make_unique<sim::SimulatorHost>(1);
-            if (!speed.empty()) {
-                double s = 0;
-                try {
-                    s = std::stod(speed);
-                } catch (const std::exception&) {
-                    s = 0;
-                }
-                if (!(s > 0 && s <= 1000)) throw UsageError("--speed must lie within 0..1000");
-                host->setSpeed(s);
-            }
-            auto inproc = std::make_unique<InProcessLink>();
-            simEnd = std::make_unique<sim::SimInProcess>(host.get(), inproc.get());
-            link = std::move(inproc);
-        } else if (address.rfind("tcp:", 0) == 0) {
-            const auto colon = address.rfind(':');
-            if (colon <= 4) throw UsageError("--instrument tcp:HOST:PORT");
-            link = std::make_unique<TcpLink>(
-                QString::fromStdString(address.substr(4, colon - 4)),
-                static_cast<quint16>(WholeNumber(address.substr(colon + 1), "port", 1, 65535)));
-        } else if (address.rfind("serial:", 0) == 0) {
-            link = std::make_unique<SerialLink>(QString::fromStdString(address.substr(7)));
-        } else {
-            throw UsageError("--instrument takes sim, tcp:HOST:PORT or serial:PATH");
+// The instrument end; with the simulator, at `speed` times real time (0..1000).
+InstrumentEnd OpenInstrument(const std::string& address, const std::string& speed) {
+    InstrumentEnd inst(address, 1);
+    if (inst.host && !speed.empty()) {
+        double v = 0;
+        try {
+            v = std::stod(speed);
+        } catch (const std::exception&) {
+            v = 0;
         }
+        if (!(v > 0 && v <= 1000)) throw UsageError("--speed must lie within 0..1000");
+        inst.host->setSpeed(v);
     }
-
-    void open() {
-        QString error;
-        QObject::connect(link.get(), &Link::errorOccurred, [&error](const QString& m) { error = m; });
-        link->open();
-        if (!link->isOpen()) {
-            QEventLoop loop;
-            QTimer limit;
-            limit.setSingleShot(true);
-            QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-            QObject::connect(link.get(), &Link::opened, &loop, &QEventLoop::quit);
-            QObject::connect(link.get(), &Link::errorOccurred, &loop, &QEventLoop::quit);
-            limit.start(10000);
-            loop.exec();
-        }
-        if (!link->isOpen())
-            throw std::runtime_error("cannot open the link to the instrument" +
-                                     (error.isEmpty() ? std::string() : ": " + error.toStdString()));
-    }
-};
+    return inst;
+}
 
 // Waits until the transmit queue has sent everything (the closing reset included).
 void Drain(Transmitter& tx) {
@@ -132,7 +89,7 @@ int Prepare(Args args, std::ostream& out) {
     RejectUnknownOptions(args);
     if (!args.empty()) throw UsageError("unexpected argument \"" + args[0] + "\"");
 
-    Instrument inst(address, speed);
+    InstrumentEnd inst = OpenInstrument(address, speed);
     Transmitter tx(inst.link.get());
     Receiver rx(nullptr);
     rx.setLink(inst.link.get());
@@ -179,7 +136,7 @@ int Wash(Args args, std::ostream& out) {
     if (!seconds.empty()) method.Extra.WashTime = WholeNumber(seconds, "--time", 1, 65535);
     if (!level.empty()) method.Extra.WashVibr = WholeNumber(level, "--level", 0, 9);
 
-    Instrument inst(address, speed);
+    InstrumentEnd inst = OpenInstrument(address, speed);
     Transmitter tx(inst.link.get());
     InstrumentBusy busy;
     Washing w(busy, tx, method);
