@@ -36,7 +36,6 @@ public:
     void cancel();
 
     bool busy() const { return !queue_.empty(); }
-    std::size_t pending() const { return queue_.size(); }
 
 signals:
     void byteWritten(quint8 b, qint64 msSinceStart);

@@ -42,13 +42,9 @@ public:
     int shakerStage() const { return shakerStage_; }
     bool runActive() const { return rx_.parser().state().RunActive; }
     bool sweepActive() const { return rx_.parser().state().SweepActive; }
-    bool holdPhase() const { return holdPhase_; }
-    bool reversePass() const { return reversePass_; }
     int curType() const { return curType_; }
-    int curRep() const { return curRep_; }
     int curEtap() const { return curEtap_; }
     bool skipEnabled() const { return skipEnabled_; }
-    std::size_t queuedPoints() const { return queue_.size(); }
 
     // Starts a run of kind k (steps after the parameter dialog and the overwrite question).
     // Nothing happens while the instrument is busy. False when nothing was started.

@@ -29,7 +29,6 @@ public:
     bool start();
     // The washing ends once this many seconds have passed ("Время, сек").
     void setLimit(int seconds) { limit_ = seconds; }
-    int limit() const { return limit_; }
     // "Вибрация" changed during the washing: a level above 0 goes to the instrument at once.
     void setShaker(int level);
     // Whole seconds since the washing command went out (0 before).

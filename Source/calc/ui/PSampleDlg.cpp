@@ -44,11 +44,6 @@ void TPSampleDlg::DimBoxChange(int index) {
     if (QTableWidgetItem* label = Grid->item(3, 0)) label->setText(QString::fromStdString(grid_.cell(0, 3)));
 }
 
-std::string TPSampleDlg::chosenDim() const {
-    const int i = DimBox->currentIndex();
-    return i >= 0 && i < static_cast<int>(kDimItems.size()) ? kDimItems[static_cast<std::size_t>(i)] : "";
-}
-
 void TPSampleDlg::fitGeometry() {
     Grid->setFixedWidth(kGridWidth);
     for (int c = 1; c <= 3; ++c)

@@ -14,7 +14,6 @@ public:
 
     QComboBox* dimBox() const { return DimBox; }
     // The unit text chosen in the box ("" when none).
-    std::string chosenDim() const;
 
 protected:
     ParamsGrid buildGrid() override;

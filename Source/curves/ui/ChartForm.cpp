@@ -391,7 +391,6 @@ void TChartForm::applyColours(const KindColourSettings& s) {
 }
 
 void TChartForm::setDarkPalette(bool dark) {
-    dark_ = dark;
     set_.darkPalette = dark ? 1 : 0;
     if (set_.Cindex == -1) set_.chartBackground = dark ? kBlack : kWhite;
     fontColour_ = dark ? QColor(Qt::white) : QColor(Qt::black);

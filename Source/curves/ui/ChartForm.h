@@ -34,7 +34,6 @@ public:
     TChartForm(ChannelSet& set, QWidget* parent = nullptr);
     ~TChartForm() override;
 
-    ChannelSet& channelSet() { return set_; }
     int channel() const { return set_.channel(); }
 
     // Everything from the model: curves, axes, markers, table, kind strip, buttons; then redraws.
@@ -80,7 +79,6 @@ signals:
     void shiftChanged();                   // ShiftBtn changed (the main window follows)
     void razChanged();                     // background display changed
     void closeRequested(int channel);      // closing hides: the main window's channel action
-    void colourReapplyRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -122,9 +120,7 @@ private:
     QPoint pressPos_;
     Qt::MouseButton pressButton_ = Qt::NoButton;
     bool moved_ = false;
-    double panStartValue_ = 0;
     QColor fontColour_ = Qt::black;
-    bool dark_ = false;
     KindColourSettings colours_;
 };
 

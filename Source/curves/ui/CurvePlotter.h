@@ -27,7 +27,6 @@ public:
     // The tag of the visible curve nearest to a chart pixel within `tolerance`, topmost first;
     // -1 when none.
     int curveAt(const QPointF& pos, double tolerance = 6) const;
-    LineSeries* plotSeries(int kind, int slot) const { return items_[kind * kRepSlots + slot].plot; }
 
 private:
     struct Item {

@@ -17,7 +17,6 @@ public:
     void sync();
     void setFontColour(const QColor& c);
     QColor fontColour() const { return fontColour_; }
-    TMarker& marker() { return m_; }
     const MarkerDrag& drag() const { return drag_; }
     bool textFits() const;
 

@@ -53,7 +53,6 @@ public:
     void setRadio(bool present) { radio_ = present; }
     bool radio() const { return radio_; }
     void setOriginalNames(bool on) { originalNames_ = on; }
-    bool originalNames() const { return originalNames_; }
 
     // The list is rebuilt: the retry bookkeeping starts afresh.
     void resetForInit();

@@ -228,7 +228,6 @@ bool DeviceConnector::openLink(const std::string& name) {
     std::unique_ptr<Link> l = makeLink(*e);
     if (!l) return false;
     link_.setTarget(std::move(l));
-    emit linkChanged(link_.target());
     link_.open();
     return true;
 }

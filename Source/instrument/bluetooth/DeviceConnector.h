@@ -80,7 +80,6 @@ signals:
     void alertRaised(kestro::ConnectionAlert which);
     void failure(const QString& title, const QString& text); // pairing and removal
     void received(const QByteArray& chunk);
-    void linkChanged(kestro::Link* link);
 
 private:
     // ConnectionSink

@@ -24,7 +24,6 @@ void SwitchableLink::setTarget(std::unique_ptr<Link> link) {
         connect(target_.get(), &Link::received, this, &Link::received);
         connect(target_.get(), &Link::errorOccurred, this, &Link::errorOccurred);
     }
-    emit targetChanged();
 }
 
 void SwitchableLink::open() {

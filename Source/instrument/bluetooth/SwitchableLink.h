@@ -25,9 +25,6 @@ public:
     bool write(const QByteArray& bytes) override { return target_ && target_->write(bytes); }
     QString description() const override { return target_ ? target_->description() : QString(); }
 
-signals:
-    void targetChanged();
-
 private:
     std::unique_ptr<Link> target_;
 };

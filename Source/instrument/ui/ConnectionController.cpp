@@ -88,7 +88,6 @@ ConnectionController::ConnectionController(MainForm& main, WorkstationSession& s
     });
     connect(connector_.get(), &DeviceConnector::deviceConnectError, this,
             [this] { emit connectedNameChanged("---"); });
-    connect(connector_.get(), &DeviceConnector::linkChanged, this, &ConnectionController::linkChanged);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &ConnectionController::shutdown);
 }
 

@@ -70,8 +70,6 @@ public:
     void showAbout();
 
 signals:
-    // The instrument link carries another instrument (the object from link() stays the same).
-    void linkChanged(kestro::Link* link);
     void connectedNameChanged(const QString& name);
 
 private:

@@ -31,7 +31,6 @@ public:
     TChartForm* form(int channel) const { return forms_[channel - 1]; }
     QMdiSubWindow* window(int channel) const { return windows_[channel - 1]; }
     int currentChannel() const { return experiment_.currentChannel; }
-    TChartForm* charter() const { return form(currentChannel()); }
     int lastChartChangeCrop() const { return lastCropChannel_; }
 
     // Writes the configuration files (at program end).

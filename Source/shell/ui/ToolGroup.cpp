@@ -66,7 +66,6 @@ bool ToolGroup::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ToolGroup::setHighlighted(bool on) {
-    highlighted_ = on;
     QPalette p = header_->palette();
     p.setColor(QPalette::Window, on ? kHighlightColour : kHeaderColour);
     p.setColor(QPalette::WindowText, on ? QColor(Qt::black) : QColor(0x40, 0x40, 0x40));

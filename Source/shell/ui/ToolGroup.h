@@ -21,7 +21,6 @@ public:
     QToolButton* addTool(QAction* action, const QString& caption);
 
     QLabel* header() const { return header_; }
-    bool highlighted() const { return highlighted_; }
     void setHeaderShown(bool shown);
     bool hasShownTools() const;
 
@@ -37,7 +36,6 @@ private:
     QHBoxLayout* buttons_ = nullptr;
     QLabel* header_ = nullptr;
     QList<QToolButton*> tools_;
-    bool highlighted_ = false;
 };
 
 } // namespace kestro
