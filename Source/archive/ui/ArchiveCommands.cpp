@@ -1,5 +1,6 @@
 #include "ArchiveCommands.h"
 
+#include "archive/ArchiveSession.h"
 #include "archive/ArchiveStore.h"
 #include "common/FileIO.h"
 #include "method/MethodConstants.h"
@@ -171,29 +172,7 @@ bool ArchiveCommands::restore() {
 }
 
 void ArchiveCommands::clearData() {
-    const bool cyclic = e_.method().CurMethod.Cyclic != 0;
-    for (int ch = 1; ch <= 3; ++ch) {
-        ChannelSet& set = e_.channel(ch);
-        for (int k = 0; k < 4; ++k) {
-            TCurve& mean = set.curve(k, 0);
-            mean.Clear();
-            mean.SetVisible(false);
-            for (int r = 0; r < kRepSlots; ++r)
-                set.curve(k, r).SetShowFone(false);
-            for (int r = 1; r < kRepSlots; ++r) {
-                TCurve& c = set.curve(k, r);
-                c.Clear();
-                c.SetGrayed(false);
-                c.SetVisible(true);
-                c.SetBackSweep(cyclic);
-                c.SetShowDiff(cyclic);
-            }
-        }
-        set.razState = kRazAllOff;
-        set.ShowAllFons = false;
-    }
-    e_.SetComment({});
-    e_.SetArchiveName({});
+    ClearMeasurements(e_);
     panel_->setComment({});
     panel_->setCollapsed(true);
     emit archiveNameChanged({});
