@@ -1,6 +1,7 @@
 #include "TestExperiment.h"
 #include "common/Cp1251.h"
 #include "common/FileIO.h"
+#include "curves/ClipboardText.h"
 #include "curves/PeakTable.h"
 #include "curves/StreamRecords.h"
 #include "method/MethodHelpers.h"
@@ -342,4 +343,24 @@ TEST_F(ChannelFixture, PeakTableRowsAndCells) {
     EXPECT_TRUE(t.rows[2].cells[0].empty()); // repetition 3 has no points
     cs->shownKind = 3;
     EXPECT_EQ(MakePeakTable(*cs).shortTitle, "ДОБАВКА");
+}
+
+// The clipboard copies as spreadsheet text: potentials then one row per recorded repetition;
+// the blank copy's rows hold the addition repetitions with more than three points.
+TEST_F(ChannelFixture, ClipboardTexts) {
+    for (int r = 1; r <= 2; ++r)
+        for (double x : {-0.5, -0.25, 0.0})
+            cs->curve(kSample, r).AddPoint(false, "", x, x * r);
+    EXPECT_EQ(SourceCopyText(*cs, kSample), "-0.5\t-0.25\t0\t\r-0.5\t-0.25\t0\t\r-1\t-0.5\t0\t");
+    EXPECT_EQ(SourceCopyText(*cs, kBlank), "");
+
+    for (int k : {kBlank, kSample, kAddition})
+        for (double x : {-0.5, -0.25})
+            cs->curve(k, 0).AddPoint(false, "", x, 1.0);
+    for (int i = 0; i < 4; ++i)
+        cs->curve(kAddition, 1).AddPoint(false, "", -0.5 + 0.1 * i, 2.0 + i);
+    cs->curve(kAddition, 2).AddPoint(false, "", -0.5, 9.0); // three points or fewer: left out
+    EXPECT_EQ(BlankCopyText(*cs), "Zn\r2\t\r3\t\r");
+    ms.CurMethod.Elements[0].Name.set("Hg-Cu pair"); // the longest name a method holds
+    EXPECT_EQ(BlankCopyText(*cs).substr(0, 11), "Hg-Cu pair\r");
 }

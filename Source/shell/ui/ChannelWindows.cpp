@@ -1,5 +1,7 @@
 #include "ChannelWindows.h"
 
+#include "curves/ClipboardText.h"
+
 #include "common/GeneralFormat.h"
 #include "curves/CurveSets.h"
 #include "curves/ui/ChartForm.h"
@@ -186,36 +188,11 @@ void ChannelWindows::blankAsSample() {
 }
 
 QString ChannelWindows::sourceText(int kind) const {
-    const ChannelSet& set = experiment_.channel(currentChannel());
-    QString out;
-    const TCurve& first = set.curve(kind, 1);
-    for (double x : first.Plot.x)
-        out += QString::fromStdString(FormatGeneral(x, 15)) + "\t";
-    for (int r = 1; r < kRepSlots && set.curve(kind, r).Count() > 0; ++r) {
-        out += "\r";
-        for (double y : set.curve(kind, r).Plot.y)
-            out += QString::fromStdString(FormatGeneral(y, 15)) + "\t";
-    }
-    return out;
+    return QString::fromStdString(SourceCopyText(experiment_.channel(currentChannel()), kind));
 }
 
 QString ChannelWindows::blankCopyText() const {
-    const ChannelSet& set = experiment_.channel(currentChannel());
-    QString name = QString::fromStdString(set.method().CurMethod.Elements[0].Name.str());
-    QString out = name;
-    if (name.size() != 11) out += "\r";
-    int n = std::min(
-        {set.curve(kBlank, 0).Count(), set.curve(kSample, 0).Count(), set.curve(kAddition, 0).Count()});
-    for (int i = 0; i < n; ++i) {
-        for (int r = 1; r < kRepSlots; ++r) {
-            const TCurve& c = set.curve(kAddition, r);
-            if (c.Count() <= 3) continue;
-            out += QString::fromStdString(FormatGeneral(c.Plot.has(i) ? c.Plot.y[i] : 0.0, 15));
-            if (r != 9) out += "\t";
-        }
-        out += "\r";
-    }
-    return out;
+    return QString::fromStdString(BlankCopyText(experiment_.channel(currentChannel())));
 }
 
 // ---- windows ----
