@@ -2,7 +2,6 @@
 
 #include "curves/ClipboardText.h"
 
-#include "common/GeneralFormat.h"
 #include "curves/CurveSets.h"
 #include "curves/ui/ChartForm.h"
 #include "method/MethodConstants.h"
