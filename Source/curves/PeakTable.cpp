@@ -16,7 +16,7 @@ PeakTableData MakePeakTable(const ChannelSet& set) {
     t.shortTitle = t.kind == kStandard ? "СТАНД" : t.kind == kAddition ? "ДОБАВКА" : t.title;
     for (int i = 0; i < kElementSlots; ++i) {
         if (m.Elements[i].Name.empty()) continue;
-        t.slots.push_back(i);
+        t.elementSlots.push_back(i);
         t.columnTitles.push_back(" " + Cp1251ToUtf8(std::string(m.Elements[i].Name.raw()).substr(0, 11)));
     }
     const int rep = std::clamp(m.Rep, 0, kRepSlots - 1);
@@ -27,7 +27,7 @@ PeakTableData MakePeakTable(const ChannelSet& set) {
         r.curveTag = c.Tag;
         r.excluded = c.Grayed();
         r.selected = set.Cindex == c.Tag;
-        for (int s : t.slots)
+        for (int s : t.elementSlots)
             r.cells.push_back(c.Count() > 0 ? FormatCurrent(true, c.Peaks[s].I) : std::string());
         t.rows.push_back(std::move(r));
     };

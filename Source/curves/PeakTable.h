@@ -20,7 +20,7 @@ struct PeakTableData {
     int kind = 0;
     std::string title;                     // KindNames of the kind
     std::string shortTitle;                // "СТАНД" / "ДОБАВКА" when the full title does not fit
-    std::vector<int> slots;                // element slot of each column
+    std::vector<int> elementSlots;         // element slot of each column
     std::vector<std::string> columnTitles; // " " + first 11 characters of the name
     std::vector<PeakTableRow> rows;
 };

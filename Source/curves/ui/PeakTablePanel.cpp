@@ -1,5 +1,7 @@
 #include "PeakTablePanel.h"
 
+#include "curves/PeakTable.h"
+
 #include "method/MethodConstants.h"
 #include "method/MethodHelpers.h"
 
@@ -54,33 +56,34 @@ int PeakTablePanel::slotOfRow(int row) const {
 }
 
 void PeakTablePanel::layoutTable() {
-    const TMethodRec& m = set_.method().CurMethod;
-    std::vector<int> cols;
-    for (int i = 0; i < kPeakSlots; ++i)
-        if (!m.Elements[i].Name.empty()) cols.push_back(i);
+    const PeakTableData t = MakePeakTable(set_);
+    const int cols = static_cast<int>(t.columnTitles.size());
     grid_->clear();
     grid_->setRowCount(rows());
-    grid_->setColumnCount(static_cast<int>(cols.size()) + 1);
+    grid_->setColumnCount(cols + 1);
     // Columns as wide as a current with its unit, so the table stays small on the chart.
     const int colWidth = grid_->fontMetrics().horizontalAdvance("0.000мкА") + 8;
     grid_->setColumnWidth(0, 16);
     for (int r = 0; r < rows(); ++r) {
         grid_->setRowHeight(r, 17);
-        QString label = r == 0 ? QString() : (r == rows() - 1 ? QString("Σ") : QString::number(r));
+        QString label;
+        if (r > 0)
+            label = t.rows[static_cast<std::size_t>(r - 1)].label == "S"
+                        ? QString("Σ")
+                        : QString::fromStdString(t.rows[static_cast<std::size_t>(r - 1)].label);
         auto* item = new QTableWidgetItem(label);
         item->setTextAlignment(Qt::AlignCenter);
         item->setBackground(QColor(0xC0, 0xC0, 0xC0));
         grid_->setItem(r, 0, item);
     }
-    for (int c = 0; c < static_cast<int>(cols.size()); ++c) {
-        QString name = " " + QString::fromStdString(m.Elements[cols[c]].Name.str()).left(11);
-        auto* head = new QTableWidgetItem(name);
+    for (int c = 0; c < cols; ++c) {
+        auto* head =
+            new QTableWidgetItem(QString::fromStdString(t.columnTitles[static_cast<std::size_t>(c)]));
         head->setBackground(QColor(0xC0, 0xC0, 0xC0));
-        head->setData(Qt::UserRole, cols[c]);
         grid_->setItem(0, c + 1, head);
         grid_->setColumnWidth(c + 1, colWidth);
     }
-    int w = 2 + 16 + colWidth * static_cast<int>(cols.size());
+    int w = 2 + 16 + colWidth * cols;
     int h = 17 * rows() + 2;
     grid_->setFixedSize(w, h);
     title_->setFixedWidth(w);
@@ -89,27 +92,22 @@ void PeakTablePanel::layoutTable() {
 }
 
 void PeakTablePanel::updateData() {
-    const int kind = std::clamp(set_.shownKind, 0, 3);
-    QString name = QString::fromUtf8(KindNames[kind].data(), static_cast<int>(KindNames[kind].size()));
+    const PeakTableData t = MakePeakTable(set_);
+    QString name = QString::fromStdString(t.title);
     // A long kind name is shortened when it takes more than half the title.
-    if (title_->fontMetrics().horizontalAdvance(name) > title_->width() / 2) {
-        if (kind == 1) name = "СТАНД";
-        if (kind == 3) name = "ДОБАВКА";
-    }
+    if (title_->fontMetrics().horizontalAdvance(name) > title_->width() / 2)
+        name = QString::fromStdString(t.shortTitle);
     title_->setText(name);
-    for (int r = 1; r < grid_->rowCount(); ++r) {
-        const TCurve& c = set_.curve(kind, slotOfRow(r));
-        for (int col = 1; col < grid_->columnCount(); ++col) {
-            int slot = grid_->item(0, col)->data(Qt::UserRole).toInt();
-            QString text;
-            if (c.Count() > 0) text = QString::fromStdString(FormatCurrent(true, c.Peaks[slot].I));
+    for (int r = 1; r < grid_->rowCount() && r <= static_cast<int>(t.rows.size()); ++r) {
+        const PeakTableRow& row = t.rows[static_cast<std::size_t>(r - 1)];
+        for (int col = 1; col < grid_->columnCount() && col <= static_cast<int>(row.cells.size()); ++col) {
             auto* item = grid_->item(r, col);
             if (!item) {
                 item = new QTableWidgetItem;
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 grid_->setItem(r, col, item);
             }
-            item->setText(text);
+            item->setText(QString::fromStdString(row.cells[static_cast<std::size_t>(col - 1)]));
         }
     }
     paintRows();
