@@ -3,7 +3,6 @@
 #include "curves/PeakTable.h"
 
 #include "method/MethodConstants.h"
-#include "method/MethodHelpers.h"
 
 #include <QEvent>
 #include <QHeaderView>
