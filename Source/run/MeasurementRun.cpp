@@ -57,6 +57,10 @@ void MeasurementRun::playStep(const PacketScript& script, std::function<void()> 
     if (!tx_.play(script, std::move(then)) && busy_) rx_.armTimeout();
 }
 
+QString MeasurementRun::repetitionCaption() const {
+    return QString("Номер серии (из %1):").arg(experiment_.method().CurMethod.Rep);
+}
+
 int MeasurementRun::ms(int interval) const {
     return std::max(1, static_cast<int>(std::lround(interval * timeScale_)));
 }
@@ -225,8 +229,7 @@ void MeasurementRun::startSweep() {
         QString name = "Развертка";
         if (experiment_.method().CurMethod.Cyclic)
             name += reversePass_ ? " [обратный ход]" : " [прямой  ход]";
-        emit stepInfo(name, QString("Номер серии (из %1):").arg(experiment_.method().CurMethod.Rep),
-                      curRep_ + 1);
+        emit stepInfo(name, repetitionCaption(), curRep_ + 1);
         rx_.parser().armSweep(static_cast<std::int16_t>(pointsLeft));
         st.SweepActive = true;
         setSkip(false);
@@ -396,8 +399,7 @@ void MeasurementRun::startHold() {
     rx_.parser().armSweep(static_cast<std::int16_t>(points));
     sweepTimer_.start();
     holdPhase_ = true;
-    emit stepInfo("Стоп потенциал", QString("Номер серии (из %1):").arg(experiment_.method().CurMethod.Rep),
-                  curRep_ + 1);
+    emit stepInfo("Стоп потенциал", repetitionCaption(), curRep_ + 1);
     setSkip(true);
     // The hold's points reach the curves at its end: the drain timer stays stopped.
 }
@@ -518,7 +520,7 @@ void MeasurementRun::cancelAfterNoAnswer() {
 
 void MeasurementRun::showStepInfo() {
     const TMethodRec& m = experiment_.method().CurMethod;
-    QString repCaption = QString("Номер серии (из %1):").arg(m.Rep);
+    const QString repCaption = repetitionCaption();
     if (curEtap_ >= kFirstSweepStep) {
         emit stepInfo("Развертка", repCaption, curRep_ + 1);
         emit timeValue(0);

@@ -103,6 +103,7 @@ private:
     void stageDisplay();
     void setSkip(bool on);
     void playStep(const PacketScript& script, std::function<void()> then);
+    QString repetitionCaption() const; // "Номер серии (из N):"
     int ms(int interval) const;
     void setBusy(bool on);
     const TSweepRec& sweepSlot() const;

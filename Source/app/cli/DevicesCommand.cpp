@@ -17,7 +17,7 @@ int Run(Args args, std::ostream& out) {
     const bool all = TakeFlag(args, "--all");
     RejectUnknownOptions(args);
     if (!args.empty()) throw UsageError("unexpected argument: " + args.front());
-    if (filter.empty()) filter = "QK52";
+    if (filter.empty()) filter = std::string(kAnalyserModelFilter);
     if (all) filter.clear();
     int seconds = 1;
     if (!search.empty()) {

@@ -63,7 +63,8 @@ public:
             p->fillRect(r, o.palette.button());
             p->setFont(f);
             p->setPen(o.palette.buttonText().color());
-            QStringList lines = text.split(QRegularExpression("\r\n|\r|\n"));
+            static const QRegularExpression kLineBreak("\r\n|\r|\n");
+            QStringList lines = text.split(kLineBreak);
             const int lh = p->fontMetrics().height();
             int y = r.top() + (r.height() - lh * static_cast<int>(lines.size())) / 2;
             for (const QString& line : lines) {

@@ -4,6 +4,7 @@
 // rules of ConnectionMachine, pairs and removes analysers. Windows show what it signals.
 #include "BluezManager.h"
 #include "ConnectionMachine.h"
+#include "DeviceNames.h"
 #include "InstrumentEntry.h"
 #include "SwitchableLink.h"
 
@@ -109,7 +110,8 @@ private:
     QTimer deadline_;
     QElapsedTimer clock_;
     ConnectorTiming timing_;
-    QString filter_ = "QK52";
+    QString filter_ =
+        QString::fromLatin1(kAnalyserModelFilter.data(), static_cast<qsizetype>(kAnalyserModelFilter.size()));
     std::vector<InstrumentEntry> links_;
     std::vector<InstrumentEntry> entries_;
     std::vector<InstrumentEntry> paired_;

@@ -7,6 +7,9 @@
 
 namespace kestro {
 
+// The model code in the friendly names of our analysers: the list shows only those.
+inline constexpr std::string_view kAnalyserModelFilter = "QK52";
+
 // The name itself when `originalName` is set or the whole name reads as an integer; otherwise the
 // longest tail made only of "0"-"9", "-", "," and "." (empty when the name ends in anything else).
 std::string DisplayNumber(std::string_view name, bool originalName = false);

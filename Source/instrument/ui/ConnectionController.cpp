@@ -29,7 +29,6 @@ ConnectionController::ConnectionController(MainForm& main, WorkstationSession& s
     : QObject(parent), main_(main), session_(session), prompts_(prompts), options_(std::move(options)) {
     if (options_.useSystemBus) bluez_ = std::make_unique<BluezManager>(QDBusConnection::systemBus());
     connector_ = std::make_unique<DeviceConnector>(bluez_.get());
-    connector_->setFilter("QK52");
 
     frame_ = new TFrameDeviceSelect(*connector_, prompts_);
     dock_ = new QDockWidget("Приборы", &main_);
