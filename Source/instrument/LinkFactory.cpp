@@ -2,6 +2,7 @@
 
 #include "SerialLink.h"
 #include "TcpLink.h"
+#include "bluetooth/InstrumentEntry.h"
 
 namespace kestro {
 
@@ -16,12 +17,11 @@ std::unique_ptr<Link> CreateLink(const QString& address, QString* error) {
     if (a.startsWith("tcp:")) a = a.mid(4);
     const int colon = a.lastIndexOf(':');
     if (colon <= 0) return fail("\"" + address + "\" is neither a device path nor HOST:PORT");
-    bool ok = false;
-    const uint port = a.mid(colon + 1).toUInt(&ok);
-    if (!ok || port == 0 || port > 65535) return fail("\"" + address + "\": the port must be 1..65535");
-    QString host = a.left(colon);
-    if (host.startsWith('[') && host.endsWith(']')) host = host.mid(1, host.size() - 2);
-    return std::make_unique<TcpLink>(host, static_cast<quint16>(port));
+    std::string host;
+    unsigned port = 0;
+    if (!ParseHostPort(a.toStdString(), host, port))
+        return fail("\"" + address + "\": the port must be 1..65535");
+    return std::make_unique<TcpLink>(QString::fromStdString(host), static_cast<quint16>(port));
 }
 
 } // namespace kestro
