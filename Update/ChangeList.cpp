@@ -57,19 +57,13 @@ bool IsNewer(double candidate, double installed) {
 
 ChangeList ChangeList::parse(std::string_view text, double installed) {
     if (text.size() > kMaxChangeListSize) throw ChangeListError("update.txt is larger than 1 MiB");
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    std::string decoded = Utf8OrCp1251(text);
+    std::string decoded = Utf8OrCp1251(WithoutUtf8Bom(text));
 
     ChangeList list;
     std::optional<double> current;
     std::vector<std::string> lines;
-    std::string_view rest = decoded;
     int lineNo = 0;
-    while (!rest.empty()) {
-        auto pos = rest.find('\n');
-        std::string_view line = rest.substr(0, pos);
-        rest = pos == std::string_view::npos ? std::string_view() : rest.substr(pos + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    for (std::string_view line : SplitLines(decoded)) {
         ++lineNo;
         if (line.substr(0, 7) == "version") {
             auto first = line.find('=');

@@ -15,20 +15,6 @@ namespace kestro::update {
 
 namespace {
 
-std::vector<std::string_view> Lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        auto pos = text.find('\n', start);
-        if (pos == std::string_view::npos) pos = text.size();
-        auto line = text.substr(start, pos - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        start = pos + 1;
-    }
-    return lines;
-}
-
 std::string Join(const std::vector<std::string>& lines, std::string_view original) {
     std::string eol = original.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
     std::string out;
@@ -39,7 +25,7 @@ std::string Join(const std::vector<std::string>& lines, std::string_view origina
 
 // The stored word of a server line, or nothing for other lines.
 std::optional<std::string_view> ServerWord(std::string_view line) {
-    if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+    line = WithoutUtf8Bom(line);
     auto t = TrimBlanks(line);
     if (t.size() < 7 || !EqualsIgnoringAsciiCase(t.substr(0, 6), "server") || (t[6] != ' ' && t[6] != '\t'))
         return std::nullopt;
@@ -47,7 +33,7 @@ std::optional<std::string_view> ServerWord(std::string_view line) {
 }
 
 std::optional<std::pair<std::string_view, std::string_view>> KeyValue(std::string_view line) {
-    if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3); // a byte order mark is no part of a key
+    line = WithoutUtf8Bom(line); // a byte order mark is no part of a key
     auto eq = line.find('=');
     if (eq == std::string_view::npos) return std::nullopt;
     return std::pair{TrimBlanks(line.substr(0, eq)), TrimBlanks(line.substr(eq + 1))};
@@ -68,10 +54,10 @@ bool ParseBool(std::string_view v) {
 UpdateConfig UpdateConfig::parse(std::string_view text, std::uint8_t constant) {
     UpdateConfig cfg;
     cfg.found = true;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    text = WithoutUtf8Bom(text);
     int lineNo = 0;
     std::set<std::string> seen;
-    for (auto line : Lines(text)) {
+    for (auto line : SplitLines(text)) {
         ++lineNo;
         if (auto word = ServerWord(line)) {
             std::string why;
@@ -128,7 +114,7 @@ UpdateConfig UpdateConfig::load(const std::filesystem::path& file, std::uint8_t 
 std::string ConfigWithValue(std::string_view text, std::string_view key, std::string_view value) {
     std::vector<std::string> out;
     bool done = false;
-    for (auto line : Lines(text)) {
+    for (auto line : SplitLines(text)) {
         if (!done && !ServerWord(line)) {
             auto kv = KeyValue(line);
             if (kv && EqualsIgnoringAsciiCase(kv->first, key)) {
@@ -147,7 +133,7 @@ std::string ConfigWithServer(std::string_view text, const Server& server, std::u
     std::string newLine = "server " + MakeServerWord(server, constant);
     std::vector<std::string> out;
     bool done = false;
-    for (auto line : Lines(text)) {
+    for (auto line : SplitLines(text)) {
         if (auto word = ServerWord(line)) {
             auto s = ParseServerWord(*word, constant, nullptr);
             if (s && EqualsIgnoringAsciiCase(s->host, server.host) && s->port == server.port) {
@@ -166,7 +152,7 @@ std::string ConfigWithoutServer(std::string_view text, std::string_view host, st
                                 int* removed) {
     std::vector<std::string> out;
     int n = 0;
-    for (auto line : Lines(text)) {
+    for (auto line : SplitLines(text)) {
         if (auto word = ServerWord(line)) {
             auto s = ParseServerWord(*word, constant, nullptr);
             if (s && EqualsIgnoringAsciiCase(s->host, host)) {

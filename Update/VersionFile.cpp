@@ -2,6 +2,7 @@
 
 #include "ChangeList.h"
 #include "common/FileIO.h"
+#include "common/TextDecoding.h"
 
 namespace kestro::update {
 
@@ -9,7 +10,7 @@ std::optional<double> ReadVersionFile(const std::filesystem::path& file) {
     auto bytes = TryReadFileBytes(file, 4096);
     if (!bytes) return std::nullopt;
     std::string_view text = *bytes;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    text = WithoutUtf8Bom(text);
     return ParseVersionNumber(text.substr(0, text.find_first_of("\r\n")));
 }
 

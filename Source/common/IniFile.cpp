@@ -25,20 +25,14 @@ std::string_view Trim(std::string_view s) {
 
 IniFile IniFile::parse(std::string_view input) {
     std::string converted;
-    if (input.size() >= 3 && input.substr(0, 3) == "\xEF\xBB\xBF") input.remove_prefix(3);
+    input = WithoutUtf8Bom(input);
     if (!IsValidUtf8(input)) {
         converted = Cp1251ToUtf8(input);
         input = converted;
     }
     IniFile ini;
     ini.sections_.push_back({});
-    std::size_t pos = 0;
-    while (pos < input.size()) {
-        auto nl = input.find('\n', pos);
-        std::string_view line =
-            input.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-        pos = nl == std::string_view::npos ? input.size() : nl + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    for (std::string_view line : SplitLines(input)) {
         auto t = Trim(line);
         if (!t.empty() && t.front() == '[') {
             auto close = t.find(']');

@@ -20,6 +20,20 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto pos = text.find('\n', start);
+        if (pos == std::string_view::npos) pos = text.size();
+        auto line = text.substr(start, pos - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        start = pos + 1;
+    }
+    return lines;
+}
+
 std::string Utf8OrCp1251(std::string_view bytes) {
     return IsValidUtf8(bytes) ? std::string(bytes) : Cp1251ToUtf8(bytes);
 }

@@ -48,4 +48,8 @@ TEST(TextDecoding, Utf8OrCp1251) {
     }
     EXPECT_EQ(kestro::Utf8OrCp1251("\xCC\xE5\xF2\xEE\xE4"), "Метод");
     EXPECT_EQ(kestro::TrimBlanks(" \t key = v \r"), "key = v");
+    EXPECT_EQ(kestro::WithoutUtf8Bom("\xEF\xBB\xBFkey"), "key");
+    EXPECT_EQ(kestro::WithoutUtf8Bom("\xEF\xBB"), "\xEF\xBB");
+    EXPECT_EQ(kestro::SplitLines("a\r\nb\n\nc\n"), (std::vector<std::string_view>{"a", "b", "", "c"}));
+    EXPECT_TRUE(kestro::SplitLines("").empty());
 }
