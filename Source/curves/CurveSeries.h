@@ -40,9 +40,9 @@ struct CurveSeries {
         }
     }
     void addColored(double px, double py, Color c) {
-        pointColor.resize(x.size(), color);
-        pointColor.push_back(c);
         add(px, py);
+        pointColor.resize(x.size(), color);
+        pointColor.back() = c;
     }
 };
 
