@@ -51,7 +51,7 @@ inline constexpr const char* kVersionMismatch = QT_TRANSLATE_NOOP(
 inline constexpr const char* kPackageMismatch = QT_TRANSLATE_NOOP(
     "Update", "Пакет update.zip не совпадает с подписанным описанием версии: пакет не принят");
 inline constexpr const char* kTlsRefused = QT_TRANSLATE_NOOP(
-    "Update", "сервер %1 не включил TLS, а Update.config требует TLS для этого сервера: сервер пропущен");
+    "Update", "%1: сервер не включил TLS, а Update.config требует TLS для этого сервера: сервер пропущен");
 
 // Reasons why update.manifest cannot be read.
 inline constexpr const char* kManifestUnreadable =

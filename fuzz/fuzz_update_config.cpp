@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string host = cfg.servers.front().host;
         std::size_t ofHost = 0;
         for (const auto& s : cfg.servers)
-            if (EqualsIgnoringAsciiCase(s.host, host)) ++ofHost;
+            if (kestro::EqualsIgnoringAsciiCase(s.host, host)) ++ofHost;
         int removed = 0;
         auto fewer = ConfigWithoutServer(bytes, host, ScrambleConstant(), &removed);
         if (removed < static_cast<int>(ofHost)) std::abort();
