@@ -29,19 +29,9 @@ struct FullExperiment {
     }
 };
 
-// What the program does to every curve after a repetition: the markers become its windows and it
-// is evaluated with tuning.
-int EvaluateAllTuned(ChannelSet& set) {
-    int curves = 0;
-    for (int k = 0; k < 4; ++k)
-        for (int r = 0; r < kRepSlots; ++r) {
-            TCurve& c = set.curve(k, r);
-            if (c.Count() == 0) continue;
-            set.MarkersToPeaks(c.Peaks);
-            c.CalcCurve(true);
-            ++curves;
-        }
-    return curves;
+// Every curve of a channel, the mean curves included, as the program evaluates a repetition.
+[[gnu::noinline]] int EvaluateAllTuned(ChannelSet& set) {
+    return EvaluateRepetitions(set, 0);
 }
 
 // Arg: points per curve (399 is what a sweep plots; 6400 shows how the cost grows).

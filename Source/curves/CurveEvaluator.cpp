@@ -18,6 +18,17 @@ namespace {
 
 thread_local std::vector<std::unique_ptr<EvalScratch>> tScratchPool;
 
+// Two doubles as one vector (GCC and Clang vector extensions): each lane rounds exactly as the
+// same scalar operation would.
+using V2 = double __attribute__((vector_size(16)));
+using M2 = long __attribute__((vector_size(16)));
+
+V2 LoadV2(const double* p) {
+    V2 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
 EvalScratch* TakeScratch() {
     if (tScratchPool.empty()) return new EvalScratch;
     EvalScratch* s = tScratchPool.back().release();
@@ -463,8 +474,6 @@ long CurveEvaluator::interiorSlopes(long first, long last, double epsN, double m
     // fromSums of cacheSlopes for two neighbouring points at once (one vector lane each, so each
     // rounds exactly as alone). All these windows hold 2w + 1 points, so the error bounds are the
     // same for all of them.
-    using V2 = double __attribute__((vector_size(16)));
-    using M2 = long __attribute__((vector_size(16)));
     EvalScratch& s = *scratch_;
     const double* px = s.px.data();
     const double* py = s.py.data();
@@ -477,11 +486,7 @@ long CurveEvaluator::interiorSlopes(long first, long last, double epsN, double m
     const double numErr = epsN * cnt1 * maxXY * 4;
     const V2 cnt = {cnt1, cnt1}, denLimit = {1e9 * denErr, 1e9 * denErr}, numE = {numErr, numErr};
     const V2 small = {1e-9, 1e-9}, scale = {scaleTerm, scaleTerm};
-    auto load = [](const double* p) {
-        V2 v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
-    };
+    auto load = LoadV2;
     long i = first;
     for (; i + 1 <= last; i += 2) {
         const long a = i - w, b1 = i + w + 1;
@@ -505,17 +510,12 @@ long CurveEvaluator::interiorSlopes(long first, long last, double epsN, double m
 void CurveEvaluator::directSlopes(long first, long last, double* out) const {
     // The sums of computeSlope, term by term in the same order, for four neighbouring points at
     // once (one vector lane each, so every lane rounds exactly as the single sum does).
-    using V2 = double __attribute__((vector_size(16)));
     const long w = kHalfWindow;
     const double* xs = c_.Plot.x.data();
     const double* ys = c_.Plot.y.data();
     const V2 shift = {shift_, shift_};
     const long cnt = 2 * w + 1;
-    auto load = [](const double* p) {
-        V2 v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
-    };
+    auto load = LoadV2;
     long i = first;
     for (; i + 3 <= last; i += 4) {
         V2 sx0 = {}, sy0 = {}, sxy0 = {}, sxx0 = {}, sx1 = {}, sy1 = {}, sxy1 = {}, sxx1 = {};
