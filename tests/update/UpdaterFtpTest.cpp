@@ -208,17 +208,23 @@ TEST_F(UpdaterFtp, LocalPartLongerThanThePackageIsReplaced) {
 }
 
 TEST_F(UpdaterFtp, AReleaseWithoutAGoodSignatureIsRefusedBeforeItsPackageIsFetched) {
+    auto sigFile = site.published("update.manifest.sig");
     struct Case {
         std::string signer;
+        std::string signature; // replaces the signature file when not empty
         const char* reason;
     } cases[] = {
-        {GenerateSigningKey().privatePem, texts::kBadSignature},
-        {UpdateSite::kUnsigned, texts::kManifestNotSigned},
+        {GenerateSigningKey().privatePem, "", texts::kBadSignature},
+        {UpdateSite::kUnsigned, "", texts::kManifestNotSigned},
         // A server that still publishes the old way: a package signature, no signed version.
-        {UpdateSite::kOldWay, texts::kNoManifest},
+        {UpdateSite::kOldWay, "", texts::kNoManifest},
+        {"", "\n", "64 bytes"},
+        {"", "not base64 at all!", "64 bytes"},
+        {"", std::string(5000, 'A'), "larger than 4096 bytes"},
     };
     for (const auto& k : cases) {
         site.publish(test::kChanges, kPackage, k.signer);
+        if (!k.signature.empty()) WriteFileAtomically(sigFile, k.signature);
         site.writeConfig({site.ftp().server()});
         site.setInstalled("2.4");
         RecordingUi ui;
