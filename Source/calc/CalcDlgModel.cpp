@@ -146,6 +146,13 @@ void CalcDlgModel::formShow() {
     controlCheck();
 }
 
+bool CalcDlgModel::channelGivesResult(int c) const {
+    const ChannelPeaks* p = ch_[static_cast<std::size_t>(c)].peaks;
+    if (!p || rgStd.itemIndex < 0 || rgStd.itemIndex > 1) return false;
+    const int reference = rgStd.itemIndex == 0 ? kStandard : kAddition;
+    return p->kindGivesSignal(kSample, cbAverage.checked) && p->kindGivesSignal(reference, cbAverage.checked);
+}
+
 bool CalcDlgModel::computeMeans(int c) {
     CalcChannel& ch = ch_[static_cast<std::size_t>(c)];
     if (!ch.data || !ch.peaks) return false;
@@ -175,19 +182,23 @@ void CalcDlgModel::recalc() {
             if (cbAverage.checked && ch.peaks) {
                 for (int kind = 0; kind < 4; ++kind)
                     for (int j = 0; j < Ne; ++j) {
+                        // An emptied or excluded mean curve has no peaks.
                         const CurvePeaks& mean = ch.peaks->curves[static_cast<std::size_t>(kind)][0];
+                        const bool usable = mean.usable();
                         if (rgArea.itemIndex == 1)
-                            ch.data->Qmean[kind][j] = mean.Q[j];
+                            ch.data->Qmean[kind][j] = usable ? mean.Q[j] : 0;
                         else
-                            ch.data->Imean[kind][j] = mean.I[j];
+                            ch.data->Imean[kind][j] = usable ? mean.I[j] : 0;
                     }
             } else {
                 computeMeans(c);
             }
             CalcCx(*ch.data, ch.markers, rgStd.itemIndex, rgArea.itemIndex == 1, cbFone.checked);
+            const bool computable = channelGivesResult(c);
             for (int j = 0; j < Ne; ++j) {
+                if (!computable) ch.data->Cx[j] = 0;
                 ResC[static_cast<std::size_t>(c + 1)][j] = ch.data->Cx[j];
-                setCell(c + 1, j + 1, CellNumber(ch.data->Cx[j], 3));
+                setCell(c + 1, j + 1, computable ? CellNumber(ch.data->Cx[j], 3) : kNotComputed);
             }
             anyStd = anyStd || channelHasKind(c, kStandard);
             anyAdd = anyAdd || channelHasKind(c, kAddition);

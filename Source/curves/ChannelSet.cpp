@@ -307,12 +307,27 @@ void ChannelSet::Average(int kind, bool changeCrops) {
         if (n == 0) break;
         mean.AddPoint(false, {}, x, sum / n);
     }
+    if (mean.Count() == 0) {
+        // Every repetition excluded (or none recorded): the mean curve has no peaks, only the
+        // windows for the next repetition.
+        if (changeCrops) MarkersToPeaks(mean.Peaks);
+        for (auto& pk : mean.Peaks)
+            pk.I = pk.Q = 0;
+        mean.PeakMarks.clear();
+        return;
+    }
     if (changeCrops) {
         MarkersToPeaks(mean.Peaks);
         mean.CalcCurve(true);
     } else {
         mean.CalcCurve(false);
     }
+}
+
+bool ChannelSet::kindHasData(int kind) const {
+    for (int r = 1; r < kRepSlots; ++r)
+        if (curve(kind, r).Count() > 0) return true;
+    return false;
 }
 
 void ChannelSet::SetShift(bool enable) {

@@ -95,7 +95,8 @@ public:
     void Average(int kind, bool changeCrops);
     void SetShift(bool enable);
     void ShiftCurves(bool enable);
-    bool kindHasData(int kind) const { return curve(kind, 1).Count() > 0; }
+    // Any repetition of the kind holds points (the first one may have been skipped).
+    bool kindHasData(int kind) const;
 
     // Modes
     bool clickCurve(int tag, bool fromChart); // false when ignored
@@ -153,6 +154,8 @@ public:
     std::function<void(int kind)> onShownKindLoaded; // the shown kind read from a chart stream
     std::function<void(int channel)> onCropChanged;  // the user moved this channel's windows
     std::function<void()> onColorsReapply;           // re-apply the colour settings
+    // A mean curve as the chart stream stored it, before reading evaluates or renames it.
+    std::function<void(int kind, const TCurve& mean)> onMeanCurveRead;
 
 private:
     void applyRepetitionOffsets();

@@ -247,6 +247,25 @@ TEST_F(ChannelFixture, RightClickExcludesRepetitionsOnly) {
     EXPECT_TRUE(cs->curve(0, 3).ShowFone());
 }
 
+TEST_F(ChannelFixture, ExcludingEveryRepetitionEmptiesTheMeanCurveAndItsPeaks) {
+    FillChannel(*cs, 3, 2, 200);
+    cs->Average(2, true);
+    ASSERT_GT(cs->curve(2, 0).Peaks[1].I, 0.1);
+    cs->rightClickCurve(cs->curve(2, 1).Tag);
+    cs->rightClickCurve(cs->curve(2, 2).Tag);
+    const TCurve& mean = cs->curve(2, 0);
+    EXPECT_EQ(mean.Count(), 0);
+    EXPECT_EQ(mean.PeakMarks.count(), 0u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(mean.Peaks[i].active()) << i; // the windows stay for the next repetition
+        EXPECT_EQ(mean.Peaks[i].I, 0) << i;
+        EXPECT_EQ(mean.Peaks[i].Q, 0) << i;
+    }
+    // Taking one back gives the peaks back.
+    cs->rightClickCurve(cs->curve(2, 2).Tag);
+    EXPECT_GT(cs->curve(2, 0).Peaks[1].I, 0.1);
+}
+
 TEST_F(ChannelFixture, BackgroundMenu) {
     FillChannel(*cs, 4, 1, 60);
     cs->menuRaz(kRazAllOn);
