@@ -22,6 +22,8 @@ constexpr double kChronoChannelStep = 0.0106383; // s between the channels of on
 MeasurementRun::MeasurementRun(Experiment& experiment, Transmitter& tx, Receiver& rx, ProgramFolder folder,
                                QObject* parent)
     : QObject(parent), experiment_(experiment), tx_(tx), rx_(rx), folder_(std::move(folder)) {
+    wallClock_.start();
+    setInstrumentClock({});
     timerEtap_.setInterval(1000);
     connect(&timerEtap_, &QTimer::timeout, this, &MeasurementRun::stageDisplay);
     timerEtapEnd_.setSingleShot(true);
@@ -49,6 +51,10 @@ MeasurementRun::MeasurementRun(Experiment& experiment, Transmitter& tx, Receiver
         log("!!! ОШИБКА !!!");
         emit noAnswer();
     });
+}
+
+void MeasurementRun::setInstrumentClock(Clock clock) {
+    instrumentClock_ = clock ? std::move(clock) : Clock([this] { return wallClock_.elapsed(); });
 }
 
 void MeasurementRun::playStep(const PacketScript& script, std::function<void()> then) {
@@ -158,6 +164,9 @@ void MeasurementRun::resetKind(int kind) {
 }
 
 void MeasurementRun::startCurrentStep() {
+    // "Пропустить" belongs to a running stage or hold: off while a step's packets go out, so a
+    // click can never skip a sweep that is being started.
+    setSkip(false);
     if (curEtap_ < kFirstSweepStep) {
         log("-- ЭТАП --");
         startStage(curEtap_);
@@ -240,7 +249,10 @@ void MeasurementRun::stageFrame(const StageRecord& r) {
     stageFrameSeen_ = true;
     emit timeValue(r.t);
     progress_ = maxPoints_ - r.t;
-    if (r.t == 0) timerEtapEnd_.start(ms(500));
+    if (r.t == 0) {
+        setSkip(false); // the stage is over; the next step follows by itself
+        timerEtapEnd_.start(ms(500));
+    }
 }
 
 void MeasurementRun::stageDisplay() {
@@ -272,10 +284,10 @@ bool MeasurementRun::sweepPoint(const ChannelValues& cur, const ChannelValues& b
         double e = PointPotential(s, c, pointsLeft + c - 1, reversePass_);
         if (chrono) {
             if (pointsLeft == -2) {
-                chronoClock_.start();
+                chronoStartMs_ = instrumentClock_();
                 globalH_ = 0;
             }
-            double elapsed = chronoClock_.isValid() ? chronoClock_.elapsed() / 1000.0 : 0.0;
+            const double elapsed = chronoStartMs_ >= 0 ? (instrumentClock_() - chronoStartMs_) / 1000.0 : 0.0;
             progress_ = static_cast<int>(std::lround(elapsed));
             if (elapsed > s.W) {
                 log("Завершение развёртки");
@@ -429,11 +441,11 @@ void MeasurementRun::closeRepetition(int r0) {
                 c.SetYValue(j, ch.filter.Filter(c.GetYValue(j)));
         }
         ch.MarkersToPeaks(c.Peaks);
-        if (!m.Cyclic) {
-            c.CalcCurve(true);
-            c.SetShowFone(false);
-            ch.Average(curType_, true);
-        }
+        // Cyclic methods too: their forward branch is evaluated and averaged like any curve, so
+        // the results after the run equal those of the archive reopened.
+        c.CalcCurve(true);
+        c.SetShowFone(false);
+        ch.Average(curType_, true);
         if (r0 > 0 && !ch.ShowAllFons) ch.curve(curType_, r0).SetShowFone(false);
     }
     emit curvesChanged();

@@ -137,6 +137,7 @@ int Analyse(Args args, std::ostream& out) {
     Receiver rx(nullptr);
     rx.setLink(link);
     MeasurementRun run(experiment, tx, rx, folder);
+    if (host) run.setInstrumentClock([host] { return host->instrument().nowUs() / 1000; });
     inst.open();
     bool failed = false;
     QObject::connect(&run, &MeasurementRun::noAnswer, [&run, &failed] {
