@@ -13,15 +13,15 @@ namespace {
 std::string VerdictText(RepeatabilityVerdict v) {
     switch (v) {
     case RepeatabilityVerdict::WithinLimit:
-        return "within the repeatability limit";
+        return "в пределах повторяемости";
     case RepeatabilityVerdict::Median:
-        return "repeatability not met, result by the median";
+        return "условие повторяемости не выполняется, результат по медиане";
     case RepeatabilityVerdict::TooFewResults:
-        return "fewer than two channels gave a result";
+        return "результат дали меньше двух каналов";
     case RepeatabilityVerdict::NotChecked:
         break;
     }
-    return "not checked (no object chosen)";
+    return "не проверялась (объект анализа не выбран)";
 }
 
 const char* VerdictKey(RepeatabilityVerdict v) {
@@ -55,7 +55,7 @@ template <class A> std::string JsonList(const A& a, int n) {
 
 HeadlessResults::HeadlessResults(const TMethodRec& method, const std::array<ChannelSet*, 3>& channels,
                                  MethodsDbLoad table, const ResultsOptions& o)
-    : method_(method), sets_(channels) {
+    : method_(method), sets_(channels), controlCheck_(o.controlCheck) {
     tableError_ = table.error;
     model_.setTable(std::move(table.table), table.error);
     std::array<CalcChannel, 3> ch;
@@ -105,24 +105,24 @@ HeadlessResults::HeadlessResults(const TMethodRec& method, const std::array<Chan
 
 std::string HeadlessResults::optionsText() const {
     const auto& m = model_;
-    std::string by = m.iron ? "iron formula (by addition, plateau currents, blank subtracted)"
-                     : m.rgStd.itemIndex == 0 ? "by standard"
-                     : m.rgStd.itemIndex == 1 ? "by addition"
-                                              : "no standard or addition curves";
+    std::string by = m.iron ? "по формуле железа (по добавке, по токам плато, с учётом фона)"
+                     : m.rgStd.itemIndex == 0 ? "по стандарту"
+                     : m.rgStd.itemIndex == 1 ? "по добавке"
+                                              : "нет кривых стандарта и добавки";
     if (m.iron) return by;
-    return by + ", " + (m.rgArea.itemIndex == 1 ? "peak area" : "peak height") + ", " +
-           (m.cbFone.checked ? "blank subtracted" : "blank not subtracted") + ", " +
-           (m.cbAverage.checked ? "mean curves" : "repetitions");
+    return by + ", " + (m.rgArea.itemIndex == 1 ? "по площади под кривой" : "по высоте пика") + ", " +
+           (m.cbFone.checked ? "с учётом фона" : "без учёта фона") + ", " +
+           (m.cbAverage.checked ? "по средним кривым" : "по отдельным кривым");
 }
 
 std::string HeadlessResults::text() const {
     const auto& m = model_;
     std::ostringstream out;
     out << m.copyAsText() << "\n";
-    out << "Options: " << optionsText() << "\n";
-    out << "Object: " << (m.objectChosen() ? m.objectText() : CalcDlgModel::kNoObject) << "\n";
+    out << "Расчёт: " << optionsText() << "\n";
+    out << "Объект анализа: " << (m.objectChosen() ? m.objectText() : CalcDlgModel::kNoObject) << "\n";
     out << m.units.text() << "\n";
-    if (!tableError_.empty()) out << "Repeatability table: " << tableError_ << "\n";
+    if (!tableError_.empty()) out << "Таблица пределов повторяемости: " << tableError_ << "\n";
     for (const auto& w : warnings_)
         out << w << "\n";
     for (int c = 0; c < 3; ++c) {
@@ -130,7 +130,7 @@ std::string HeadlessResults::text() const {
         out << "\nКанал " << ChannelLetters[static_cast<std::size_t>(c)] << "\n";
         for (int j = 0; j < m.Ne; ++j) {
             out << "  " << m.elementName(j) << ": Cx=" << m.cell(c + 1, j + 1)
-                << (m.cellUsed(c + 1, j + 1) ? "" : " (not used)") << "\n";
+                << (m.cellUsed(c + 1, j + 1) ? "" : " (не учитывается)") << "\n";
             for (int kind = 0; kind < 4; ++kind) {
                 if (!peaks_[static_cast<std::size_t>(c)].hasKind(kind) &&
                     peaks_[static_cast<std::size_t>(c)].meanPoints[static_cast<std::size_t>(kind)].size() ==
@@ -140,9 +140,9 @@ std::string HeadlessResults::text() const {
                 if (m.cbAverage.checked && !m.iron) {
                     // Only the value in use is taken from the mean curve; there is no spread.
                     if (m.rgArea.itemIndex == 1)
-                        out << "Q=" << FormatGeneral(d.Qmean[kind][j], 6) << " (mean curve)\n";
+                        out << "Q=" << FormatGeneral(d.Qmean[kind][j], 6) << " (средняя кривая)\n";
                     else
-                        out << "I=" << FormatGeneral(d.Imean[kind][j], 6) << " (mean curve)\n";
+                        out << "I=" << FormatGeneral(d.Imean[kind][j], 6) << " (средняя кривая)\n";
                 } else {
                     out << "I=" << FormatGeneral(d.Imean[kind][j], 6) << " ±"
                         << FormatGeneral(d.Idev[kind][j], 6) << ", Q=" << FormatGeneral(d.Qmean[kind][j], 6)
@@ -151,12 +151,12 @@ std::string HeadlessResults::text() const {
             }
         }
     }
-    out << "\nRepeatability\n";
+    out << "\nПовторяемость\n";
     for (int j = 0; j < m.Ne; ++j)
         out << "  " << m.elementName(j) << ": " << VerdictText(m.verdict[static_cast<std::size_t>(j)])
-            << "; result " << m.cell(5, j + 1) << "\n";
-    if (m.check.done) {
-        out << "\nControl check (Ck=" << FormatGeneral(m.check.Ck, 6) << ")\n";
+            << "; результат " << m.cell(5, j + 1) << "\n";
+    if (controlCheck_ && m.check.done) {
+        out << "\nПоверка (Ck=" << FormatGeneral(m.check.Ck, 6) << ")\n";
         for (const auto& line : m.check.memo)
             out << "  " << line << "\n";
     }
@@ -214,7 +214,7 @@ std::string HeadlessResults::json() const {
             << ", \"verdict\": " << JsonString(VerdictKey(m.verdict[static_cast<std::size_t>(j)])) << "}";
     }
     out << "\n  ],\n  \"controlCheck\": ";
-    if (!m.check.done) {
+    if (!controlCheck_ || !m.check.done) {
         out << "null";
     } else {
         const auto& k = m.check;

@@ -4,6 +4,7 @@
 #include "archive/EvaluationReport.h"
 #include "common/FileIO.h"
 #include "method/MethodConstants.h"
+#include "method/MethodFile.h"
 #include "support/KestroCli.h"
 #include "support/TempDir.h"
 
@@ -78,6 +79,42 @@ TEST_F(CliFixture, ErrorsAndUsage) {
     EXPECT_EQ(Kestro("evaluate " + Quote(archive) + " --bogus").code, 2);
 }
 
+TEST_F(CliFixture, DataConditionsAreNotCommandLineErrors) {
+    // An archive of blank and sample only, and an analysis whose method measures nothing.
+    for (int c = 1; c <= 3; ++c)
+        for (int kind : {kStandard, kAddition})
+            for (int s = 0; s < kRepSlots; ++s)
+                exp.channel(c).curve(kind, s).Clear();
+    fs::path noAddition = dir.path() / "без добавки.dat";
+    SaveToArchive(exp, pf, noAddition, false);
+    fs::path rep0 = dir.path() / "rep0.mtd";
+    WriteMethodFile(rep0, FourElementMethod(0));
+    struct Case {
+        const char* what;
+        std::string args;
+        int code;
+        const char* reason;
+    } cases[] = {
+        {"no addition curves", "evaluate " + Quote(noAddition) + " --results --by addition", 1,
+         "no channel has addition curves"},
+        {"a run with Rep 0", "analyse --method " + Quote(rep0) + " -o " + Quote(dir.path() / "r0.dat") + " --quiet",
+         1, "no channel has addition curves"},
+        {"an object the table does not hold", "evaluate " + Quote(archive) + " --results --object 'Нет такого'", 1,
+         "is not in the repeatability table"},
+        {"a wrong option value", "evaluate " + Quote(archive) + " --results --by sideways", 2,
+         "--by takes standard or addition"},
+    };
+    for (const auto& c : cases) {
+        CliRun r = Kestro(c.args);
+        EXPECT_EQ(r.code, c.code) << c.what << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.reason), std::string::npos) << c.what << "\n" << r.out;
+        // A data condition is its one line; only a wrong command line shows the usage.
+        const bool usage = r.out.find("usage:") != std::string::npos;
+        EXPECT_EQ(usage, c.code == 2) << c.what << "\n" << r.out;
+        if (c.code == 1) EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.what << "\n" << r.out;
+    }
+}
+
 TEST_F(CliFixture, ExportWritesOneCsvPerChannelAndKind) {
     fs::path out = dir.path() / "csv";
     CliRun r = Kestro("export " + Quote(archive) + " " + Quote(out));
@@ -116,11 +153,11 @@ TEST(ArchiveFixtureFile, ResultsOfTheStoredExperiment) {
     CliRun text = Kestro("evaluate " + Quote(p) + " --results");
     ASSERT_EQ(text.code, 0) << text.out;
     EXPECT_EQ(text.out.rfind("Элемент\tКанал A\tКанал B\tКанал C\tРезультат", 0), 0u) << text.out;
-    EXPECT_NE(text.out.find("Options: by addition, peak height, blank subtracted, mean curves"),
+    EXPECT_NE(text.out.find("Расчёт: по добавке, по высоте пика, с учётом фона, по средним кривым"),
               std::string::npos);
     CliRun json = Kestro("evaluate " + Quote(p) + " --results --json --by standard");
     EXPECT_EQ(json.code, 0) << json.out;
     EXPECT_NE(json.out.find("\"method\": \"standard\""), std::string::npos) << json.out;
     CliRun bad = Kestro("evaluate " + Quote(p) + " --results --object 'Нет такого'");
-    EXPECT_EQ(bad.code, 2) << bad.out;
+    EXPECT_EQ(bad.code, 1) << bad.out; // the table has no such object: a condition of the data
 }

@@ -2,6 +2,7 @@
 
 #include "calc/MethodsDatabase.h"
 #include "common/FileIO.h"
+#include "settings/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <ostream>
@@ -22,6 +23,7 @@ std::optional<ResultsCliOptions> TakeResultsOptions(Args& args) {
     o.results.noBlank = TakeFlag(args, "--no-blank");
     o.results.repetitions = TakeFlag(args, "--repetitions");
     o.results.object = TakeOption(args, "--object");
+    o.control = TakeFlag(args, "--control");
     o.table = TakeOption(args, "--table");
     o.json = TakeFlag(args, "--json");
     return o;
@@ -41,17 +43,22 @@ std::filesystem::path TablePath(const std::filesystem::path& archive, const Resu
     return prog / "Archive" / kMethodsDbName;
 }
 
+// The verification method, as the program folder supplies it, carries its file's name.
+bool IsVerificationMethod(const TMethodRec& m) {
+    return m.MethodName.str() == PathToUtf8(PathFromUtf8(files::kVerificationMethod).stem());
+}
+
 } // namespace
 
 int PrintResults(const TMethodRec& method, const std::array<ChannelSet*, 3>& channels,
                  const std::filesystem::path& archive, const ResultsCliOptions& o, std::ostream& out) {
     MethodsDbLoad table = LoadMethodsDbFile(TablePath(archive, o));
-    try {
-        HeadlessResults r(method, channels, std::move(table), o.results);
-        out << (o.json ? r.json() : r.text());
-    } catch (const ResultsOptionError& e) {
-        throw UsageError(e.what());
-    }
+    ResultsOptions results = o.results;
+    results.controlCheck = o.control || IsVerificationMethod(method);
+    // A choice the data does not allow is a condition of the data, not of the command line: its
+    // one line and exit code 1 (ResultsOptionError is not a UsageError).
+    HeadlessResults r(method, channels, std::move(table), results);
+    out << (o.json ? r.json() : r.text());
     return 0;
 }
 
