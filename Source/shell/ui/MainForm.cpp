@@ -6,6 +6,7 @@
 #include "ToolGroup.h"
 #include "archive/ui/ArchiveCommands.h"
 #include "common/FileIO.h"
+#include "common/ui/FileMessages.h"
 #include "curves/ui/ChartForm.h"
 #include "curves/ui/ColorsDlg.h"
 #include "method/MethodFile.h"
@@ -248,7 +249,7 @@ void MainForm::wireActions() {
             refreshMethodState();
             showMethod();
         } catch (const std::exception& e) {
-            prompts_.tell("Ошибка", e.what(), PromptIcon::Error);
+            prompts_.tell("Ошибка", ErrorMessage(e).toStdString(), PromptIcon::Error);
         }
     });
     connect(a["a_HelpAbout"], &QAction::triggered, this, [this] { showAbout(); });
@@ -285,7 +286,7 @@ void MainForm::firstShow() {
 
     std::string error;
     if (!session_.loadStartMethod(&error)) {
-        prompts_.tell("Ошибка", error, PromptIcon::Error);
+        prompts_.tell("Ошибка", FileErrorMessage(error).toStdString(), PromptIcon::Error);
         // Without a method the remaining steps of the showing are skipped; the empty channel
         // windows are still coloured and arranged.
         windows_->applyColours(colours_);
@@ -323,7 +324,7 @@ bool MainForm::loadMethodInteractive() {
     try {
         LoadMethod(session_.method(), PathFromUtf8(*file));
     } catch (const std::exception& e) {
-        prompts_.tell("Ошибка", e.what(), PromptIcon::Error);
+        prompts_.tell("Ошибка", ErrorMessage(e).toStdString(), PromptIcon::Error);
         return false;
     }
     refreshMethodState();
@@ -340,7 +341,7 @@ bool MainForm::saveMethodInteractive() {
     try {
         SaveMethod(session_.method(), PathFromUtf8(path));
     } catch (const std::exception& e) {
-        prompts_.tell("Ошибка", e.what(), PromptIcon::Error);
+        prompts_.tell("Ошибка", ErrorMessage(e).toStdString(), PromptIcon::Error);
         return false;
     }
     refreshMethodState();
@@ -529,7 +530,7 @@ void MainForm::closeEvent(QCloseEvent* e) {
         formStorage_->writeInteger(kFormSection, "Edit_Vl.Value", conditions_->humidity());
         formStorage_->save();
     } catch (const std::exception& ex) {
-        prompts_.tell("Ошибка", ex.what(), PromptIcon::Error);
+        prompts_.tell("Ошибка", ErrorMessage(ex).toStdString(), PromptIcon::Error);
     }
     e->accept();
 }
@@ -538,7 +539,7 @@ void MainForm::guarded(const std::function<void()>& action) {
     try {
         action();
     } catch (const std::exception& e) {
-        prompts_.tell("Ошибка", e.what(), PromptIcon::Error);
+        prompts_.tell("Ошибка", ErrorMessage(e).toStdString(), PromptIcon::Error);
     }
 }
 
