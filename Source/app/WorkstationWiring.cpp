@@ -22,7 +22,7 @@ namespace kestro {
 
 namespace {
 // The updater lies beside the programs, which is the program folder unless that was not writable.
-std::filesystem::path UpdaterFolder() {
+std::filesystem::path ProgramsFolder() {
     return QDir(QCoreApplication::applicationDirPath()).filesystemAbsolutePath();
 }
 } // namespace
@@ -48,9 +48,17 @@ WorkstationWiring::WorkstationWiring(MainForm& main, WorkstationSession& session
     connection_->setInstrumentIo(&run_->transmitter(), &run_->receiver().parser());
     connection_->setBusyCheck([this] { return run_->instrumentBusy().busy(); });
     operations_ = std::make_unique<OperationsController>(main, *run_, session, prompts, connection_->link());
-    if (simulator_)
+    // The gas-valve variant holds for every operation that sends a control byte of the method.
+    run_->run().setExpGas(options.expGas);
+    operations_->washing().setExpGas(options.expGas);
+    operations_->preparation().setExpGas(options.expGas);
+    if (options_.updaterFolder.empty()) options_.updaterFolder = ProgramsFolder();
+    if (simulator_) {
         connect(&run_->run(), &MeasurementRun::kindStarted, this,
                 [this](int kind) { simulator_->control().applyKind(kind); });
+        // The simulated analyser keeps its own time (faster with --demo-speed).
+        run_->run().setInstrumentClock([this] { return simulator_->instrument().nowUs() / 1000; });
+    }
 
     // The windows show what the run adds: points once a second, evaluations after each repetition.
     connect(run_.get(), &RunController::curvesChanged, this, [this] { main_.channels().refreshAll(); });
@@ -76,7 +84,7 @@ WorkstationWiring::WorkstationWiring(MainForm& main, WorkstationSession& session
     run_->askParameters = [this](int kind) { return calc_->askParameters(kind); };
 
     connect(main.actions()["a_HelpUpdate"], &QAction::triggered, this,
-            [] { RunUpdaterAndWait(UpdaterFolder(), "force"); });
+            [this] { RunUpdaterAndWait(options_.updaterFolder, "force"); });
 }
 
 WorkstationWiring::~WorkstationWiring() = default;
@@ -88,13 +96,13 @@ void WorkstationWiring::afterFirstShow() {
     // The main window is laid out: what the instrument sends is read from now on.
     run_->receiver().parser().acceptInput();
     connection_->start();
-    StartUpdater(UpdaterFolder(), "check");
+    StartUpdater(options_.updaterFolder, "check");
 }
 
 void WorkstationWiring::atExit() {
     run_->receiver().parser().ignoreInput();
     connection_->shutdown();
-    StartUpdater(UpdaterFolder(), "update");
+    StartUpdater(options_.updaterFolder, "update");
 }
 
 } // namespace kestro

@@ -2,6 +2,7 @@
 // Everything KestroPro wires around its main window: the instrument connection, the measurement
 // run, the calculation dialogs and the updater, with the built-in simulated analyser for --demo.
 #include <QObject>
+#include <filesystem>
 #include <memory>
 
 namespace kestro {
@@ -23,6 +24,8 @@ struct WiringOptions {
     bool demo = false;             // "--demo": the simulator is the instrument
     bool controlCheckView = false; // "kxw"
     double demoSpeed = 1.0;        // the simulator's virtual seconds per real second
+    bool expGas = false;           // the gas-valve variant, from the program's own file name
+    std::filesystem::path updaterFolder; // where "Update" lies; empty: beside the running program
 };
 
 class WorkstationWiring : public QObject {

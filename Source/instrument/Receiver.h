@@ -16,6 +16,7 @@ public:
     explicit Receiver(FrameConsumer* consumer, QObject* parent = nullptr);
 
     void setLink(Link* link);
+    Link* link() const { return link_; }
     FrameParser& parser() { return parser_; }
 
     // Arms the time-out with its full interval (stage, sweep or preparation start).
