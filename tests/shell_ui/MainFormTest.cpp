@@ -1,4 +1,5 @@
 #include "shell/ui/MainForm.h"
+#include "shell/ui/DesktopAlert.h"
 #include "common/FileIO.h"
 #include "method/MethodFile.h"
 #include "shell/ui/ToolGroup.h"
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
@@ -28,6 +30,15 @@ public slots:
 };
 
 } // namespace
+
+// The last message told, exactly.
+#define ASSERT_TOLD(prompts, expected)                                                                 \
+    do {                                                                                               \
+        QVERIFY(!(prompts).asked.empty());                                                             \
+        QCOMPARE(QString::fromStdString((prompts).asked.back().kind), QString("tell"));                \
+        QCOMPARE(QString::fromStdString((prompts).asked.back().title), QString("Ошибка"));             \
+        QCOMPARE(QString::fromStdString((prompts).asked.back().text), QString::fromStdString(expected)); \
+    } while (false)
 
 class MainFormTest : public QObject {
     Q_OBJECT
@@ -282,6 +293,57 @@ private slots:
         QVERIFY(f.form->close());
         QCOMPARE(f.dir.read("Methods/Новая.mtd").size(), size_t(672));
         QVERIFY(!f.session.method().MethodChanged);
+    }
+    void alertsShowThreeSecondsUnderTheirButtonOrAtTheLowerRight() {
+        Fixture f;
+        f.form->setGeometry(100, 80, 1000, 700);
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        auto* button = f.form->findChild<QToolButton*>("Tool_a_ReportMath");
+        QVERIFY(button && button->isVisible());
+
+        // Anchored to the main window: inside it, at its lower right corner.
+        QPointer<QWidget> corner = DesktopAlert::toast("Сообщение", "Прибор не найден.", f.form.get());
+        const QRect window(f.form->mapToGlobal(QPoint(0, 0)), f.form->size());
+        QVERIFY2(window.contains(corner->frameGeometry()), qPrintable(QString("%1,%2 %3x%4")
+                                                                      .arg(corner->x())
+                                                                      .arg(corner->y())
+                                                                      .arg(corner->width())
+                                                                      .arg(corner->height())));
+        QVERIFY(window.right() - corner->frameGeometry().right() <= 10);
+        QVERIFY(window.bottom() - corner->frameGeometry().bottom() <= 10);
+        // Anchored to a tool button: under it.
+        QPointer<QWidget> under = DesktopAlert::toast("Сообщение", "Нет данных для расчёта.", button);
+        QCOMPARE(under->pos(), button->mapToGlobal(QPoint(0, button->height())));
+
+        // Three seconds, then they are gone.
+        QTest::qWait(DesktopAlert::kShownMs - 500);
+        QVERIFY(corner && corner->isVisible() && under && under->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!corner && !under, 2000);
+    }
+
+    void fileProblemsAreToldInRussianNamingTheFile() {
+        // A program folder without its default method: the start says so.
+        test::TempDir dir;
+        WorkstationSession session{ProgramFolder(dir.path())};
+        session.create();
+        ScriptedPrompts prompts;
+        MainForm form(session, prompts, MainFormOptions{});
+        form.firstShow();
+        const std::string method = PathToUtf8(session.folder().defaultMethodPath());
+        ASSERT_TOLD(prompts, "Не удаётся открыть файл \"" + method + "\".\nФайл не найден.");
+
+        // A folder chosen as a method, and a method saved into a folder that does not exist.
+        prompts.asked.clear();
+        prompts.files = {PathToUtf8(dir / "Methods")};
+        QVERIFY(!form.loadMethodInteractive());
+        ASSERT_TOLD(prompts, "Не удаётся открыть файл \"" + PathToUtf8(dir / "Methods") +
+                                 "\".\nЭто папка, а не файл.");
+        prompts.asked.clear();
+        prompts.files = {PathToUtf8(dir / "нет такой/m.mtd")};
+        QVERIFY(!form.saveMethodInteractive());
+        ASSERT_TOLD(prompts, "Не удаётся записать файл \"" + PathToUtf8(dir / "нет такой/m.mtd") +
+                                 "\".\nПапка \"" + PathToUtf8(dir / "нет такой") + "\" не найдена.");
     }
 };
 
