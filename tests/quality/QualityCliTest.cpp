@@ -5,7 +5,7 @@
 #include "calc/MethodsDatabase.h"
 #include "common/FileIO.h"
 #include "quality/ResultsJournal.h"
-#include "shell/ProgramFolder.h"
+#include "settings/ProgramFolder.h"
 #include "support/KestroCli.h"
 #include "support/TempDir.h"
 #include "support/TestMethods.h"

@@ -4,9 +4,9 @@
 #include "FormWait.h"
 #include "FrameDeviceSelect.h"
 #include "instrument/bluetooth/DeviceNames.h"
-#include "shell/FormStorage.h"
-#include "shell/ProgramFolder.h"
-#include "shell/WorkstationSession.h"
+#include "settings/FormStorage.h"
+#include "settings/ProgramFolder.h"
+#include "settings/WorkstationSession.h"
 #include "shell/ui/ChannelWindows.h"
 #include "shell/ui/DesktopAlert.h"
 #include "shell/ui/MainForm.h"
@@ -221,7 +221,7 @@ void ConnectionController::raiseAlert(ConnectionAlert which) {
 }
 
 void ConnectionController::showAbout() {
-    TFormAbout2 dlg(link(), parser_, busy_ && busy_(), &main_);
+    TFormAbout2 dlg(tx_, parser_, busy_ && busy_(), &main_);
     dlg.exec();
 }
 
