@@ -4,6 +4,7 @@
 #include "calc/MethodsDatabase.h"
 #include "common/FileIO.h"
 #include "common/IniFile.h"
+#include "settings/AppSettings.h"
 #include "shell/ProgDirLocator.h"
 
 #include <QCoreApplication>
@@ -58,7 +59,7 @@ int PrintResults(const TMethodRec& method, const std::array<ChannelSet*, 3>& cha
     const std::filesystem::path folder = ProgramFolderOf(o.progDir);
     ResultsOptions ro = o.results;
     std::vector<std::string> problems;
-    ro.uncertainty = UncertaintySettings::read(IniFile::load(folder / "SETTINGS.INI"), &problems);
+    ro.uncertainty = UncertaintySettings::read(IniFile::load(folder / kSettingsFileName), &problems);
     ro.controls = ControlSamples::load(folder / ControlSamples::kFileName, &problems);
     for (const auto& p : problems)
         std::cerr << "kestro: " << p << "\n";
