@@ -22,6 +22,10 @@ struct ResultsOptions {
     // The control check of the first element against the addition: it means something only for
     // the verification method (or when asked for); for an ordinary analysis it is left out.
     bool controlCheck = false;
+    // The laboratory's tolerances and control samples for the uncertainty, limits and recovery.
+    UncertaintySettings uncertainty;
+    ControlSamples controls;
+    bool budget = false; // the uncertainty budgets in the text and JSON
 };
 
 // A choice the data does not allow (an object not offered, a method without its curves): the
@@ -47,6 +51,9 @@ public:
 
 private:
     std::string optionsText() const;
+    std::string qualityText() const;
+    std::string qualityJson(int channel) const;
+    std::string elementQualityJson(int slot) const;
 
     ScriptedPrompts prompts_;
     CalcDlgModel model_{prompts_};
@@ -56,6 +63,7 @@ private:
     std::vector<std::string> warnings_;
     std::string tableError_;
     bool controlCheck_ = false;
+    bool budget_ = false;
 };
 
 } // namespace kestro

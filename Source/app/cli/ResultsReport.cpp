@@ -1,10 +1,15 @@
 #include "ResultsReport.h"
 
+#include "calc/JournalEntries.h"
 #include "calc/MethodsDatabase.h"
 #include "common/FileIO.h"
+#include "common/IniFile.h"
+#include "settings/AppSettings.h"
 #include "settings/ProgramFolder.h"
+#include "shell/ProgDirLocator.h"
 
 #include <QCoreApplication>
+#include <iostream>
 #include <ostream>
 
 namespace kestro::cli {
@@ -26,6 +31,11 @@ std::optional<ResultsCliOptions> TakeResultsOptions(Args& args) {
     o.control = TakeFlag(args, "--control");
     o.table = TakeOption(args, "--table");
     o.json = TakeFlag(args, "--json");
+    o.results.budget = TakeFlag(args, "--budget");
+    o.progDir = TakeOption(args, "--prog-dir");
+    o.journal = TakeFlag(args, "--journal");
+    o.comment = TakeOption(args, "--comment");
+    if (!o.comment.empty() && !o.journal) throw UsageError("--comment goes with --journal");
     return o;
 }
 
@@ -53,13 +63,34 @@ bool IsVerificationMethod(const TMethodRec& m) {
 int PrintResults(const TMethodRec& method, const std::array<ChannelSet*, 3>& channels,
                  const std::filesystem::path& archive, const ResultsCliOptions& o, std::ostream& out) {
     MethodsDbLoad table = LoadMethodsDbFile(TablePath(archive, o));
-    ResultsOptions results = o.results;
-    results.controlCheck = o.control || IsVerificationMethod(method);
+    const std::filesystem::path folder = ProgramFolderOf(o.progDir);
+    ResultsOptions ro = o.results;
+    ro.controlCheck = o.control || IsVerificationMethod(method);
+    std::vector<std::string> problems;
+    ro.uncertainty = UncertaintySettings::read(IniFile::load(folder / kSettingsFileName), &problems);
+    ro.controls = ControlSamples::load(folder / ControlSamples::kFileName, &problems);
+    for (const auto& p : problems)
+        std::cerr << "kestro: " << p << "\n";
     // A choice the data does not allow is a condition of the data, not of the command line: its
     // one line and exit code 1 (ResultsOptionError is not a UsageError).
-    HeadlessResults r(method, channels, std::move(table), results);
+    HeadlessResults r(method, channels, std::move(table), ro);
     out << (o.json ? r.json() : r.text());
+    if (o.journal) {
+        const auto file = folder / kJournalFileName;
+        std::error_code ec;
+        const auto rows = AppendToJournal(
+            file, JournalEntriesOf(r.model(), o.comment, PathToUtf8(std::filesystem::absolute(archive, ec))));
+        if (!rows.empty())
+            std::cerr << "kestro: " << rows.size() << " results appended to " << PathToUtf8(file) << " (rows "
+                      << rows.front().seq << " to " << rows.back().seq << ")\n";
+    }
     return 0;
+}
+
+std::filesystem::path ProgramFolderOf(const std::string& progDir) {
+    const QString program = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                         : QString::fromStdString(PathToUtf8(std::filesystem::current_path()));
+    return PathFromUtf8(ProgDirLocator::locate(QString::fromStdString(progDir), program).toStdString());
 }
 
 } // namespace kestro::cli
