@@ -22,19 +22,21 @@ FOLDERS = {
     "settings": {"common", "method"},
     # What the main window offers the windows around it (actions, placement, channel windows).
     "host": {"common", "method"},
+    # Measurement quality: uncertainty, detection limits, control samples, the results journal.
+    "quality": {"common"},
     "instrument": {"common", "method", "settings", "host"},
     "curves": {"common", "method", "settings", "host"},
     "archive": {"common", "method", "settings", "host", "curves"},
     "run": {"common", "method", "settings", "host", "instrument", "curves", "archive"},
-    "calc": {"common", "method", "settings", "host", "curves", "archive"},
-    "reports": {"common", "method", "settings", "host", "instrument", "curves", "archive", "run", "calc"},
-    "verification": {"common", "method", "settings", "host", "instrument", "curves", "archive", "run", "calc",
-                     "reports"},
-    "shell": {"common", "method", "settings", "host", "instrument", "curves", "archive", "run", "calc",
-              "reports", "verification"},
-    "app": {"common", "method", "settings", "host", "instrument", "curves", "archive", "run", "calc",
-            "reports", "verification", "shell", "Simulator"},
+    "calc": {"common", "method", "settings", "host", "quality", "curves", "archive"},
 }
+# Above every subsystem so far: the protocol and printing, the verification, the main window and
+# the programs (each may include the subsystems; the last two also each other's lower one).
+SUBSYSTEMS = set(FOLDERS)
+FOLDERS["reports"] = SUBSYSTEMS | set()
+FOLDERS["verification"] = SUBSYSTEMS | {"reports"}
+FOLDERS["shell"] = SUBSYSTEMS | {"reports", "verification"}
+FOLDERS["app"] = SUBSYSTEMS | {"reports", "verification", "shell", "Simulator"}
 ABOVE_SUBSYSTEMS = {"shell", "app"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 QT_HEADER = re.compile(r"^(Q[A-Za-z0-9]*|Qt[A-Za-z]*/.*|qcustomplot\.h)$")
@@ -78,7 +80,11 @@ def check(source_dir):
             path = os.path.relpath(os.path.join(dirpath, f), source_dir)
             parts = path.split(os.sep)
             folder = parts[0]
+            if len(parts) == 1:
+                continue
             if folder not in FOLDERS:
+                # A new folder needs its line in FOLDERS: which folders it may include.
+                problems.append(f"{folder}/: has no layering rule (which folders may it include?)")
                 continue
             is_ui = "ui" in parts[1:-1]
             layer = layers.get(path)
@@ -107,7 +113,11 @@ def check(source_dir):
                         problems.append(f"{where}: a window file is included outside the windows")
                     if layer == "core" and layers.get(target) == "engine":
                         problems.append(f"{where}: a core file includes an engine file")
-    return sorted(problems, key=lambda p: (p.split(":")[0], int(p.split(":")[1])))
+    def order(problem):
+        m = re.match(r"([^:]*):(\d*)", problem)
+        return (m.group(1), int(m.group(2) or 0))
+
+    return sorted(set(problems), key=order)
 
 
 def main(argv):
