@@ -17,7 +17,7 @@ PACKAGES=(
   mdbtools-dev libglib2.0-dev libsimpleini-dev
   # real peers and display for tests
   python3 python3-pyftpdlib python3-openssl python3-dbusmock python3-dbus dbus
-  xvfb xauth x11-apps imagemagick fonts-dejavu-core
+  xvfb xauth x11-apps x11-utils imagemagick fonts-dejavu-core  # x11-utils: xprop reads window titles
   libreoffice-writer-nogui poppler-utils
 )
 

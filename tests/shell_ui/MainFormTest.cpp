@@ -1,6 +1,7 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/DesktopAlert.h"
 #include "common/FileIO.h"
+#include "common/IniFile.h"
 #include "method/MethodFile.h"
 #include "shell/ui/ChannelWindows.h"
 #include "shell/ui/ToolGroup.h"
@@ -12,8 +13,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
@@ -96,6 +100,25 @@ private slots:
         QCOMPARE(f.form->windowTitle(), QString("Kestro Professional {Опыт 5}"));
         f.form->setArchiveName({});
         QCOMPARE(f.form->windowTitle(), QString("Kestro Professional"));
+    }
+    // On a real X server: the title the window system shows is exactly the caption.
+    void x11TitleIsExactlyTheCaption() {
+        if (QGuiApplication::platformName() != "xcb") QSKIP("needs an X server (the xvfb variant runs it)");
+        QApplication::setApplicationDisplayName("Kestro Professional"); // as the program starts
+        Fixture f;
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        auto title = [&f] {
+            QProcess xprop;
+            xprop.start("xprop", {"-id", QString::number(f.form->winId()), "_NET_WM_NAME"});
+            xprop.waitForFinished(5000);
+            return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+        };
+        for (const char* archive : {"/data/Опыт 5.dat", "", "/data/Опыт 6.dat"}) {
+            f.form->setArchiveName(archive);
+            const QString expected = QString("_NET_WM_NAME(UTF8_STRING) = \"%1\"").arg(f.form->windowTitle());
+            QTRY_COMPARE_WITH_TIMEOUT(title(), expected, 3000);
+        }
     }
     void aboutShowsVersionAndBuild() {
         Fixture f;
@@ -382,6 +405,47 @@ private slots:
         QTest::keyClick(f.form.get(), Qt::Key_PageUp);
         QCOMPARE(lift.count(), 2);
     }
+    void chartWindowPlacementIsKeptBetweenSessions() {
+        test::TempDir dir;
+        auto start = [&dir](ScriptedPrompts& prompts, std::unique_ptr<WorkstationSession>& session) {
+            session = std::make_unique<WorkstationSession>(ProgramFolder(dir.path()));
+            std::filesystem::create_directories(session->folder().defaultMethodPath().parent_path());
+            WriteMethodFile(session->folder().defaultMethodPath(), TMethodRec::zeroed());
+            session->create();
+            auto form = std::make_unique<MainForm>(*session, prompts, MainFormOptions{});
+            form->resize(1200, 800);
+            form->show();
+            form->firstShow();
+            return form;
+        };
+        ScriptedPrompts prompts;
+        std::unique_ptr<WorkstationSession> session;
+        auto first = start(prompts, session);
+        QVERIFY(QTest::qWaitForWindowExposed(first.get()));
+        // The analyst maximises channel C's window before closing.
+        auto* c = first->findChild<QMdiArea*>()->subWindowList().at(2);
+        c->showMaximized();
+        const QRect g = c->geometry();
+        QVERIFY(first->close());
+        first.reset();
+
+        const IniFile placement = IniFile::load(dir / "KestroPro.INI");
+        auto key = [&placement](const char* k) {
+            return placement.value("WindowsRestorer", std::string("TChartForm_") + k).value_or("");
+        };
+        QCOMPARE(QString::fromStdString(key("WindowState")), QString("3"));
+        QCOMPARE(QString::fromStdString(key("Width")), QString::number(g.width()));
+        QCOMPARE(QString::fromStdString(key("Height")), QString::number(g.height()));
+        const IniFile settings = IniFile::load(dir / "SETTINGS.INI");
+        for (const char* chart : {"Chart1", "Chart2", "Chart3"})
+            QVERIFY2(settings.value(chart, "Width").has_value(), chart);
+
+        // The next session finds its chart windows as they were left.
+        auto second = start(prompts, session);
+        QVERIFY(QTest::qWaitForWindowExposed(second.get()));
+        QVERIFY(second->findChild<QMdiArea*>()->subWindowList().at(2)->isMaximized());
+    }
+
     void closingWithCancelWritesNoSettings() {
         Fixture f;
         f.session.method().MethodChanged = true;

@@ -274,6 +274,10 @@ void MainForm::wireActions() {
     });
 }
 
+namespace {
+constexpr const char* kChartClass = "TChartForm"; // the placement keys of every chart window
+} // namespace
+
 void MainForm::firstShow() {
     if (shown_) return;
     shown_ = true;
@@ -283,6 +287,17 @@ void MainForm::firstShow() {
     setGeometry(p.left, p.top, p.width, p.height);
     if (p.state == WindowState::Maximized) showMaximized();
     if (p.state == WindowState::Minimized) showMinimized();
+    // The chart windows share one set of keys; they are arranged after this.
+    for (int ch = 1; ch <= 3; ++ch) {
+        QMdiSubWindow* w = windows_->window(ch);
+        const QRect g = w->geometry();
+        const WindowPlacement c = restorer_->restoreWin(kChartClass, {g.x(), g.y(), g.width(), g.height(),
+                                                                      WindowState::Normal},
+                                                        Default);
+        w->setGeometry(c.left, c.top, c.width, c.height);
+        if (c.state == WindowState::Maximized) w->showMaximized();
+        if (c.state == WindowState::Minimized) w->showMinimized();
+    }
 
     conditions_->setCollapsed(formStorage_->readBool(kFormSection, "PanelComm.Collapsed", false));
     conditions_->setConditions(formStorage_->readInteger(kFormSection, "Edit_temp.Value", 20),
@@ -450,8 +465,10 @@ void MainForm::setArchiveName(const QString& path) {
 
 void MainForm::updateCaption() {
     QString caption = Q(MainCaption(archiveName_.toStdString()));
-    setWindowTitle(caption);
+    // The application's name first: the window system's title is the caption followed by the
+    // application's display name unless the caption already ends with it.
     QApplication::setApplicationDisplayName(caption);
+    setWindowTitle(caption);
 }
 
 void MainForm::setInstrumentState(bool busy, bool stageOrSweepRunning) {
@@ -552,6 +569,16 @@ void MainForm::changeEvent(QEvent* e) {
 }
 
 void MainForm::closeEvent(QCloseEvent* e) {
+    // The child windows first (the chart windows share one set of keys: channel C's stays), then
+    // the main window.
+    for (int ch = 1; ch <= 3; ++ch) {
+        const QMdiSubWindow* w = windows_->window(ch);
+        const QRect c = w->geometry();
+        const WindowState s = w->isMaximized()   ? WindowState::Maximized
+                              : w->isMinimized() ? WindowState::Minimized
+                                                 : WindowState::Normal;
+        restorer_->saveWin(kChartClass, {c.x(), c.y(), c.width(), c.height(), s}, Default);
+    }
     QRect g = normalGeometry();
     WindowState state = isMaximized()   ? WindowState::Maximized
                         : isMinimized() ? WindowState::Minimized
