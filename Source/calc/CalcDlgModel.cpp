@@ -82,6 +82,30 @@ std::array<int, 6> ResultColumnWidths(int W, bool objectChosen) {
     return w;
 }
 
+std::array<int, 6> ResultColumnWidths(int W, bool objectChosen, const std::array<int, 6>& need) {
+    std::array<int, 6> w = ResultColumnWidths(W, objectChosen);
+    int missing = 0;
+    for (std::size_t c = 0; c < w.size(); ++c) {
+        if (w[c] == 0 || w[c] >= need[c]) continue;
+        missing += need[c] - w[c];
+        w[c] = need[c];
+    }
+    while (missing > 0) {
+        // One pixel at a time from the column with the most room to spare.
+        std::size_t from = w.size();
+        int spare = 0;
+        for (std::size_t c = 0; c < w.size(); ++c)
+            if (w[c] > 0 && w[c] - need[c] > spare) {
+                spare = w[c] - need[c];
+                from = c;
+            }
+        if (from == w.size()) break;
+        --w[from];
+        --missing;
+    }
+    return w;
+}
+
 void CalcDlgModel::setTable(RepeatabilityTable table, std::string loadError) {
     table_ = std::move(table);
     tableError_ = std::move(loadError);

@@ -49,6 +49,11 @@ UnitsText ShowUnits(const std::string& dim);
 
 // Widths of the table columns for a grid width W (column 4 hidden when no object is chosen).
 std::array<int, 6> ResultColumnWidths(int gridWidth, bool objectChosen);
+// The same sized to what the columns hold: every shown column at least as wide as its widest text
+// (need, padding included), the room it takes given back by the columns that have more than they
+// need, the widest first. The total stays W while the texts fit; beyond that the columns keep
+// their need.
+std::array<int, 6> ResultColumnWidths(int gridWidth, bool objectChosen, const std::array<int, 6>& need);
 // The visible height of the result grid (header row 50 px) and the dialog height below its top.
 inline int ResultGridHeight(int defaultRowHeight, int ne) {
     return 50 + (defaultRowHeight + 1) * ne + 1;

@@ -322,6 +322,37 @@ TEST(CalcDlgModel, CopyAsTextLeavesTheHiddenColumnOut) {
     EXPECT_EQ(t.model.copyAsText(), withObject);
 }
 
+TEST(CalcDlgModel, ColumnWidthsSizedToTheirContents) {
+    // The grid of the dialog: 559 pixels, where the fixed rule gave the element column 49.
+    struct Case {
+        const char* what;
+        bool object;
+        std::array<int, 6> need;
+    } cases[] = {
+        {"element and limit headers wider than their share", true, {72, 70, 70, 70, 112, 118}},
+        {"no object: the limit column stays hidden", false, {72, 70, 70, 70, 112, 118}},
+        {"narrow texts: the fixed rule", true, {20, 20, 20, 20, 20, 20}},
+    };
+    for (const auto& c : cases) {
+        const auto fixed = ResultColumnWidths(559, c.object);
+        const auto w = ResultColumnWidths(559, c.object, c.need);
+        int sum = 0, fixedSum = 0;
+        for (std::size_t i = 0; i < w.size(); ++i) {
+            sum += w[i];
+            fixedSum += fixed[i];
+            if (fixed[i] == 0)
+                EXPECT_EQ(w[i], 0) << c.what << " " << i;
+            else
+                EXPECT_GE(w[i], c.need[i]) << c.what << " " << i;
+        }
+        EXPECT_EQ(sum, fixedSum) << c.what; // the same grid width
+        if (c.need[0] == 20) EXPECT_EQ(w, fixed) << c.what;
+    }
+    // Texts wider than the grid: each column as wide as its text.
+    const std::array<int, 6> wide{150, 150, 150, 150, 150, 150};
+    EXPECT_EQ(ResultColumnWidths(559, true, wide), wide);
+}
+
 TEST(CalcDlgModel, ColumnWidths) {
     EXPECT_EQ(ResultColumnWidths(600, true), (std::array<int, 6>{48, 97, 97, 97, 97, 156}));
     EXPECT_EQ(ResultColumnWidths(600, false), (std::array<int, 6>{48, 97, 97, 97, 0, 253}));

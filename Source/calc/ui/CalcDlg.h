@@ -79,6 +79,8 @@ private:
     void refreshView();
     void fillControlCheck();
     void fitGrid();
+    // The width each column needs for its texts as they are drawn.
+    std::array<int, CalcDlgModel::kCols> columnNeeds() const;
     void setExtended(bool on);
     void afterChange();
 
