@@ -196,6 +196,15 @@ void TCurve::SetBackSweep(bool v) {
     Diff.active = FVisible && (FShowDiff || FBackSweep);
 }
 
+void TCurve::PointerEntered(bool ctrlHeld, bool markingMode) {
+    ctx_->bringToFront(PeakMarks);
+    if (ctrlHeld && !markingMode) ctx_->bringToFront(Plot);
+}
+
+void TCurve::PointerLeft(bool markingMode) {
+    if (!markingMode) ctx_->bringToFront(PeakMarks);
+}
+
 void TCurve::SetSelected(bool v) {
     if (v == FSelected) return;
     FSelected = v;

@@ -67,6 +67,12 @@ public:
     void SetShowDiff(bool v);
     void SetCurveShift(double v);
 
+    // The pointer came over the measured line: its marks are drawn on top; with Ctrl held outside
+    // marking mode the line itself comes to the top as well.
+    void PointerEntered(bool ctrlHeld, bool markingMode);
+    // The pointer left the line: outside marking mode its marks are brought to the top again.
+    void PointerLeft(bool markingMode);
+
     // Evaluation (straight or smooth background, peak values); with tuneCrops the windows are
     // first moved to the feet of the peaks.
     void CalcCurve(bool tuneCrops);

@@ -591,7 +591,19 @@ void TChartForm::updateRazMenu() {
     }
 }
 
-void TChartForm::pointerMoved(const QPointF& pos) {
+void TChartForm::hoverCurve(int tag, bool ctrlHeld) {
+    if (tag == hoverTag_) return;
+    const bool marking = set_.markingMode();
+    if (TCurve* old = hoverTag_ >= 0 ? set_.curveByTag(hoverTag_) : nullptr) old->PointerLeft(marking);
+    hoverTag_ = tag;
+    if (TCurve* c = tag >= 0 ? set_.curveByTag(tag) : nullptr)
+        c->PointerEntered(ctrlHeld, marking);
+    plotter_->sync();
+    plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TChartForm::pointerMoved(const QPointF& pos, Qt::KeyboardModifiers modifiers) {
+    hoverCurve(plotter_->curveAt(pos), modifiers & Qt::ControlModifier);
     const double x = plot_->xAxis->pixelToCoord(pos.x());
     const double y = plot_->yAxis->pixelToCoord(pos.y());
     const bool timeAxis = set_.bottomAxis.title != "Потенциал [В]";
@@ -649,7 +661,7 @@ bool TChartForm::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove: {
         auto* me = static_cast<QMouseEvent*>(event);
         const QPoint p = me->position().toPoint();
-        pointerMoved(me->position());
+        pointerMoved(me->position(), me->modifiers());
         if (pressButton_ == Qt::NoButton) return false;
         if ((p - pressPos_).manhattanLength() > kClickSlop) moved_ = true;
         if (!moved_) return true;
@@ -701,6 +713,9 @@ bool TChartForm::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Wheel:
         return true; // the main window scrolls the active channel
+    case QEvent::Leave:
+        hoverCurve(-1, false);
+        return false;
     default:
         return false;
     }

@@ -100,7 +100,9 @@ private:
     void showCurveMenu(const QPoint& global);
     void showKindMenu();
     void updateRazMenu();
-    void pointerMoved(const QPointF& pos);
+    void pointerMoved(const QPointF& pos, Qt::KeyboardModifiers modifiers);
+    // The pointer over a curve's line (tag), or over none (-1): its marks, with Ctrl its line, on top.
+    void hoverCurve(int tag, bool ctrlHeld);
 
     ChannelSet& set_;
     QToolBar* toolBar_ = nullptr;
@@ -122,6 +124,7 @@ private:
     QPoint pressPos_;
     Qt::MouseButton pressButton_ = Qt::NoButton;
     bool moved_ = false;
+    int hoverTag_ = -1; // the curve under the pointer
     QColor fontColour_ = Qt::black;
     KindColourSettings colours_;
 };
