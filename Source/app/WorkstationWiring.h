@@ -41,6 +41,7 @@ public:
 
     RunController& run() { return *run_; }
     OperationsController& operations() { return *operations_; }
+    CalcController& calc() { return *calc_; }
     CommLogPanel& commLog() { return *commLog_; }
 
 private:

@@ -200,6 +200,12 @@ bool CalcDlgModel::computeMeans(int c) {
     return true;
 }
 
+void CalcDlgModel::recalcFollowing() {
+    following_ = true;
+    recalc();
+    following_ = false;
+}
+
 void CalcDlgModel::recalc() {
     if (static_cast<int>(cells_.size()) != (method_ ? method_->elementCount() : 0) + 2) writeHeaders();
     iron = method_ && FirstElementIs(*method_, "fe");
@@ -323,10 +329,15 @@ void CalcDlgModel::repeatabilityPass(int j) {
         return;
     }
     if (anyPositive) {
-        prompts_.tell("Внимание",
-                      "Элемент: " + Utf8Prefix(name, 19) +
-                          "\nНе выполняется условие повторяемости!\nКонцентрация рассчитана по медиане.",
-                      PromptIcon::Warning);
+        // Following the curves, the warning comes again only when the element's results changed.
+        const std::array<double, 3> results{ResC[1][j], ResC[2][j], ResC[3][j]};
+        auto& told = medianTold_[static_cast<std::size_t>(j)];
+        if (!following_ || told != results)
+            prompts_.tell("Внимание",
+                          "Элемент: " + Utf8Prefix(name, 19) +
+                              "\nНе выполняется условие повторяемости!\nКонцентрация рассчитана по медиане.",
+                          PromptIcon::Warning);
+        told = results;
         const double X[4] = {0, ResC[1][j], ResC[2][j], ResC[3][j]};
         const double m3 = (X[1] + X[2] + X[3]) / 3;
         int chosen = 1;

@@ -79,6 +79,10 @@ public:
     // Handlers of the dialog.
     void formShow();
     void recalc();
+    // The curves changed while the dialog is open: recalculated as by recalc(), but a repeatability
+    // warning is told again only when its element's channel results differ from those it was last
+    // told with (the curves change every second while a sweep runs).
+    void recalcFollowing();
     void updateGrid();
     void mouseDown(int col, int row, bool leftButton = true);
     void cbObjectsChange(int index);
@@ -165,6 +169,8 @@ private:
     std::vector<std::vector<std::string>> cells_;
     UncertaintySettings uncertainty_;
     ControlSamples controls_;
+    bool following_ = false;
+    std::array<std::optional<std::array<double, 3>>, kPeakSlots> medianTold_{};
 };
 
 } // namespace kestro

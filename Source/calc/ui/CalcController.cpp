@@ -33,6 +33,15 @@ CalcController::CalcController(MainWindowHost& host, Experiment& experiment, Wor
         connect(dlg, &TParamsDlg::registrationStarted, calc_, &TCalcDlg::recalcIfVisible);
     }
 
+    // The open dialog follows the curves: exclusions, automatic exclusion, moved windows, new
+    // repetitions. A burst of changes (three windows redrawn) is one recalculation.
+    recalcTimer_.setSingleShot(true);
+    recalcTimer_.setInterval(0);
+    connect(&recalcTimer_, &QTimer::timeout, calc_, &TCalcDlg::followCurves);
+    connect(&host, &MainWindowHost::curvesChanged, this, [this] {
+        if (calc_->isVisible()) recalcTimer_.start();
+    });
+
     connect(host.action(ActionId::ReportMath), &QAction::triggered, this,
             [this] { host_.guarded([this] { reportMath(); }); });
     connect(host.action(ActionId::MeasureOptionsSample), &QAction::triggered, this,

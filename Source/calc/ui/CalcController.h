@@ -6,6 +6,7 @@
 #include "method/MethodConstants.h"
 
 #include <QObject>
+#include <QTimer>
 #include <QString>
 #include <functional>
 
@@ -55,6 +56,7 @@ private:
     TPSampleDlg* sample_ = nullptr;
     TPStandDlg* standard_ = nullptr;
     TPAddDlg* addition_ = nullptr;
+    QTimer recalcTimer_;
 };
 
 } // namespace kestro

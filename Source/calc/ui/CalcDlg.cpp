@@ -338,6 +338,13 @@ void TCalcDlg::recalcIfVisible() {
     refreshView();
 }
 
+void TCalcDlg::followCurves() {
+    if (!isVisible()) return;
+    bindChannels();
+    model_.recalcFollowing();
+    refreshView();
+}
+
 void TCalcDlg::afterChange() {
     refreshView();
 }

@@ -60,6 +60,9 @@ public:
     void formShow();
     // The parameter dialogs started a registration: recalculated when shown.
     void recalcIfVisible();
+    // The curves changed (a sweep, an exclusion, moved windows): recalculated when shown, the
+    // same repeatability warning not told twice.
+    void followCurves();
     // "Пробы" (2), "Добавки" (3), "Стандарта" (1).
     void ButtonPrClick(int tag);
     // "Поверка": the control-check panel shown and filled.

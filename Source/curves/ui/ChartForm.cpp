@@ -305,6 +305,7 @@ void TChartForm::finishRedraw() {
     plot_->axisRect()->setBackground(FromTColor(set_.chartBackground));
     // Replots at once; the markers follow in the afterReplot handler.
     plot_->replot(QCustomPlot::rpQueuedRefresh);
+    emit curvesRedrawn();
 }
 
 void TChartForm::syncAxes() {

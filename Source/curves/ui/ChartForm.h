@@ -80,6 +80,7 @@ signals:
     void shiftChanged();                   // ShiftBtn changed (the main window follows)
     void razChanged();                     // background display changed
     void closeRequested(int channel);      // closing hides: the main window's channel action
+    void curvesRedrawn();                  // drawn again after the curves or their evaluation changed
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -69,6 +69,7 @@ void ChannelWindows::wire(int ch) {
     TChartForm* f = forms_[ch - 1];
     connect(f, &TChartForm::pointerText, this, &ChannelWindows::pointerText);
     connect(f, &TChartForm::hintText, this, &ChannelWindows::hintText);
+    connect(f, &TChartForm::curvesRedrawn, this, &ChannelWindows::curvesChanged);
     connect(f, &TChartForm::cropChanged, this, [this](int c) { lastCropChannel_ = c; });
     connect(f, &TChartForm::shiftChanged, this, &ChannelWindows::syncSpreadAction);
     connect(f, &TChartForm::razChanged, this, &ChannelWindows::syncResidualAction);

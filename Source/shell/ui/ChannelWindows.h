@@ -82,6 +82,8 @@ signals:
     void pointerText(const QString& text);
     void hintText(const QString& text);
     void currentChannelChanged(int channel);
+    // A channel window drew its curves again: they or their evaluation may have changed.
+    void curvesChanged();
 
 private:
     ChannelTrio trio() { return experiment_.trio(); }

@@ -674,6 +674,7 @@ void MainForm::wireCurveActions() {
         statusThird_->clear();
     });
     connect(windows_, &ChannelWindows::hintText, statusThird_, &QLabel::setText);
+    connect(windows_, &ChannelWindows::curvesChanged, host_.get(), &MainWindowHost::curvesChanged);
 }
 
 void MainForm::wireArchive() {
