@@ -18,6 +18,7 @@
 #include "shell/ui/ChannelWindows.h"
 #include "shell/ui/MainForm.h"
 #include "support/TempDir.h"
+#include "support/UrlCatcher.h"
 #include "support/TestMethods.h"
 
 #include <QApplication>
@@ -37,15 +38,6 @@
 using namespace kestro;
 
 namespace {
-
-// Takes the place of the desktop for "file" URLs.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 // Closes every modal window as it comes up and keeps its title; `holdWhile` keeps one open until
 // what it waits for has happened.
@@ -120,7 +112,7 @@ private slots:
     void everyEnabledCommandHasAnEffect() {
         Fixture f;
         ModalCloser modals;
-        UrlCatcher urls;
+        test::UrlCatcher urls;
         QDesktopServices::setUrlHandler("file", &urls, "open");
         QTRY_VERIFY_WITH_TIMEOUT(f.wiring->connection().link()->isOpen(), 10000);
         std::set<ActionId> covered;
