@@ -25,7 +25,9 @@ struct WiringOptions {
     bool controlCheckView = false; // "kxw"
     double demoSpeed = 1.0;        // the simulator's virtual seconds per real second
     bool expGas = false;           // the gas-valve variant, from the program's own file name
-    std::filesystem::path updaterFolder; // where "Update" lies; empty: beside the running program
+    bool useSystemBus = true;      // false: no Bluetooth (tests)
+    // Where "Update" lies; empty: beside the program.
+    std::filesystem::path updaterFolder;
 };
 
 class WorkstationWiring : public QObject {
@@ -42,9 +44,12 @@ public:
     RunController& run() { return *run_; }
     OperationsController& operations() { return *operations_; }
     CalcController& calc() { return *calc_; }
+    ConnectionController& connection() { return *connection_; }
     CommLogPanel& commLog() { return *commLog_; }
 
 private:
+    std::filesystem::path updaterFolder() const;
+
     MainForm& main_;
     WorkstationSession& session_;
     WiringOptions options_;

@@ -6,6 +6,7 @@
 #include "shell/ui/ChannelWindows.h"
 #include "shell/ui/ToolGroup.h"
 #include "support/TempDir.h"
+#include "support/UrlCatcher.h"
 
 #include <QDesktopServices>
 #include <QDockWidget>
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
@@ -24,19 +24,6 @@
 #include <QToolButton>
 
 using namespace kestro;
-
-namespace {
-
-// Takes the place of the desktop for "file" URLs.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
-
-} // namespace
 
 // The last message told, exactly.
 #define ASSERT_TOLD(prompts, expected)                                                                 \
@@ -353,7 +340,7 @@ private slots:
         f.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
         f.form->activateWindow();
-        UrlCatcher desktop;
+        test::UrlCatcher desktop;
         QDesktopServices::setUrlHandler("file", &desktop, "open");
         // Not there: an error box names the file and nothing is opened.
         QTest::keyClick(f.form.get(), Qt::Key_F1);
