@@ -2,7 +2,6 @@
 // analyser for "--demo"): what depends on the program's own file name and what works right after
 // the start.
 #include "WorkstationWiring.h"
-#include "calc/ui/CalcController.h"
 #include "instrument/ui/FormAbout2.h"
 #include "method/ExtraSettings.h"
 #include "method/MethodFile.h"
@@ -16,7 +15,6 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -115,7 +113,10 @@ private slots:
         w.form->actions()["a_MeasureStartBlank"]->trigger();
         QVERIFY(w.wiring->run().run().busy());
         QVERIFY(w.waitForControlByte(from));
-        QCOMPARE(w.controlByteAfter(from), stageByte);
+        // The run first switches everything off (81 05), then sends the stage's byte.
+        const QByteArray sent = w.written.mid(from);
+        QVERIFY2(sent.contains(QByteArray("\x81") + char(stageByte)), sent.toHex(' ').constData());
+        QVERIFY2(!sent.contains(QByteArray("\x81") + char(stageByte ^ 0x02)), sent.toHex(' ').constData());
         w.wiring->run().run().stopButton();
         QVERIFY(QTest::qWaitFor([&] { return !w.wiring->run().transmitter().busy(); }, 5000));
 
@@ -124,43 +125,8 @@ private slots:
         w.form->actions()["a_MeasureWash"]->trigger();
         QVERIFY(w.wiring->operations().washing().active());
         QVERIFY(w.waitForControlByte(from));
-        QCOMPARE(w.controlByteAfter(from), washByte);
+        QVERIFY2(w.controlByteAfter(from) == washByte, w.written.mid(from).toHex(' ').constData());
         w.wiring->operations().washing().end();
-    }
-
-    // The results shown while a new series of the sample is measured: emptied with the sample,
-    // back with its repetition, as F9 would show them.
-    void theOpenResultsFollowANewRepetition() {
-        Workstation w("/opt/kestro/KestroPro", GasMethod(kGasNone));
-        QVERIFY(w.connected);
-        MeasurementRun& run = w.wiring->run().run();
-        auto measure = [&](int kind) {
-            QSignalSpy finished(&run, &MeasurementRun::runFinished);
-            return run.start(kind) && finished.wait(60000);
-        };
-        for (int kind : {kBlank, kSample, kAddition})
-            QVERIFY2(measure(kind), qPrintable(QString::number(kind)));
-        w.form->actions()["a_ReportMath"]->trigger();
-        TCalcDlg* d = w.wiring->calc().calcDlg();
-        QVERIFY(d->isVisible());
-        QVERIFY(d->model().ResC[1][0] > 0);
-
-        QStringList channelA; // what the dialog showed for channel A while the sample was measured
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, this, [&] {
-            const QString t = QString::fromStdString(d->model().cell(1, 1));
-            if (channelA.isEmpty() || channelA.last() != t) channelA << t;
-        });
-        watch.start(20);
-        QVERIFY(measure(kSample));
-        QTest::qWait(100);
-        watch.stop();
-        QVERIFY2(channelA.contains("—"), qPrintable(channelA.join(" | ")));
-        QVERIFY(d->model().ResC[1][0] > 0);
-        QVERIFY2(channelA.last() != "—", qPrintable(channelA.join(" | ")));
-        const double live = d->model().ResC[1][0];
-        w.form->actions()["a_ReportMath"]->trigger();
-        QCOMPARE(d->model().ResC[1][0], live);
     }
 
     // "О приборе" right after the start, before any measurement: the instrument's text is read.

@@ -145,7 +145,8 @@ TEST(HeadlessResults, TheTextSpeaksOneLanguage) {
     const std::vector<std::string> symbols = {
         "Zn",  "Cd",   "Cx",   "Ck",   "X1",   "X2",   "X3",   "Xsr", "Sx", "Epsilon", "Theta", "Ssum", "k",
         "Delta", "P",  "P0",   "I",    "Q",    "U",    "u",    "uc",  "LOD", "LOQ", "S0", "Sadd", "Sstd",
-        "Cadd", "Cstd", "Vadd", "Vstd", "Vmnt", "Valc", "Mas"};
+        "Cadd", "Cstd", "Vadd", "Vstd", "Vmnt", "Valc", "Mas",
+        "A",    "B",    "C"}; // the channels' letters
     struct Case {
         const char* what;
         ResultsOptions options;

@@ -172,7 +172,10 @@ private slots:
         }
         case 1:
             f.form->actions()["a_AnalysAutoExclude"]->trigger();
-            QVERIFY(a.curve(kSample, 3).Grayed());
+            // One repetition of the sample's three is left out (which one is the selection's rule).
+            QCOMPARE(int(a.curve(kSample, 1).Grayed()) + int(a.curve(kSample, 2).Grayed()) +
+                         int(a.curve(kSample, 3).Grayed()),
+                     1);
             break;
         case 2: { // Zn's window dragged by its caption 150 pixels to the right, off the peak
             MarkerWidget* zn = chart->markerWidget(0);

@@ -161,9 +161,13 @@ private slots:
         QVERIFY(fits(5, QString::fromStdString(f.dlg->model().cell(5, 1))));
         // The grid keeps the dialog's width: nothing is cut at the right.
         int sum = 0;
-        for (int col = 0; col < g->columnCount(); ++col)
+        QStringList widths;
+        for (int col = 0; col < g->columnCount(); ++col) {
             sum += g->isColumnHidden(col) ? 0 : g->columnWidth(col);
-        QVERIFY(sum <= g->viewport()->width());
+            widths << QString::number(g->isColumnHidden(col) ? 0 : g->columnWidth(col));
+        }
+        QVERIFY2(sum <= g->viewport()->width(),
+                 qPrintable(widths.join(' ') + " > " + QString::number(g->viewport()->width())));
     }
 
     void anElementWithOneResultShowsTheAlert() {

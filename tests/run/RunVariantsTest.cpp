@@ -161,8 +161,9 @@ private slots:
         const auto reopened = ResultsByAddition(b);
         for (std::size_t c = 1; c <= 3; ++c)
             for (std::size_t j = 0; j < 4; ++j) {
-                // The archive keeps the points as 32-bit numbers: equal to that precision.
-                QVERIFY2(afterRun[c][j] > 0 && std::abs(afterRun[c][j] - reopened[c][j]) <= 1e-5 * reopened[c][j],
+                // The archive keeps the points as 32-bit numbers, and a concentration from peak
+                // differences magnifies their rounding: equal to 0.1 %.
+                QVERIFY2(afterRun[c][j] > 0 && std::abs(afterRun[c][j] - reopened[c][j]) <= 1e-3 * reopened[c][j],
                          qPrintable(QString("%1 channel %2: %3 after the run, %4 reopened")
                                         .arg(kElements[j])
                                         .arg(c)

@@ -49,7 +49,8 @@ User::Step TypeName(const QString& name) {
         auto* edit = dlg->findChild<QLineEdit*>("fileNameEdit");
         if (!edit) return false;
         edit->setText(name);
-        QTimer::singleShot(0, dlg, [dlg] { dlg->accept(); });
+        // QFileDialog::accept() is protected; QDialog's is the public slot the OK button runs.
+        QTimer::singleShot(0, dlg, [dlg] { static_cast<QDialog*>(dlg)->accept(); });
         return true;
     };
 }

@@ -430,9 +430,15 @@ void TCalcDlg::fitGrid() {
         sgResults->setRowHeight(r, kDefaultRowHeight);
     const int gridHeight = ResultGridHeight(kDefaultRowHeight, model_.Ne);
     sgResults->setFixedHeight(gridHeight + 2 * sgResults->frameWidth());
-    const int W = kWidth - 2 * layout()->contentsMargins().left();
+    // The dialog's width unless the texts need more (the limit column with a long result): then
+    // the grid, and the dialog with it, grows so that nothing is cut.
+    const auto need = columnNeeds();
+    int needed = 8; // what the shared widths leave unused
+    for (int c = 0; c < CalcDlgModel::kCols; ++c)
+        if (c != 4 || model_.objectChosen()) needed += need[static_cast<std::size_t>(c)];
+    const int W = std::max(kWidth - 2 * layout()->contentsMargins().left(), needed + 2 * sgResults->frameWidth());
     sgResults->setFixedWidth(W);
-    const auto widths = ResultColumnWidths(W - 2 * sgResults->frameWidth(), model_.objectChosen(), columnNeeds());
+    const auto widths = ResultColumnWidths(W - 2 * sgResults->frameWidth(), model_.objectChosen(), need);
     for (int c = 0; c < CalcDlgModel::kCols; ++c) {
         sgResults->setColumnHidden(c, widths[static_cast<std::size_t>(c)] == 0);
         if (widths[static_cast<std::size_t>(c)] > 0)

@@ -44,8 +44,10 @@ ConnectionController::ConnectionController(MainWindowHost& host, WorkstationSess
         dock_->setVisible(on);
         host_.channels().arrange();
     });
-    connect(dock_, &QDockWidget::visibilityChanged, this,
-            [this, panelAction](bool) { panelAction->setChecked(dock_->isVisible()); });
+    // The action is the context: the main window's actions go before its docks are hidden at
+    // its destruction.
+    connect(dock_, &QDockWidget::visibilityChanged, panelAction,
+            [dock = dock_, panelAction](bool) { panelAction->setChecked(dock->isVisible()); });
     connect(host_.action(ActionId::HelpDevice), &QAction::triggered, this, &ConnectionController::showAbout);
     menu_ = host_.connectMenu();
 
