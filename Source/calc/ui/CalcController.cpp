@@ -31,6 +31,7 @@ CalcController::CalcController(MainForm& main, WorkstationSession& session, Prom
     });
     // "Buttontable": the repeatability table is read once, when the program starts.
     calc_->openTable(session.folder() / files::kArchive);
+    calc_->openQuality(session.folder().dir());
 
     for (TParamsDlg* dlg : {static_cast<TParamsDlg*>(sample_), static_cast<TParamsDlg*>(standard_),
                             static_cast<TParamsDlg*>(addition_)}) {
