@@ -36,6 +36,10 @@ CalcController::CalcController(MainWindowHost& host, Experiment& experiment, Wor
 
     connect(host.action(ActionId::ReportMath), &QAction::triggered, this,
             [this] { host_.guarded([this] { reportMath(); }); });
+    // The control chart of the results journal; from the results dialog it opens on the chosen
+    // element and object, from here on the first pair the journal holds.
+    connect(host.action(ActionId::ReportControlChart), &QAction::triggered, this,
+            [this] { host_.guarded([this] { calc_->showControlChart(-1); }); });
     connect(host.action(ActionId::MeasureOptionsSample), &QAction::triggered, this,
             [this] { showParameters(kSample); });
     connect(host.action(ActionId::MeasureOptionsAdd), &QAction::triggered, this,

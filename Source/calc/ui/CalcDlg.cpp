@@ -349,7 +349,10 @@ bool TCalcDlg::acceptIntoJournal(const QString& comment) {
 
 void TCalcDlg::showControlChart(int slot) {
     if (!chart_) chart_ = new ControlChartWindow(journal_, prompts_, parentWidget());
-    chart_->showFor(model_.elementName(slot), model_.objectText());
+    if (slot >= 0)
+        chart_->showFor(model_.elementName(slot), model_.objectText());
+    else
+        chart_->reload();
     chart_->show();
     chart_->raise();
     chart_->activateWindow();

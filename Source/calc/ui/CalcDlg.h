@@ -82,7 +82,8 @@ public:
     QualityPanel* qualityPanel() const { return quality_; }
     // "Принять в журнал": the results as shown appended to the journal; false when they were not.
     bool acceptIntoJournal(const QString& comment);
-    // "Контрольная карта": the chart of an element (slot) for the chosen object.
+    // "Контрольная карта": the chart of an element (slot) for the chosen object; with -1 the
+    // journal read again and the window's own choice kept (the first pair at first).
     void showControlChart(int slot);
     ControlChartWindow* chartWindow() const { return chart_; }
 
