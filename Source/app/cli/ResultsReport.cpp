@@ -10,6 +10,12 @@ namespace kestro::cli {
 
 std::optional<ResultsCliOptions> TakeResultsOptions(Args& args) {
     if (!TakeFlag(args, "--results")) return std::nullopt;
+    ResultsCliOptions o = TakeCalculationOptions(args);
+    o.json = TakeFlag(args, "--json");
+    return o;
+}
+
+ResultsCliOptions TakeCalculationOptions(Args& args) {
     ResultsCliOptions o;
     const std::string by = TakeOption(args, "--by");
     if (by == "standard")
@@ -23,8 +29,12 @@ std::optional<ResultsCliOptions> TakeResultsOptions(Args& args) {
     o.results.repetitions = TakeFlag(args, "--repetitions");
     o.results.object = TakeOption(args, "--object");
     o.table = TakeOption(args, "--table");
-    o.json = TakeFlag(args, "--json");
     return o;
+}
+
+std::filesystem::path ToolFolder() {
+    return QCoreApplication::instance() ? PathFromUtf8(QCoreApplication::applicationDirPath().toStdString())
+                                        : std::filesystem::current_path();
 }
 
 namespace {
@@ -35,17 +45,18 @@ std::filesystem::path TablePath(const std::filesystem::path& archive, const Resu
     auto beside = archive.parent_path() / kMethodsDbName;
     if (std::filesystem::exists(beside, ec)) return beside;
     // The program folder: where the tool itself is installed.
-    std::filesystem::path prog = QCoreApplication::instance()
-                                     ? PathFromUtf8(QCoreApplication::applicationDirPath().toStdString())
-                                     : std::filesystem::current_path();
-    return prog / "Archive" / kMethodsDbName;
+    return ToolFolder() / "Archive" / kMethodsDbName;
 }
 
 } // namespace
 
+MethodsDbLoad LoadResultsTable(const std::filesystem::path& archive, const ResultsCliOptions& o) {
+    return LoadMethodsDbFile(TablePath(archive, o));
+}
+
 int PrintResults(const TMethodRec& method, const std::array<ChannelSet*, 3>& channels,
                  const std::filesystem::path& archive, const ResultsCliOptions& o, std::ostream& out) {
-    MethodsDbLoad table = LoadMethodsDbFile(TablePath(archive, o));
+    MethodsDbLoad table = LoadResultsTable(archive, o);
     try {
         HeadlessResults r(method, channels, std::move(table), o.results);
         out << (o.json ? r.json() : r.text());
