@@ -37,7 +37,7 @@ void PrintResultsOf(Experiment& e, const std::filesystem::path& archive, const R
     try {
         const MethodState& ms = e.method();
         HeadlessResults r(ms.CurMethod, {&e.channel(1), &e.channel(2), &e.channel(3)},
-                          LoadResultsTable(archive, calc), calc.results);
+                          LoadResultsTable(archive, calc), CalculationOf(calc, ProgramFolderOf(calc.progDir)));
         const CalcDlgModel& m = r.model();
         ResultPrintContext context{ms.CurMethod.MethodName.str(),
                                    m.objectChosen() ? m.objectText() : CalcDlgModel::kNoObject, e.ArchiveName(),
