@@ -27,6 +27,7 @@ std::vector<Placeholder> ProtocolPlaceholders(const ProtocolFields& f) {
     for (const auto& e : f.elements) {
         list.push_back({"#element", e.name});
         list.push_back({"#xxx", e.result});
+        list.push_back({"#u", e.u});
     }
     return list;
 }
@@ -41,8 +42,9 @@ ProtocolFields ProtocolFieldsOf(const TMethodRec& method, const CalcDlgModel& re
     f.object = results.objectChosen() ? results.objectText() : "";
     const int n = method.elementCount();
     for (int j = 0; j < n; ++j) {
-        std::string result = j < results.Ne ? results.cell(5, j + 1) : std::string();
-        f.elements.push_back({method.Elements[j].Name.str(), std::move(result)});
+        const bool row = j < results.Ne;
+        f.elements.push_back({method.Elements[j].Name.str(), row ? results.cell(5, j + 1) : std::string(),
+                              row ? results.finalUncertaintyText(j) : std::string()});
     }
     return f;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The analysis protocol: the template for the method's number of elements, filled with the date,
-// the laboratory conditions, the analysis object and one "#element"/"#xxx" pair per element, in
-// that order (see RtfTemplate.h for how placeholders are replaced).
+// the laboratory conditions, the analysis object and, per element, "#element", "#xxx" and "#u"
+// (the expanded uncertainty; templates may leave it out), in that order (see RtfTemplate.h for how
+// placeholders are replaced).
 #include "RtfTemplate.h"
 
 #include <filesystem>
@@ -17,6 +18,7 @@ struct TMethodRec;
 struct ProtocolElement {
     std::string name;   // "#element"
     std::string result; // "#xxx": the text of the result table's "Результат" column
+    std::string u;      // "#u": the expanded uncertainty (k = 2) of the result; empty without one
 };
 
 struct ProtocolFields {
@@ -34,12 +36,13 @@ std::string ProtocolTemplateName(int elementCount);
 std::string ProtocolProposedName(const std::string& date);
 
 // The replacements in their order: "#date", "#number", "#fio", "#temperature", "#pressure",
-// "#humidity", "#document", then for each element "#element" and "#xxx".
+// "#humidity", "#document", then for each element "#element", "#xxx" and "#u".
 std::vector<Placeholder> ProtocolPlaceholders(const ProtocolFields& f);
 
 // The fields of a finished calculation: the method's named elements in slot order with the
-// result column of their rows (empty while the table has no such row), the object chosen in
-// the results dialog and the conditions as the main window's fields show them.
+// result column of their rows and the expanded uncertainty of that result (both empty while the
+// table has no such row), the object chosen in the results dialog and the conditions as the main
+// window's fields show them.
 ProtocolFields ProtocolFieldsOf(const TMethodRec& method, const CalcDlgModel& results, const Conditions& c,
                                 std::string date);
 

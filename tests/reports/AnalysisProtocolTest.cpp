@@ -63,6 +63,10 @@ TEST(AnalysisProtocol, FieldsOfARealAnalysis) {
     for (std::size_t j = 0; j < 4; ++j) {
         EXPECT_EQ(f.elements[j].name, names[j]);
         EXPECT_EQ(f.elements[j].result, a.results->model().cell(5, static_cast<int>(j) + 1));
+        EXPECT_EQ(f.elements[j].u, a.results->model().finalUncertaintyText(static_cast<int>(j)));
+        ASSERT_FALSE(f.elements[j].u.empty());
+        EXPECT_GT(std::stod(f.elements[j].u), 0);
+        EXPECT_LT(std::stod(f.elements[j].u), truth[j]);
         // "X±Δ" with X the analysis' truth.
         ASSERT_NE(f.elements[j].result.find("±"), std::string::npos) << f.elements[j].result;
         EXPECT_NEAR(std::stod(f.elements[j].result), truth[j], 0.05 * truth[j]) << f.elements[j].result;
@@ -85,7 +89,7 @@ TEST(AnalysisProtocol, EveryShippedTemplateReadsBackInLibreOffice) {
         f.elements.resize(static_cast<std::size_t>(std::min(n, 4)));
         // Methods of five and six elements: two more of the simulator's elements, not determined.
         for (int k = 4; k < n; ++k)
-            f.elements.push_back({k == 4 ? "Hg" : "As", "0"});
+            f.elements.push_back({k == 4 ? "Hg" : "As", "0", ""});
         written.push_back(dir / ("n" + std::to_string(n) + ".rtf"));
         WriteProtocol(kProgramFolder / ProtocolTemplateName(n), written.back(), f);
         used.push_back(f);
@@ -112,6 +116,12 @@ TEST(AnalysisProtocol, EveryShippedTemplateReadsBackInLibreOffice) {
         for (const auto& el : used[static_cast<std::size_t>(n)].elements) {
             EXPECT_NE(t.find(el.name), std::string::npos) << el.name;
             EXPECT_NE(t.find(el.result), std::string::npos) << el.result;
+            if (!el.u.empty()) {
+                EXPECT_NE(t.find(el.u), std::string::npos) << el.u;
+            }
+        }
+        if (n > 0) {
+            EXPECT_NE(t.find("Расширенная неопределённость U (k = 2)"), std::string::npos);
         }
         EXPECT_EQ(Count(t, "#"), 0);
         EXPECT_EQ(Count(t, "?"), 0);
@@ -133,6 +143,7 @@ TEST(AnalysisProtocol, AMethodOfThreeElementsInTheFourElementTemplate) {
     // The fourth pair stays as it was; everything before it is filled.
     EXPECT_EQ(Count(rtf, "#element"), 1);
     EXPECT_EQ(Count(rtf, "#xxx"), 1);
+    EXPECT_EQ(Count(rtf, "#u"), 1);
     EXPECT_LT(rtf.find("Pb"), rtf.find("#element"));
     EXPECT_EQ(Count(rtf, "#date") + Count(rtf, "#document") + Count(rtf, "#fio") + Count(rtf, "#number"), 0);
 }
@@ -146,16 +157,20 @@ TEST(ShippedTemplates, SevenPlainRtfFilesWithTheirPairs) {
         EXPECT_NE(rtf.find("\\ansicpg1251"), std::string::npos);
         EXPECT_EQ(Count(rtf, "#element"), n);
         EXPECT_EQ(Count(rtf, "#xxx"), n);
+        EXPECT_EQ(Count(rtf, "#u"), n);
         for (const char* p : {"#date", "#number", "#fio", "#temperature", "#pressure", "#humidity", "#document"})
             EXPECT_EQ(Count(rtf, p), 1) << p;
-        // Each pair in its own row, in order: "#element" before its "#xxx".
+        // Each element in its own row, in order: "#element", its "#xxx", its "#u".
         std::size_t at = 0;
         for (int k = 0; k < n; ++k) {
             const auto el = rtf.find("#element", at);
             const auto x = rtf.find("#xxx", at);
+            const auto u = rtf.find("#u", at);
             ASSERT_NE(el, std::string::npos);
             EXPECT_LT(el, x);
-            at = x + 1;
+            EXPECT_LT(x, u);
+            EXPECT_LT(u, rtf.find("\\row", x));
+            at = u + 1;
         }
     }
 }

@@ -54,12 +54,12 @@ TEST(ProtocolPlaceholders, OrderAndValues) {
     f.temperature = "22";
     f.pressure = "750";
     f.humidity = "60";
-    f.elements = {{"Zn", "0.05±0.01"}, {"Cd", "0"}};
+    f.elements = {{"Zn", "0.05±0.01", "0.012"}, {"Cd", "0", ""}};
     const auto list = ProtocolPlaceholders(f);
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"#date", "13.12.2026"}, {"#number", ""},   {"#fio", ""},     {"#temperature", "22"},
         {"#pressure", "750"},    {"#humidity", "60"}, {"#document", "( Нет )"}, {"#element", "Zn"},
-        {"#xxx", "0.05±0.01"},   {"#element", "Cd"}, {"#xxx", "0"}};
+        {"#xxx", "0.05±0.01"},   {"#u", "0.012"},    {"#element", "Cd"}, {"#xxx", "0"}, {"#u", ""}};
     ASSERT_EQ(list.size(), expected.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         EXPECT_EQ(list[i].key, expected[i].first) << i;
