@@ -1,6 +1,6 @@
 #pragma once
 // Everything KestroPro wires around its main window: the instrument connection, the measurement
-// run, the calculation dialogs and the updater, with the built-in simulated analyser for --demo.
+// run, the calculation dialogs, the protocol and printing, and the updater, with the built-in simulated analyser for --demo.
 #include <QObject>
 #include <memory>
 
@@ -12,6 +12,7 @@ class ConnectionController;
 class MainForm;
 class OperationsController;
 class Prompts;
+class ReportsController;
 class RunController;
 class WorkstationSession;
 namespace sim {
@@ -39,6 +40,8 @@ public:
     RunController& run() { return *run_; }
     OperationsController& operations() { return *operations_; }
     CommLogPanel& commLog() { return *commLog_; }
+    ReportsController& reports() { return *reports_; }
+    CalcController& calc() { return *calc_; }
 
 private:
     MainForm& main_;
@@ -49,6 +52,7 @@ private:
     std::unique_ptr<RunController> run_;
     std::unique_ptr<OperationsController> operations_;
     std::unique_ptr<CalcController> calc_;
+    std::unique_ptr<ReportsController> reports_;
     CommLogPanel* commLog_ = nullptr; // owned by the main window
 };
 

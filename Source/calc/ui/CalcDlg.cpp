@@ -68,9 +68,9 @@ TCalcDlg::TCalcDlg(Experiment& experiment, Prompts& prompts, CalcDlgOptions opti
     copy->setObjectName("CopyAction");
     copy->setToolTip("Копировать в буфер обмена");
     connect(copy, &QAction::triggered, this, &TCalcDlg::CopyAction);
-    QAction* print = toolBar_->addAction("Печать");
-    print->setObjectName("PrintAction");
-    print->setEnabled(false); // printing of the table comes with the printing commands
+    PrintAction = toolBar_->addAction("Печать");
+    PrintAction->setObjectName("PrintAction");
+    PrintAction->setToolTip(tr("Распечатать результаты"));
     ToolButton_Check = toolBar_->addAction("Поверка");
     ToolButton_Check->setObjectName("ToolButton_Check");
     ToolButton_Check->setVisible(options_.serviceView);
