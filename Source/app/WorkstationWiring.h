@@ -1,6 +1,7 @@
 #pragma once
 // Everything KestroPro wires around its main window: the instrument connection, the measurement
-// run, the calculation dialogs, the protocol and printing, and the updater, with the built-in simulated analyser for --demo.
+// run, the calculation dialogs, the protocol and printing, and the updater, with the built-in
+// simulated analyser for --demo.
 #include <QObject>
 #include <filesystem>
 #include <memory>
@@ -47,7 +48,6 @@ public:
     ConnectionController& connection() { return *connection_; }
     CommLogPanel& commLog() { return *commLog_; }
     ReportsController& reports() { return *reports_; }
-    CalcController& calc() { return *calc_; }
 
 private:
     std::filesystem::path updaterFolder() const;

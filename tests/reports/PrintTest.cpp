@@ -175,6 +175,44 @@ private slots:
         QVERIFY(dlg.isVisible());
     }
 
+    // The dialog as a user sees it; the picture lands in the build folder's bin (the manual's
+    // picture is cut from the one taken on a real X server).
+    void screenshotOfThePrintDialog() {
+        Charts charts;
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        ScriptedPrompts prompts;
+        TPrintDlg dlg(charts.forms, printer, prompts);
+        dlg.resize(760, 620);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+
+        // Only "B" on quarters: one chart, in the sheet's top-right quarter (the sheet stands in
+        // the middle of the preview).
+        dlg.setChannels({false, true, false});
+        QTest::qWait(100);
+        const QImage b = dlg.preview()->grab().toImage();
+        QRect sheet, ink;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x)
+                if (qGray(b.pixel(x, y)) > 250) sheet |= QRect(x, y, 1, 1);
+        const QRect inside = sheet.adjusted(3, 3, -3, -3);
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                if (qGray(b.pixel(x, y)) < 90) ink |= QRect(x, y, 1, 1);
+        const auto where = [](const QRect& r) {
+            return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        QVERIFY2(!ink.isEmpty() && ink.left() > sheet.center().x() && ink.bottom() < sheet.center().y(),
+                 qPrintable("ink " + where(ink) + " on the sheet " + where(sheet)));
+
+        dlg.setChannels({true, true, true});
+        QTest::qWait(200);
+        const QString file =
+            QString(KESTRO_BIN_DIR) + "/print-dialog-" + QGuiApplication::platformName() + ".png";
+        QVERIFY(dlg.grab().save(file));
+    }
+
     void pdfButtonAsksForAFileAndAddsTheSuffix() {
         Charts charts;
         TempDir dir;
