@@ -3,9 +3,16 @@
 #include "PAddDlg.h"
 #include "PSampleDlg.h"
 #include "PStandDlg.h"
+#include "QualityPanel.h"
+#include "ResultCellPainter.h"
 #include "archive/Experiment.h"
 #include "calc/ChannelAdapter.h"
+#include "calc/JournalEntries.h"
 #include "calc/MethodsDatabase.h"
+#include "common/FileIO.h"
+#include "common/IniFile.h"
+#include "quality/ui/ControlChartWindow.h"
+#include "settings/AppSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,7 +34,6 @@
 #include <QFontMetrics>
 #include <QRegularExpression>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolBar>
@@ -40,69 +46,24 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-const QColor kNavy(0x00, 0x00, 0x80);
-const QColor kGrey(0x80, 0x80, 0x80);
-
-// The drawing of the result table: fixed cells on the button face, the channel results black when
-// they take part and grey italic when not, the limit and the result in navy, the alert image in
-// the result of an element with too few results.
+// The result table draws each cell as its printout does.
 class ResultCellDelegate : public QStyledItemDelegate {
 public:
-    ResultCellDelegate(const CalcDlgModel& model, QObject* parent)
-        : QStyledItemDelegate(parent), model_(model) {
-        alert_ = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16);
-    }
+    ResultCellDelegate(const CalcDlgModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
 
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& index) const override {
-        const int col = index.column(), row = index.row();
-        const QString text = Q(model_.cell(col, row)).trimmed();
-        const QRect r = o.rect;
-        p->save();
-        QFont f = o.font;
-        f.setPointSize(10);
-        if (row == 0 || col == 0) {
-            p->fillRect(r, o.palette.button());
-            p->setFont(f);
-            p->setPen(o.palette.buttonText().color());
-            static const QRegularExpression kLineBreak("\r\n|\r|\n");
-            QStringList lines = text.split(kLineBreak);
-            const int lh = p->fontMetrics().height();
-            int y = r.top() + (r.height() - lh * static_cast<int>(lines.size())) / 2;
-            for (const QString& line : lines) {
-                p->drawText(QRect(r.left(), y, r.width(), lh), Qt::AlignHCenter | Qt::AlignVCenter,
-                            line.trimmed());
-                y += lh;
-            }
-        } else if (col >= 1 && col <= 3) {
-            p->fillRect(r, Qt::white);
-            const bool used = model_.cellUsed(col, row);
-            f.setItalic(!used);
-            p->setFont(f);
-            p->setPen(used ? QColor(Qt::black) : kGrey);
-            p->drawText(r.adjusted(23, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
-        } else {
-            p->fillRect(r, Qt::white);
-            p->setFont(f);
-            p->setPen(kNavy);
-            p->drawText(r.adjusted(8, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
-            if (col == 5 && model_.rowHasAlert(row)) p->drawPixmap(r.right() - 20, r.top() + 4, alert_);
-        }
-        p->setPen(o.palette.mid().color());
-        p->drawLine(r.bottomLeft(), r.bottomRight());
-        p->drawLine(r.topRight(), r.bottomRight());
-        p->restore();
+        PaintResultCell(*p, model_, index.column(), index.row(), o.rect, o.palette, o.font);
     }
 
 private:
     const CalcDlgModel& model_;
-    QPixmap alert_;
 };
 
 } // namespace
 
 TCalcDlg::TCalcDlg(Experiment& experiment, Prompts& prompts, CalcDlgOptions options, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), experiment_(experiment), options_(options),
-      model_(prompts) {
+      model_(prompts), prompts_(prompts) {
     setObjectName("CalcDlg");
     setWindowTitle("Расчёт массовой концентрации ионов в пробе");
     setModal(false);
@@ -115,13 +76,18 @@ TCalcDlg::TCalcDlg(Experiment& experiment, Prompts& prompts, CalcDlgOptions opti
     copy->setObjectName("CopyAction");
     copy->setToolTip("Копировать в буфер обмена");
     connect(copy, &QAction::triggered, this, &TCalcDlg::CopyAction);
-    QAction* print = toolBar_->addAction("Печать");
-    print->setObjectName("PrintAction");
-    print->setEnabled(false); // this build does not print the table: nothing is offered
+    PrintAction = toolBar_->addAction("Печать");
+    PrintAction->setObjectName("PrintAction");
+    PrintAction->setToolTip(tr("Распечатать результаты"));
     ToolButton_Check = toolBar_->addAction("Поверка");
     ToolButton_Check->setObjectName("ToolButton_Check");
     ToolButton_Check->setVisible(options_.serviceView);
     connect(ToolButton_Check, &QAction::triggered, this, &TCalcDlg::ToolButton_CheckClick);
+    qualityAction_ = toolBar_->addAction(tr("Неопределённость"));
+    qualityAction_->setObjectName("QualityAction");
+    qualityAction_->setToolTip(tr("Неопределённость, пределы, извлечение и журнал результатов"));
+    qualityAction_->setCheckable(true);
+    connect(qualityAction_, &QAction::toggled, this, &TCalcDlg::showQualityPanel);
     outer->addWidget(toolBar_);
 
     auto* body = new QHBoxLayout;
@@ -260,6 +226,13 @@ void TCalcDlg::buildOptions(QWidget* host) {
     PanelAlert->setAlignment(Qt::AlignCenter);
     PanelAlert->hide();
     v->addWidget(PanelAlert);
+
+    quality_ = new QualityPanel(model_, host);
+    quality_->hide();
+    v->addWidget(quality_);
+    connect(quality_, &QualityPanel::acceptRequested, this, &TCalcDlg::acceptIntoJournal);
+    connect(quality_, &QualityPanel::chartRequested, this, &TCalcDlg::showControlChart);
+    connect(quality_, &QualityPanel::heightChanged, this, &TCalcDlg::fitGrid);
     v->addStretch();
 
     connect(rgStd, &QButtonGroup::idClicked, this, [this](int item) {
@@ -294,6 +267,53 @@ void TCalcDlg::openTable(const std::filesystem::path& archiveFolder) {
     model_.setTable(std::move(load.table), std::move(load.error));
 }
 
+void TCalcDlg::openQuality(const std::filesystem::path& progDir) {
+    qualityProblems_.clear();
+    model_.setQualitySettings(UncertaintySettings::read(IniFile::load(progDir / kSettingsFileName), &qualityProblems_),
+                              ControlSamples::load(progDir / ControlSamples::kFileName, &qualityProblems_));
+    journal_ = progDir / kJournalFileName;
+}
+
+void TCalcDlg::showQualityPanel(bool shown) {
+    if (qualityAction_->isChecked() != shown) qualityAction_->setChecked(shown); // comes back here
+    quality_->setVisible(shown);
+    if (shown) quality_->refresh();
+    fitGrid();
+}
+
+bool TCalcDlg::qualityPanelShown() const {
+    return !quality_->isHidden();
+}
+
+bool TCalcDlg::acceptIntoJournal(const QString& comment) {
+    if (journal_.empty()) return false;
+    try {
+        const auto rows = AppendToJournal(
+            journal_, JournalEntriesOf(model_, comment.trimmed().toStdString(), experiment_.ArchiveName()));
+        if (rows.empty()) return false;
+        quality_->showAccepted(rows.front().seq, rows.back().seq);
+        if (chart_ && chart_->isVisible()) chart_->reload();
+        return true;
+    } catch (const std::exception& e) {
+        quality_->showJournalProblem(QString::fromStdString(e.what()));
+        prompts_.tell(tr("Журнал результатов").toStdString(),
+                      tr("Результаты не внесены в журнал:\n%1").arg(QString::fromStdString(e.what())).toStdString(),
+                      PromptIcon::Error);
+        return false;
+    }
+}
+
+void TCalcDlg::showControlChart(int slot) {
+    if (!chart_) chart_ = new ControlChartWindow(journal_, prompts_, parentWidget());
+    if (slot >= 0)
+        chart_->showFor(model_.elementName(slot), model_.objectText());
+    else
+        chart_->reload();
+    chart_->show();
+    chart_->raise();
+    chart_->activateWindow();
+}
+
 void TCalcDlg::setParamDialogs(TPSampleDlg* sample, TPAddDlg* addition, TPStandDlg* standard) {
     sampleDlg_ = sample;
     addDlg_ = addition;
@@ -326,6 +346,13 @@ void TCalcDlg::showEvent(QShowEvent* e) {
 void TCalcDlg::formShow() {
     bindChannels();
     model_.formShow();
+    if (!qualityProblems_.empty()) {
+        std::string text;
+        for (const auto& p : qualityProblems_)
+            text += (text.empty() ? "" : "\n") + p;
+        qualityProblems_.clear(); // told once
+        prompts_.tell(tr("Внимание").toStdString(), text, PromptIcon::Warning);
+    }
     setExtended(options_.controlCheckView);
     refreshView();
     fillControlCheck();
@@ -394,6 +421,7 @@ void TCalcDlg::refreshView() {
     unitsLabel_->setText(Q(model_.units.label).toHtmlEscaped() + unit);
 
     sgResults->setRowCount(model_.rowCount());
+    if (!quality_->isHidden()) quality_->refresh();
     fitGrid();
     sgResults->viewport()->update();
     PanelAlert->setVisible(model_.alertPanelVisible());
@@ -444,6 +472,16 @@ void TCalcDlg::fitGrid() {
         if (widths[static_cast<std::size_t>(c)] > 0)
             sgResults->setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
     }
+    // A panel shown, hidden or refilled changes what the dialog needs: inner layouts first.
+    for (QWidget* w : {static_cast<QWidget*>(quality_), sgResults->parentWidget()}) {
+        w->layout()->invalidate();
+        w->layout()->activate();
+    }
+    layout()->invalidate();
+    layout()->activate();
+    // The grid's top as laid out at the smallest height: a taller dialog would spread the rows
+    // above the grid.
+    resize(width(), minimumSizeHint().height());
     layout()->activate();
     const int top = sgResults->mapTo(this, QPoint(0, 0)).y();
     resize(width(), std::max(minimumSizeHint().height(), ResultDialogHeight(top, gridHeight)));

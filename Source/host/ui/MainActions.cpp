@@ -95,6 +95,8 @@ constexpr ActionSpec kActions[] = {
      false},
     {ActionId::ReportList, "a_ReportList", QT_TRANSLATE_NOOP("MainActions", "Протокол"), "F10", false},
     {ActionId::ReportPrint, "a_ReportPrint", QT_TRANSLATE_NOOP("MainActions", "Печать"), "Ctrl+P", false},
+    {ActionId::ReportControlChart, "a_ReportControlChart", QT_TRANSLATE_NOOP("MainActions", "Контрольная карта"),
+     "", false},
     {ActionId::ChannelVert, "a_ChannelVert", QT_TRANSLATE_NOOP("MainActions", "Упорядочить каналы"), "",
      false},
     {ActionId::ChannelA, "a_ChannelA", QT_TRANSLATE_NOOP("MainActions", "Канал А"), "", true},
@@ -126,9 +128,9 @@ constexpr bool RowsInIdOrder() {
 }
 static_assert(RowsInIdOrder(), "rows in the order of ActionId");
 
-// Commands whose windows this build does not have (the analysis protocol, printing, the
-// verification wizard and its bundles, the data export files): shown, but disabled, so that no
-// command is offered that does nothing.
+// Commands that need a controller of their own (the analysis protocol, printing, the data export
+// files, the verification wizard and its bundles): shown, but disabled until their controller takes
+// them, so that no command is offered that does nothing.
 constexpr ActionId kWithoutWindow[] = {ActionId::ReportList, ActionId::ReportPrint, ActionId::MethodP,
                                        ActionId::OpenMst, ActionId::AnalysDataFile};
 
