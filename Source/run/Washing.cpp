@@ -5,6 +5,7 @@
 #include "method/MethodHelpers.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 
 namespace kestro {
 
@@ -33,7 +34,7 @@ bool Washing::start() {
     startMs_ = -1;
     const bool sent = tx_.play(WashPackets(c), [this] {
         startMs_ = clock_();
-        timer_.start();
+        timer_.start(std::max(1, tx_.onInstrumentClock(1000))); // the washing time is on the instrument's clock
     });
     if (!sent) {
         busy_.release(InstrumentBusy::Owner::Washing);
@@ -53,7 +54,8 @@ void Washing::setShaker(int level) {
 
 long long Washing::elapsedSeconds() const {
     if (startMs_ < 0) return 0;
-    return (clock_() - startMs_) / 1000;
+    const double rate = std::max(1.0, tx_.clockRate());
+    return static_cast<long long>(static_cast<double>(clock_() - startMs_) * rate / 1000.0);
 }
 
 void Washing::tick() {
