@@ -13,7 +13,10 @@ Washing::Washing(InstrumentBusy& busy, Transmitter& tx, MethodState& method, QOb
     : QObject(parent), busy_(busy), tx_(tx), method_(method) {
     auto steady = std::make_shared<QElapsedTimer>();
     steady->start();
-    clock_ = [steady] { return steady->elapsed(); };
+    // Milliseconds on the instrument's clock: the simulator may run faster than real time.
+    clock_ = [this, steady] {
+        return static_cast<qint64>(static_cast<double>(steady->elapsed()) * std::max(1.0, tx_.clockRate()));
+    };
     // A coarse timer may fire a little early and show the same second twice.
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(1000);
@@ -54,8 +57,7 @@ void Washing::setShaker(int level) {
 
 long long Washing::elapsedSeconds() const {
     if (startMs_ < 0) return 0;
-    const double rate = std::max(1.0, tx_.clockRate());
-    return static_cast<long long>(static_cast<double>(clock_() - startMs_) * rate / 1000.0);
+    return (clock_() - startMs_) / 1000;
 }
 
 void Washing::tick() {
