@@ -1,4 +1,5 @@
 // kestro evaluate ARCHIVE... [--json] [--no-tune] [--results ...]; kestro export ARCHIVE DIR
+#include "ArchiveFile.h"
 #include "CliCommand.h"
 #include "ResultsReport.h"
 #include "archive/ArchiveStore.h"
@@ -15,16 +16,6 @@ namespace kestro::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::size_t kMaxArchive = std::size_t{1} << 30;
-
-// Reads an archive, backup or restore file as opening it in the program does, without touching
-// any working folder.
-void Load(Experiment& e, const std::string& file, LoadEvaluation eval) {
-    std::string bytes = ReadFileBytes(PathFromUtf8(file), kMaxArchive + 1);
-    if (bytes.size() > kMaxArchive) throw ArchiveError(kUnknownArchiveFormat);
-    LoadExperiment(e, ReadArchiveBytes(std::move(bytes)), file, eval);
-}
 
 bool HasDatSuffix(const fs::path& p) {
     std::string ext = PathToUtf8(p.extension());
@@ -69,7 +60,7 @@ int EvaluateBatch(const Args& args, bool noTune, std::ostream& out) {
             if (fs::exists(st) && !fs::is_regular_file(st)) throw std::runtime_error("not a regular file");
             MethodState ms;
             Experiment e(ms);
-            Load(e, file, noTune ? LoadEvaluation::StoredWindows : LoadEvaluation::AsProgram);
+            LoadArchiveFile(e, file, noTune ? LoadEvaluation::StoredWindows : LoadEvaluation::AsProgram);
             out << EvaluationJsonLine(e, {file, !noTune});
         } catch (const std::exception& ex) {
             out << "{\"archive\": " << JsonString(file) << ", \"error\": " << JsonString(ex.what()) << "}\n";
@@ -93,7 +84,7 @@ int Evaluate(Args args, std::ostream& out) {
     }
     MethodState ms;
     Experiment e(ms);
-    Load(e, args[0], noTune ? LoadEvaluation::StoredWindows : LoadEvaluation::AsProgram);
+    LoadArchiveFile(e, args[0], noTune ? LoadEvaluation::StoredWindows : LoadEvaluation::AsProgram);
     if (results)
         return PrintResults(ms.CurMethod, {&e.channel(1), &e.channel(2), &e.channel(3)},
                             PathFromUtf8(args[0]), *results, out);
@@ -107,7 +98,7 @@ int Export(Args args, std::ostream& out) {
     if (args.size() != 2) throw UsageError("export needs ARCHIVE and DIR");
     MethodState ms;
     Experiment e(ms);
-    Load(e, args[0], LoadEvaluation::AsProgram);
+    LoadArchiveFile(e, args[0], LoadEvaluation::AsProgram);
     for (const auto& p : ExportCurvesCsv(e, PathFromUtf8(args[1])))
         out << "written " << PathToUtf8(p) << "\n";
     return 0;
