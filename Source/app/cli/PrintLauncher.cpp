@@ -3,6 +3,7 @@
 #include "PrintUsage.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -13,8 +14,10 @@ namespace kestro::cli {
 namespace {
 
 int Print(const Args& args) {
-    const std::string program =
-        (QCoreApplication::applicationDirPath() + "/" + kPrintProgram).toLocal8Bit().toStdString();
+    const QString helper = QCoreApplication::applicationDirPath() + "/" + kPrintProgram;
+    if (!QFileInfo(helper).isExecutable())
+        throw std::runtime_error(std::string("this installation cannot print (") + kPrintProgram + " is missing)");
+    const std::string program = helper.toLocal8Bit().toStdString();
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(kPrintProgram));
     for (const auto& a : args)
