@@ -53,6 +53,12 @@ const ArchiveMember* ArchiveContents::member(std::string_view name) const {
     return nullptr;
 }
 
+std::string_view ArchiveContents::dataStream() const {
+    if (!container) return stream;
+    const ArchiveMember* data1 = member(kData1);
+    return data1 ? std::string_view(data1->data) : std::string_view();
+}
+
 std::string WritePeakWindows(const Experiment& e) {
     ByteWriter w;
     for (int c = 1; c <= 3; ++c)
@@ -98,9 +104,7 @@ ArchiveContents ReadArchiveBytes(std::string bytes) {
     out.container = true;
     out.members = std::move(u.members);
     out.skippedMembers = u.skipped;
-    const ArchiveMember* data1 = out.member(kData1);
-    if (!data1) throw ArchiveError("В архиве нет файла данных \"Data1.dat\"");
-    out.stream = data1->data;
+    if (!out.member(kData1)) throw ArchiveError("В архиве нет файла данных \"Data1.dat\"");
     return out;
 }
 
@@ -110,7 +114,7 @@ void LoadExperiment(Experiment& target, const ArchiveContents& contents, const s
     Experiment staged(stagedMethod);
     staged.currentChannel = target.currentChannel;
     try {
-        ReadExperimentStream(staged, contents.stream, archivePath, eval);
+        ReadExperimentStream(staged, contents.dataStream(), archivePath, eval);
         if (const ArchiveMember* d2 = contents.member(kData2)) {
             ApplyPeakWindows(staged, d2->data);
             const ArchiveMember* d3 = contents.member(kData3);
@@ -127,7 +131,7 @@ void LoadExperiment(Experiment& target, const ArchiveContents& contents, const s
     } catch (const FormatError& ex) {
         throw ArchiveError(std::string("Архив повреждён: ") + ex.what());
     }
-    target.assignFrom(staged);
+    target.takeFrom(staged);
 }
 
 void SaveToArchive(Experiment& e, const ProgramFolder& pf, const fs::path& path, bool rez) {

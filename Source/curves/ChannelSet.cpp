@@ -39,6 +39,17 @@ void ChannelSet::assignFrom(const ChannelSet& o) {
     for (int k = 0; k < 4; ++k)
         for (int r = 0; r < kRepSlots; ++r)
             curves_[k][r]->assignData(*o.curves_[k][r]);
+    assignState(o);
+}
+
+void ChannelSet::takeFrom(ChannelSet& o) {
+    for (int k = 0; k < 4; ++k)
+        for (int r = 0; r < kRepSlots; ++r)
+            curves_[k][r]->takeData(*o.curves_[k][r]);
+    assignState(o);
+}
+
+void ChannelSet::assignState(const ChannelSet& o) {
     for (std::size_t i = 0; i < markers_.size(); ++i) {
         const AxisMapping* keep = markers_[i].PChart;
         markers_[i] = o.markers_[i];

@@ -57,6 +57,8 @@ public:
     // Copies everything that an archive or the configuration carries (curves, markers, data,
     // display state) from another set; this set's method and axis mapping stay.
     void assignFrom(const ChannelSet& other);
+    // The same, taking the other set's curve points instead of copying them.
+    void takeFrom(ChannelSet& other);
 
     TCurve& curve(int kind, int slot) { return *curves_[kind][slot]; }
     const TCurve& curve(int kind, int slot) const { return *curves_[kind][slot]; }
@@ -155,6 +157,8 @@ public:
     std::function<void()> onColorsReapply;           // re-apply the colour settings
 
 private:
+    // What assignFrom and takeFrom copy besides the curves.
+    void assignState(const ChannelSet& other);
     void applyRepetitionOffsets();
     void selectCurve(TCurve& c, bool fromChart);
     void reapplyColors();

@@ -30,6 +30,8 @@ public:
 
     // Copies points, flags, colours and peaks from another curve; the context stays.
     void assignData(const TCurve& other);
+    // The same, taking the other curve's points instead of copying them (it is left empty).
+    void takeData(TCurve& other);
 
     void Clear();
     void AddPoint(bool backCurve, const std::string& cap, double x, double y);
@@ -91,6 +93,7 @@ public:
 
 private:
     friend class CurveEvaluator;
+    template <class Other> void takeFields(Other&& o);
     void updateActive(bool foneFollowsShowDiff);
     void loadCurrent(ByteReader& in, std::size_t stopPos);
     void loadOlder(ByteReader& in, std::size_t stopPos);

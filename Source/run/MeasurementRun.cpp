@@ -62,7 +62,11 @@ QString MeasurementRun::repetitionCaption() const {
 }
 
 int MeasurementRun::ms(int interval) const {
-    return std::max(1, static_cast<int>(std::lround(interval * timeScale_)));
+    return std::max(1, static_cast<int>(std::lround(tx_.onInstrumentClock(interval) * timeScale_)));
+}
+
+int MeasurementRun::everySecond() const {
+    return std::max(1, tx_.onInstrumentClock(1000));
 }
 
 ProtocolContext MeasurementRun::context() const {
@@ -181,7 +185,7 @@ void MeasurementRun::startStage(int k) {
     emit vibrationPanel(e.Vibr != 0, e.VibrLevel);
     playStep(StagePackets(context(), k), [this] {
         setSkip(true);
-        timerEtap_.start();
+        timerEtap_.start(everySecond());
         emit progressPanelShown(true);
         rx_.armTimeout();
         rx_.parser().beginStage();
@@ -211,7 +215,7 @@ void MeasurementRun::startSweep() {
     playStep(script, [this, pointsLeft, chrono, &s] {
         sweepSeconds_ = 0;
         emit timeValue(0);
-        sweepTimer_.start();
+        sweepTimer_.start(everySecond());
         plan_ = PlanSweep(s, pointsLeft);
         holdPhase_ = false;
         if (chrono) {
@@ -229,7 +233,7 @@ void MeasurementRun::startSweep() {
         emit stepInfo(name, repetitionCaption(), curRep_ + 1);
         setSkip(false);
         queue_.clear();
-        timerSweep_.start();
+        timerSweep_.start(everySecond());
         emit progressPanelShown(true);
         rx_.armTimeout();
         rx_.parser().beginSweep(static_cast<std::int16_t>(pointsLeft), sweep_.command == cmANALdo);
@@ -389,7 +393,7 @@ void MeasurementRun::startHold() {
     maxPoints_ = points;
     emit progressRange(points);
     rx_.parser().beginHold(static_cast<std::int16_t>(points));
-    sweepTimer_.start();
+    sweepTimer_.start(everySecond());
     holdPhase_ = true;
     emit stepInfo("Стоп потенциал", repetitionCaption(), curRep_ + 1);
     setSkip(true);

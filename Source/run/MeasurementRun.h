@@ -106,6 +106,8 @@ private:
     void playStep(const PacketScript& script, std::function<void()> then);
     QString repetitionCaption() const; // "Номер серии (из N):"
     int ms(int interval) const;
+    // The period of the once-a-second timers (display, drain, seconds count) on the instrument's clock.
+    int everySecond() const;
     void setBusy(bool on);
     const TSweepRec& sweepSlot() const;
 

@@ -86,6 +86,7 @@ TEST(ReportCli, PrintWithoutTheWindowsBuild) {
     TempDir dir;
     CliRun r = Kestro("print " + Q(kArchive) + " -o " + Q(dir / "charts.pdf"));
     EXPECT_EQ(r.code, 1) << r.out;
-    EXPECT_NE(r.out.find("kestro-print is missing"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("cannot start"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("kestro-print"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(dir / "charts.pdf"));
 }
