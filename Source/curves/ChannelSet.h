@@ -102,6 +102,18 @@ public:
 
     // Modes
     bool clickCurve(int tag, bool fromChart); // false when ignored
+    // A click on a kind's panel of the strip: outside marking mode it selects the kind's mean
+    // curve; in marking mode the highlighted kind's panel leaves the mode and another kind's panel
+    // only chooses the kind. False when ignored (iron methods, a kind without curves).
+    bool clickKindPanel(Kind kind);
+    // A click on a row (repetition slot 0..9) of the peak table of the shown kind: the left button
+    // selects a drawn curve (a repetition also renews the mean without moving the windows), the
+    // right button excludes or includes it, Alt with the left button on the hidden mean curve's
+    // row turns the backgrounds of the included repetitions on or off together. False when ignored.
+    enum class RowClick { Left, Right, AltLeft };
+    bool clickTableRow(int slot, RowClick click);
+    // "Режим разметки" menu: marks on the kind's mean curve.
+    void chooseMarkingKind(Kind kind);
     void deselect();
     void rightClickCurve(int tag);
     void menuRaz(int item);

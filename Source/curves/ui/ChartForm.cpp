@@ -466,18 +466,7 @@ void TChartForm::toggleLineType() {
 }
 
 void TChartForm::clickKindPanel(Kind kind) {
-    if (FirstElementIs(set_.method().CurMethod, "fe") || !set_.kindHasData(kind)) return;
-    if (!set_.markingMode()) {
-        set_.clickCurve(CurveTag(kind, 0), false);
-        set_.highlightedKind = kind;
-        set_.shownKind = kind;
-    } else if (set_.highlightedKind == kind) {
-        set_.deselect();
-    } else {
-        set_.highlightedKind = kind;
-        set_.shownKind = kind;
-    }
-    refresh();
+    if (set_.clickKindPanel(kind)) refresh();
 }
 
 void TChartForm::onMarkerChanged() {
@@ -486,32 +475,10 @@ void TChartForm::onMarkerChanged() {
 }
 
 void TChartForm::onTableRow(int slot, Qt::MouseButton button, bool alt) {
-    const int kind = std::clamp(set_.shownKind, 0, 3);
-    TCurve& c = set_.curve(kind, slot);
-    if (alt && slot == 0 && button == Qt::LeftButton) {
-        if (c.Visible()) return;
-        // Backgrounds of all included repetitions with points, all on or all off together.
-        bool show = true;
-        bool first = true;
-        for (int r = 1; r < kRepSlots; ++r) {
-            TCurve& rc = set_.curve(kind, r);
-            if (rc.Grayed() || rc.Count() == 0) continue;
-            if (first) show = !rc.ShowFone();
-            first = false;
-            rc.SetShowFone(show);
-        }
-        set_.ShowAllFons = !set_.ShowAllFons;
-        refresh();
-        return;
-    }
-    if (!c.Visible()) return;
-    if (button == Qt::LeftButton) {
-        set_.clickCurve(c.Tag, false);
-        if (slot != 0) set_.Average(kind, false);
-    } else if (button == Qt::RightButton) {
-        set_.rightClickCurve(c.Tag);
-    }
-    refresh();
+    using Click = ChannelSet::RowClick;
+    if (button != Qt::LeftButton && button != Qt::RightButton) return;
+    const Click click = button == Qt::RightButton ? Click::Right : alt ? Click::AltLeft : Click::Left;
+    if (set_.clickTableRow(slot, click)) refresh();
 }
 
 void TChartForm::chartClick(const QPointF& pos, Qt::MouseButton button, bool doubleClick) {
@@ -556,7 +523,7 @@ void TChartForm::showCurveMenu(const QPoint& global) {
         a->setCheckable(true);
         a->setChecked(set_.curveMenuKind == k.kind && set_.markingMode());
         connect(a, &QAction::triggered, this, [this, kind = k.kind] {
-            if (set_.Cindex != CurveTag(kind, 0)) set_.clickCurve(CurveTag(kind, 0), true);
+            set_.chooseMarkingKind(kind);
             refresh();
         });
     }
