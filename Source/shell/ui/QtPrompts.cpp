@@ -1,5 +1,6 @@
 #include "QtPrompts.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,6 +27,13 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 } // namespace
+
+std::string DefaultSuffix(const std::string& filter) {
+    auto star = filter.find("*.");
+    if (star == std::string::npos) return {};
+    auto end = filter.find_first_of(" ;)*", star + 2);
+    return filter.substr(star + 2, end == std::string::npos ? std::string::npos : end - star - 2);
+}
 
 PromptAnswer QtPrompts::ask(const std::string& title, const std::string& text, unsigned buttons,
                             PromptIcon icon) {
@@ -54,6 +62,10 @@ void QtPrompts::tell(const std::string& title, const std::string& text, PromptIc
     box.exec();
 }
 
+void QtPrompts::beep() {
+    QApplication::beep();
+}
+
 std::optional<std::string> QtPrompts::openFile(const std::string& title, const std::string& filter,
                                                const std::string& folder) {
     QString f = QFileDialog::getOpenFileName(parent_, Q(title), Q(folder), Q(filter));
@@ -63,11 +75,14 @@ std::optional<std::string> QtPrompts::openFile(const std::string& title, const s
 
 std::optional<std::string> QtPrompts::saveFile(const std::string& title, const std::string& filter,
                                                const std::string& folder, const std::string& proposed) {
-    QString start = Q(folder);
-    if (!proposed.empty()) start = QString::fromStdString(proposed);
-    QString f = QFileDialog::getSaveFileName(parent_, Q(title), start, Q(filter));
-    if (f.isEmpty()) return std::nullopt;
-    return f.toStdString();
+    QFileDialog dlg(parent_, Q(title), Q(proposed.empty() ? folder : proposed), Q(filter));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    // A name typed without its extension gets the filter's, and the question before an existing
+    // file is overwritten is asked about that name.
+    dlg.setDefaultSuffix(Q(DefaultSuffix(filter)));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    return dlg.selectedFiles().front().toStdString();
 }
 
 } // namespace kestro
