@@ -1,22 +1,12 @@
 // The repeatability table as an SQLite database.
 #include "MethodsColumns.h"
 #include "MethodsDatabase.h"
-
-#include <sqlite3.h>
+#include "common/SqliteHandles.h"
 
 #include <system_error>
 
 namespace kestro {
 namespace {
-
-struct Db {
-    sqlite3* h = nullptr;
-    ~Db() { sqlite3_close(h); }
-};
-struct Stmt {
-    sqlite3_stmt* h = nullptr;
-    ~Stmt() { sqlite3_finalize(h); }
-};
 
 std::string SelectText() {
     std::string sql = "SELECT ";
@@ -34,10 +24,10 @@ std::string SelectText() {
 } // namespace
 
 std::vector<RepeatabilityRow> ReadSqliteMethods(const std::filesystem::path& file) {
-    Db db;
+    SqliteDb db;
     if (sqlite3_open_v2(file.c_str(), &db.h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         Fail(file, "cannot open the repeatability table", db.h);
-    Stmt st;
+    SqliteStmt st;
     if (sqlite3_prepare_v2(db.h, SelectText().c_str(), -1, &st.h, nullptr) != SQLITE_OK)
         Fail(file, "no usable table \"methods\"", db.h);
     std::vector<RepeatabilityRow> rows;
@@ -67,7 +57,7 @@ void WriteSqliteMethods(const std::filesystem::path& file, const std::vector<Rep
     std::error_code ec;
     std::filesystem::remove(tmp, ec);
     {
-        Db db;
+        SqliteDb db;
         if (sqlite3_open_v2(tmp.c_str(), &db.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
             SQLITE_OK)
             Fail(tmp, "cannot create the repeatability table", db.h);
@@ -82,7 +72,7 @@ void WriteSqliteMethods(const std::filesystem::path& file, const std::vector<Rep
         for (std::size_t k = 1; k < methodsdb::kColumns.size(); ++k)
             insert += ", ?";
         insert += ")";
-        Stmt st;
+        SqliteStmt st;
         if (sqlite3_prepare_v2(db.h, insert.c_str(), -1, &st.h, nullptr) != SQLITE_OK)
             Fail(tmp, "cannot prepare the insert", db.h);
         for (const auto& r : rows) {

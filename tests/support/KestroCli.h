@@ -2,6 +2,7 @@
 // Runs the built "kestro" command line with its output and errors together, as a user sees them.
 // KESTRO_BIN_DIR is defined for every test program.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 
@@ -11,6 +12,11 @@ struct CliRun {
     int code;
     std::string out;
 };
+
+// A path as one argument of the shell command line.
+inline std::string Quote(const std::filesystem::path& p) {
+    return "'" + p.string() + "'";
+}
 
 inline CliRun Kestro(const std::string& args) {
     const std::string cmd = std::string(KESTRO_BIN_DIR) + "/kestro " + args + " 2>&1";

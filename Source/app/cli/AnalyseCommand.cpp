@@ -95,6 +95,7 @@ int Analyse(Args args, std::ostream& out) {
     ResultsCliOptions ro = results.value_or(ResultsCliOptions{});
     if (!results) ro.results.by = 1; // by addition, heights, blank subtracted, mean curves
     ro.json = ro.json || json;
+    ro.progDir = progDirText; // the journal and the laboratory's settings: the given folder, else the installation's
     std::vector<int> kinds = ParseKinds(kindsText.empty() ? "blank,sample,addition" : kindsText);
 
     QTemporaryDir tempProg;
@@ -171,7 +172,8 @@ CliRegistrar reg{
      "  analyse --method FILE -o ARCHIVE [--instrument sim|tcp:HOST:PORT|serial:PATH]\n"
      "          [--kinds blank,sample,addition] [--params FILE] [--sim-truth \"Zn=0.05,Cd=0.005\"]\n"
      "          [--seed N] [--noise SIGMA] [--speed X] [--prog-dir DIR] [--quiet] [--json]\n"
-     "          [--results [--by standard|addition] [--area] [--no-blank] [--repetitions] [--object NAME]]\n"
+     "          [--results [--by standard|addition] [--area] [--no-blank] [--repetitions] [--object NAME]\n"
+     "                     [--budget] [--journal [--comment TEXT]]]\n"
      "                                  a whole analysis without windows: runs the kinds on the\n"
      "                                  instrument (or the simulator), saves the archive, prints the\n"
      "                                  result table",
