@@ -13,6 +13,7 @@
 #include "shell/UpdateLauncher.h"
 #include "shell/ui/ChannelWindows.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/MethodCommands.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,6 +50,10 @@ WorkstationWiring::WorkstationWiring(MainForm& main, WorkstationSession& session
     connection_->setInstrumentIo(&run_->transmitter(), &run_->receiver().parser());
     connection_->setBusyCheck([this] { return run_->instrumentBusy().busy(); });
     operations_ = std::make_unique<OperationsController>(host, *run_, session, prompts, connection_->link());
+    // A shaker level chosen during a run goes to the method editor's copy while the editor is open.
+    operations_->shaker().editorTakesLevel = [this](int stage, int level) {
+        return main_.methods().takeStageLevel(stage, level);
+    };
     if (simulator_)
         connect(&run_->run(), &MeasurementRun::kindStarted, this,
                 [this](int kind) { simulator_->control().applyKind(kind); });
