@@ -7,6 +7,7 @@
 #include "shell/ui/ToolGroup.h"
 #include "support/TempDir.h"
 #include "support/TestMethods.h"
+#include "support/UrlCatcher.h"
 
 #include <QDesktopServices>
 #include <QDockWidget>
@@ -25,19 +26,6 @@
 #include <functional>
 
 using namespace kestro;
-
-namespace {
-
-// Takes the place of the desktop for "file" URLs.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
-
-} // namespace
 
 class MainFormTest : public QObject {
     Q_OBJECT
@@ -326,7 +314,7 @@ private slots:
         f.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
         f.form->activateWindow();
-        UrlCatcher desktop;
+        test::UrlCatcher desktop;
         QDesktopServices::setUrlHandler("file", &desktop, "open");
         // Not there: an error box names the file and nothing is opened.
         QTest::keyClick(f.form.get(), Qt::Key_F1);
