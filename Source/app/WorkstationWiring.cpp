@@ -16,6 +16,7 @@
 #include "shell/UpdateLauncher.h"
 #include "shell/ui/ChannelWindows.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/MethodCommands.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,6 +51,10 @@ WorkstationWiring::WorkstationWiring(MainForm& main, WorkstationSession& session
     run_->run().setExpGas(options.expGas);
     operations_->washing().setExpGas(options.expGas);
     operations_->preparation().setExpGas(options.expGas);
+    // A shaker level chosen during a run goes to the method editor's copy while the editor is open.
+    operations_->shaker().editorTakesLevel = [this](int stage, int level) {
+        return main_.methods().takeStageLevel(stage, level);
+    };
     if (simulator_) {
         connect(&run_->run(), &MeasurementRun::kindStarted, this,
                 [this](int kind) { simulator_->control().applyKind(kind); });

@@ -26,6 +26,8 @@ public:
     virtual PromptAnswer ask(const std::string& title, const std::string& text, unsigned buttons,
                              PromptIcon icon) = 0;
     virtual void tell(const std::string& title, const std::string& text, PromptIcon icon) = 0;
+    // A short tone before a refusal (the desktop's bell).
+    virtual void beep() {}
     // File dialogs: filter in the form "Description (*.ext)"; empty result = cancelled.
     virtual std::optional<std::string> openFile(const std::string& title, const std::string& filter,
                                                 const std::string& folder) = 0;
@@ -80,6 +82,7 @@ public:
     void tell(const std::string& title, const std::string& text, PromptIcon) override {
         asked.push_back({"tell", title, text});
     }
+    void beep() override { asked.push_back({"beep", {}, {}}); }
     std::optional<std::string> openFile(const std::string& title, const std::string&,
                                         const std::string&) override {
         asked.push_back({"open", title, {}});

@@ -272,6 +272,10 @@ void ChannelSet::ResetMarkers() {
         m.SetCrops(0, 0);
 }
 
+void ChannelSet::restorePeakWindows() {
+    if (markingMode()) PeaksToMarkers(BkMarkers);
+}
+
 void ChannelSet::UpdateMarkers() {
     const TMethodRec& m = method_->CurMethod;
     const bool chrono = IsChronoMethod(m);

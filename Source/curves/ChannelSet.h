@@ -92,6 +92,8 @@ public:
     void PeaksToMarkers(const TPeaks& peaks);
     void ResetMarkers();
     void UpdateMarkers();
+    // While one curve is marked, the markers go back to the set's own windows (BkMarkers).
+    void restorePeakWindows();
 
     // Curves of a kind
     void Average(int kind, bool changeCrops);

@@ -3,9 +3,12 @@
 #include "common/FileIO.h"
 #include "common/IniFile.h"
 #include "method/MethodFile.h"
+#include "method/ui/TrassDlg.h"
 #include "shell/ui/ChannelWindows.h"
+#include "shell/ui/MethodCommands.h"
 #include "shell/ui/ToolGroup.h"
 #include "support/TempDir.h"
+#include "support/TestMethods.h"
 #include "support/UrlCatcher.h"
 
 #include <QDesktopServices>
@@ -18,10 +21,14 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QTimer>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 
 using namespace kestro;
 
@@ -431,6 +438,90 @@ private slots:
         auto second = start(prompts, session);
         QVERIFY(QTest::qWaitForWindowExposed(second.get()));
         QVERIFY(second->findChild<QMdiArea*>()->subWindowList().at(2)->isMaximized());
+    // "Текущая методика": the editor works on a copy; "Ок" with a change makes it the current
+    // method (flagged, the windows told, the filter degree in every channel), "Отмена" and an
+    // unchanged "Ок" leave the current method and its flag alone.
+    void methodEditorRoadTakesOnlyARealChange() {
+        Fixture f;
+        f.session.method().CurMethod = test::ShortMethod(1);
+        f.session.method().CurMethod.Sweeps[0].W = 100; // a scan rate the instrument runs at Ti 20
+        MainWindowHost& host = f.form->host();
+        TTrassDlg* editor = f.form->methods().editor();
+        QVERIFY(editor);
+        QSignalSpy loaded(&host, &MainWindowHost::methodLoaded);
+        // Runs `edit` on the open editor, then presses its button (and closes an editor that
+        // refused "Ок", so a failure cannot hang the test).
+        auto drive = [&](const std::function<void(const TrassControls&)>& edit, bool ok) {
+            bool shown = false, stayed = false;
+            QTimer::singleShot(0, editor, [&, edit, ok] {
+                shown = editor->isVisible();
+                edit(editor->controls());
+                (ok ? editor->controls().ok : editor->controls().cancel)->click();
+                stayed = editor->isVisible();
+                if (stayed) editor->reject();
+            });
+            f.form->actions()["a_MethodShow"]->trigger();
+            QVERIFY(shown);
+            QVERIFY2(!stayed, f.prompts.asked.empty() ? "" : f.prompts.asked.back().text.c_str());
+        };
+
+        drive([](const TrassControls& c) { c.rep->setValue(7); }, false);
+        QCOMPARE(int(f.session.method().CurMethod.Rep), 1);
+        QVERIFY(!f.session.method().MethodChanged);
+        QCOMPARE(loaded.count(), 0);
+
+        drive([](const TrassControls&) {}, true);
+        QVERIFY(!f.session.method().MethodChanged);
+        QCOMPARE(loaded.count(), 0);
+
+        drive(
+            [](const TrassControls& c) {
+                c.rep->setValue(3);
+                c.filter[3]->click();
+            },
+            true);
+        QCOMPARE(int(f.session.method().CurMethod.Rep), 3);
+        QCOMPARE(int(f.session.method().CurMethod.FilterOrder), 3);
+        QVERIFY(f.session.method().MethodChanged);
+        QCOMPARE(loaded.count(), 1);
+        for (int ch = 1; ch <= 3; ++ch) QCOMPARE(f.form->experiment().channel(ch).filter.FiltSize, 12);
+
+        // A change not yet saved stays flagged after "Отмена".
+        drive([](const TrassControls& c) { c.rep->setValue(5); }, false);
+        QCOMPARE(int(f.session.method().CurMethod.Rep), 3);
+        QVERIFY(f.session.method().MethodChanged);
+    }
+
+    // "Редактирование методики поверки" (service view): the verification method is loaded, becomes
+    // the file "Сохранить методику" offers, and is shown in the editor; a missing file is told.
+    void verificationMethodIsLoadedIntoTheEditor() {
+        Fixture f(true);
+        TTrassDlg* editor = f.form->methods().editor();
+        f.form->actions()["a_MethodP_Edit"]->trigger();
+        QCOMPARE(f.prompts.asked.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(f.prompts.asked[0].title), QString("Ошибка"));
+        QCOMPARE(QString::fromStdString(f.session.method().CurMethod.MethodName.str()), QString("Test"));
+
+        TMethodRec v = test::ShortMethod(1);
+        v.MethodName.set("Поверка");
+        v.Sweeps[0].W = 100;
+        WriteMethodFile(f.session.folder().verificationMethodPath(), v);
+        QString shownName;
+        bool stayed = false;
+        QTimer::singleShot(0, editor, [&] {
+            shownName = QString::fromStdString(editor->model().method0().MethodName.str());
+            editor->controls().rep->setValue(4);
+            editor->controls().ok->click();
+            stayed = editor->isVisible();
+            if (stayed) editor->reject();
+        });
+        f.form->actions()["a_MethodP_Edit"]->trigger();
+        QVERIFY(!stayed);
+        QCOMPARE(shownName, QString("Поверка"));
+        QCOMPARE(int(f.session.method().CurMethod.Rep), 4);
+        QVERIFY(f.session.method().MethodChanged);
+        QCOMPARE(PathFromUtf8(f.session.method().CurMethodFile), f.session.folder().verificationMethodPath());
+        QCOMPARE(f.form->host().statusText(), QString("Поверка"));
     }
 
     void closingWithCancelWritesNoSettings() {

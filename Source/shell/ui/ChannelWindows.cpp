@@ -102,6 +102,18 @@ void ChannelWindows::methodChanged(bool resetMarkers) {
     updateKindMenus();
 }
 
+void ChannelWindows::setFilterOrder(int order) {
+    for (int ch = 1; ch <= kChannelCount; ++ch)
+        experiment_.channel(ch).filter.SetFilterSize(order);
+}
+
+void ChannelWindows::restorePeakWindows() {
+    for (int ch = 1; ch <= kChannelCount; ++ch) {
+        experiment_.channel(ch).restorePeakWindows();
+        if (TChartForm* f = form(ch)) f->refresh();
+    }
+}
+
 void ChannelWindows::applyColours(const KindColourSettings& s) {
     for (TChartForm* f : forms_)
         if (f) f->applyColours(s);

@@ -3,6 +3,7 @@
 #include "ChannelWindows.h"
 #include "DesktopAlert.h"
 #include "MainFormHost.h"
+#include "MethodCommands.h"
 #include "ToolGroup.h"
 #include "archive/ui/ArchiveCommands.h"
 #include "archive/ui/ConditionsPanel.h"
@@ -10,29 +11,24 @@
 #include "common/ui/FileMessages.h"
 #include "curves/ui/ChartForm.h"
 #include "curves/ui/ColorsDlg.h"
-#include "method/MethodFile.h"
-#include "method/MethodSource.h"
 #include "shell/MainWindowRules.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWindowStateChangeEvent>
 
@@ -73,6 +69,7 @@ MainForm::MainForm(WorkstationSession& session, Prompts& prompts, MainFormOption
     windows_ = new ChannelWindows(*experiment_, mdi_, *actions_, session_.folder().dir(), this);
     archive_ = new ArchiveCommands(*experiment_, session_.folder(), prompts_, *formStorage_, conditions_,
                                    (*actions_)[ActionId::ArchiveRestore], this);
+    methods_ = new MethodCommands(*host_, session_, prompts_, this);
 
     buildMenus();
     buildToolBar();
@@ -254,15 +251,8 @@ void MainForm::wireActions() {
     connect(a[ActionId::MethodLoad], &QAction::triggered, this, [this] { loadMethodInteractive(); });
     connect(a[ActionId::MethodSave], &QAction::triggered, this, [this] { saveMethodInteractive(); });
     connect(a[ActionId::MethodShow], &QAction::triggered, this, [this] { showMethod(); });
-    connect(a[ActionId::MethodP_Edit], &QAction::triggered, this, [this] {
-        try {
-            LoadMethod(session_.method(), session_.folder().verificationMethodPath());
-            refreshMethodState();
-            showMethod();
-        } catch (const std::exception& e) {
-            prompts_.tell("Ошибка", ErrorMessage(e).toStdString(), PromptIcon::Error);
-        }
-    });
+    connect(a[ActionId::MethodP_Edit], &QAction::triggered, this,
+            [this] { methods_->editVerificationMethod(); });
     connect(a[ActionId::HelpAbout], &QAction::triggered, this, [this] { showAbout(); });
     connect(a[ActionId::HelpBook], &QAction::triggered, this, [this] { openManual(); });
     connect(a[ActionId::DebugLog], &QAction::triggered, host_.get(), &MainWindowHost::serviceLogToggled);
@@ -338,58 +328,16 @@ void MainForm::refreshMethodState() {
     emit host_->methodLoaded();
 }
 
-QString MainForm::methodsFolder() const {
-    return QString::fromStdString(PathToUtf8(session_.folder() / files::kMethods));
-}
-
 bool MainForm::loadMethodInteractive() {
-    auto file = prompts_.openFile("Загрузка методики", "Файлы методик анализа (*.mtd)",
-                                  methodsFolder().toStdString());
-    if (!file) return false;
-    session_.method().CurMethodFile = *file;
-    try {
-        LoadMethod(session_.method(), PathFromUtf8(*file));
-    } catch (const std::exception& e) {
-        prompts_.tell("Ошибка", ErrorMessage(e).toStdString(), PromptIcon::Error);
-        return false;
-    }
-    refreshMethodState();
-    showMethod();
-    return true;
+    return methods_->load();
 }
 
 bool MainForm::saveMethodInteractive() {
-    auto file = prompts_.saveFile("Сохранение методики", "Файлы методик анализа (*.mtd)",
-                                  methodsFolder().toStdString(), session_.method().CurMethodFile);
-    if (!file) return false;
-    std::string path = *file;
-    if (QFileInfo(QString::fromStdString(path)).suffix().isEmpty()) path += ".mtd";
-    try {
-        SaveMethod(session_.method(), PathFromUtf8(path));
-    } catch (const std::exception& e) {
-        prompts_.tell("Ошибка", ErrorMessage(e).toStdString(), PromptIcon::Error);
-        return false;
-    }
-    refreshMethodState();
-    return true;
+    return methods_->save();
 }
 
 void MainForm::showMethod() {
-    // The current method as the readable text "kestro method show" prints: shown, not edited.
-    QDialog dlg(this);
-    dlg.setWindowTitle("Текущий метод анализа");
-    auto* lay = new QVBoxLayout(&dlg);
-    auto* text = new QPlainTextEdit(&dlg);
-    text->setReadOnly(true);
-    text->setFont(QFont("DejaVu Sans Mono", 9));
-    const auto& m = session_.method();
-    text->setPlainText(Q(MethodToSource(m.CurMethod, m.Extra).text()).replace("\r\n", "\n"));
-    lay->addWidget(text);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dlg);
-    connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-    lay->addWidget(buttons);
-    dlg.resize(520, 640);
-    dlg.exec();
+    methods_->show();
 }
 
 void MainForm::setRunningLayout(bool running) {

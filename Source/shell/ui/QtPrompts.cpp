@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -55,6 +56,10 @@ PromptAnswer QtPrompts::ask(const std::string& title, const std::string& text, u
 void QtPrompts::tell(const std::string& title, const std::string& text, PromptIcon icon) {
     QMessageBox box(ToIcon(icon), Q(title), Q(text), QMessageBox::Ok, parent_);
     box.exec();
+}
+
+void QtPrompts::beep() {
+    QApplication::beep();
 }
 
 std::optional<std::string> QtPrompts::openFile(const std::string& title, const std::string& filter,
