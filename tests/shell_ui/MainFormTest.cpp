@@ -438,6 +438,8 @@ private slots:
         auto second = start(prompts, session);
         QVERIFY(QTest::qWaitForWindowExposed(second.get()));
         QVERIFY(second->findChild<QMdiArea*>()->subWindowList().at(2)->isMaximized());
+    }
+
     // "Текущая методика": the editor works on a copy; "Ок" with a change makes it the current
     // method (flagged, the windows told, the filter degree in every channel), "Отмена" and an
     // unchanged "Ок" leave the current method and its flag alone.
