@@ -146,7 +146,7 @@ TEST(HeadlessResults, TheTextSpeaksOneLanguage) {
         "Zn",  "Cd",   "Cx",   "Ck",   "X1",   "X2",   "X3",   "Xsr", "Sx", "Epsilon", "Theta", "Ssum", "k",
         "Delta", "P",  "P0",   "I",    "Q",    "U",    "u",    "uc",  "LOD", "LOQ", "S0", "Sadd", "Sstd",
         "Cadd", "Cstd", "Vadd", "Vstd", "Vmnt", "Valc", "Mas",
-        "A",    "B",    "C"}; // the channels' letters
+        "A",    "B",    "C",    "ABC"}; // the channels' letters (alone and all three)
     struct Case {
         const char* what;
         ResultsOptions options;
