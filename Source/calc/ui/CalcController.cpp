@@ -95,7 +95,7 @@ bool CalcController::askParameters(int kind) {
 void CalcController::reportMath() {
     Experiment& e = experiment_;
     if (!HasCalcData(e.trio())) {
-        host_.alert("Сообщение", kNoDataText, ActionId::ReportMath);
+        host_.alert(tr("Сообщение"), tr(kNoDataText), ActionId::ReportMath);
         return;
     }
     RefreshMeansForCalc(e.trio());

@@ -24,9 +24,9 @@ class WorkstationSession;
 class CalcController : public QObject {
     Q_OBJECT
 public:
-    static constexpr const char* kNoDataText =
+    static constexpr const char* kNoDataText = QT_TR_NOOP(
         "Нет данных для расчёта.\nПроведите серию измерений,\nлибо откройте архив измерений.\n\n"
-        "Рассчитать концентрацию можно\nкак минимум сняв кривые пробы\nи добавки, либо пробы и стандарта.";
+        "Рассчитать концентрацию можно\nкак минимум сняв кривые пробы\nи добавки, либо пробы и стандарта.");
 
     CalcController(MainWindowHost& host, Experiment& experiment, WorkstationSession& session,
                    Prompts& prompts, CalcDlgOptions options, QObject* parent = nullptr);

@@ -61,4 +61,8 @@ QString ErrorMessage(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 
+void TellError(Prompts& prompts, const std::exception& e) {
+    prompts.tell(Tr("Ошибка").toStdString(), ErrorMessage(e).toStdString(), PromptIcon::Error);
+}
+
 } // namespace kestro

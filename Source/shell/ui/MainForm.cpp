@@ -561,7 +561,7 @@ void MainForm::closeEvent(QCloseEvent* e) {
         formStorage_->writeInteger(kFormSection, "Edit_Vl.Value", conditions_->humidity());
         formStorage_->save();
     } catch (const std::exception& ex) {
-        prompts_.tell("Ошибка", ErrorMessage(ex).toStdString(), PromptIcon::Error);
+        TellError(prompts_, ex);
     }
     e->accept();
 }
@@ -570,7 +570,7 @@ void MainForm::guarded(const std::function<void()>& action) {
     try {
         action();
     } catch (const std::exception& e) {
-        prompts_.tell("Ошибка", ErrorMessage(e).toStdString(), PromptIcon::Error);
+        TellError(prompts_, e);
     }
 }
 

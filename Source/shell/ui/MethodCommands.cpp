@@ -43,7 +43,7 @@ bool MethodCommands::load() {
     try {
         LoadMethod(session_.method(), PathFromUtf8(*file));
     } catch (const std::exception& e) {
-        prompts_.tell("Ошибка", ErrorMessage(e).toStdString(), PromptIcon::Error);
+        TellError(prompts_, e);
         return false;
     }
     host_.methodReplaced();
@@ -60,7 +60,7 @@ bool MethodCommands::save() {
     try {
         SaveMethod(session_.method(), PathFromUtf8(path));
     } catch (const std::exception& e) {
-        prompts_.tell("Ошибка", ErrorMessage(e).toStdString(), PromptIcon::Error);
+        TellError(prompts_, e);
         return false;
     }
     host_.methodReplaced();
@@ -89,7 +89,7 @@ void MethodCommands::editVerificationMethod() {
     try {
         LoadMethod(session_.method(), session_.folder().verificationMethodPath());
     } catch (const std::exception& e) {
-        prompts_.tell("Ошибка", ErrorMessage(e).toStdString(), PromptIcon::Error);
+        TellError(prompts_, e);
         return;
     }
     host_.methodReplaced();
