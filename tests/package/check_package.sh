@@ -66,7 +66,10 @@ if [ "$(id -u)" -eq 0 ]; then
   chown -R 65534:65534 "$home"
   as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
-run() { env -i PATH="$root/usr/bin:/usr/bin:/bin" HOME="$home" LANG=C.UTF-8 "${as_user[@]}" "$@"; }
+run() {
+  env -i PATH="$root/usr/bin:/usr/bin:/bin" HOME="$home" LANG=C.UTF-8 ASAN_OPTIONS="${ASAN_OPTIONS:-}" \
+    UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" "${as_user[@]}" "$@"
+}
 cp "$src/tests/fixtures/archive/synthetic-zn-cd-pb-cu.dat" "$home/water.dat"
 chmod a+r "$home/water.dat"
 run kestro report "$home/water.dat" -o "$home/water.rtf" >"$work/report.log" 2>&1 \
