@@ -1,7 +1,6 @@
 #pragma once
 // Calendar dates of the verification: the date bounds of the reference materials counted in days
 // from today, and the "dd.mm.yyyy" text that the working files and file names carry.
-#include <compare>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +11,13 @@ struct CalendarDate {
     int year = 2000;
     int month = 1; // 1..12
     int day = 1;   // 1..31
-    auto operator<=>(const CalendarDate&) const = default;
+    bool operator==(const CalendarDate&) const = default;
+    // Days order as yyyymmdd numbers do.
+    constexpr int key() const { return (year * 100 + month) * 100 + day; }
+    bool operator<(const CalendarDate& o) const { return key() < o.key(); }
+    bool operator>(const CalendarDate& o) const { return key() > o.key(); }
+    bool operator<=(const CalendarDate& o) const { return key() <= o.key(); }
+    bool operator>=(const CalendarDate& o) const { return key() >= o.key(); }
 };
 
 // The date `days` days later (earlier for a negative count).

@@ -23,10 +23,6 @@ TMethodRec VerificationMethod() {
 } // namespace
 
 TEST(PointSettings, EachRegistrationWritesItsSettings) {
-    MethodState method;
-    method.takeLoaded(VerificationMethod());
-    Experiment e(method);
-    const TMethodRec& m = method.CurMethod;
     struct Case {
         int point;
         double Ck;
@@ -35,6 +31,10 @@ TEST(PointSettings, EachRegistrationWritesItsSettings) {
     };
     for (const Case& c : {Case{1, 0.01, 60, 10}, Case{2, 0.001, 30, 1}, Case{3, 0.00001, 10, 0.01}}) {
         SCOPED_TRACE(c.point);
+        MethodState method;
+        method.takeLoaded(VerificationMethod());
+        Experiment e(method);
+        const TMethodRec& m = method.CurMethod;
         EXPECT_DOUBLE_EQ(ReferenceConcentration(c.point), c.Ck);
         ApplyPointSettings(e, c.point, kBlank);
         EXPECT_EQ(m.Etaps[0].T, 150);
@@ -59,6 +59,8 @@ TEST(PointSettings, EachRegistrationWritesItsSettings) {
             EXPECT_DOUBLE_EQ(d.Cadd[0] * d.Vadd[0] / (d.Vmnt * d.Valc * d.Mas), c.Ck);
         }
     }
+    MethodState method;
+    Experiment e(method);
     EXPECT_THROW(ApplyPointSettings(e, 4, kBlank), std::out_of_range);
     EXPECT_THROW(ApplyPointSettings(e, 1, kStandard), std::invalid_argument);
 }
