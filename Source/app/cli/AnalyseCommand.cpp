@@ -2,6 +2,7 @@
 // the instrument (or the built-in simulator), the experiment is saved as an archive and the result
 // table printed.
 #include "CliCommand.h"
+#include "InstrumentCommands.h"
 #include "InstrumentEnd.h"
 #include "ResultsReport.h"
 #include "Simulator/model/ScenarioData.h"
@@ -138,6 +139,7 @@ int Analyse(Args args, std::ostream& out) {
     Receiver rx(nullptr);
     rx.setLink(link);
     MeasurementRun run(experiment, tx, rx, folder);
+    if (host) run.setInstrumentClock([host] { return host->instrument().nowUs() / 1000; });
     inst.open();
     bool failed = false;
     QObject::connect(&run, &MeasurementRun::noAnswer, [&run, &failed] {
@@ -168,15 +170,7 @@ int Analyse(Args args, std::ostream& out) {
 }
 
 CliRegistrar reg{
-    {"analyse",
-     "  analyse --method FILE -o ARCHIVE [--instrument sim|tcp:HOST:PORT|serial:PATH]\n"
-     "          [--kinds blank,sample,addition] [--params FILE] [--sim-truth \"Zn=0.05,Cd=0.005\"]\n"
-     "          [--seed N] [--noise SIGMA] [--speed X] [--prog-dir DIR] [--quiet] [--json]\n"
-     "          [--results [--by standard|addition] [--area] [--no-blank] [--repetitions] [--object NAME]\n"
-     "                     [--budget] [--journal [--comment TEXT]]]\n"
-     "                                  a whole analysis without windows: runs the kinds on the\n"
-     "                                  instrument (or the simulator), saves the archive, prints the\n"
-     "                                  result table",
+    {kAnalyseText.name, kAnalyseText.usage,
      [](const Args& a, std::ostream& out) { return Analyse(a, out); }}};
 
 } // namespace
