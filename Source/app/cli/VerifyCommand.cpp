@@ -1,6 +1,7 @@
 // kestro verify: the analyser's verification without windows (the same engine as the wizard),
 // and the bundles it writes: shown, or turned into the verification report.
 #include "CliCommand.h"
+#include "InstrumentCommands.h"
 #include "InstrumentEnd.h"
 #include "common/FileIO.h"
 #include "common/IniFile.h"
@@ -260,17 +261,8 @@ int Verify(const Args& all, std::ostream& out) {
     return Run(std::move(args), out);
 }
 
-CliRegistrar reg{
-    {"verify",
-     "  verify --conditions FILE -o BUNDLE.pov [--instrument sim|tcp:HOST:PORT|serial:PATH]\n"
-     "         [--report FILE.rtf] [--template Report.rtf] [--speed X] [--method FILE] [--prog-dir DIR]\n"
-     "         [--seed N] [--noise SIGMA] [--faulty A|B|C] [--quiet] [--json]\n"
-     "                                  the analyser's verification without windows: three points\n"
-     "                                  (washing, blank, sample, addition, result), saved as a bundle\n"
-     "  verify show BUNDLE.pov [--json] the conditions and the points' results of a bundle\n"
-     "  verify report BUNDLE.pov -o FILE.rtf [--template Report.rtf]\n"
-     "                                  the verification report of a bundle",
-     [](const Args& a, std::ostream& out) { return Verify(a, out); }}};
+const CliRegistrar reg{
+    {kVerifyText.name, kVerifyText.usage, [](const Args& a, std::ostream& out) { return Verify(a, out); }}};
 
 } // namespace
 } // namespace kestro::cli
