@@ -22,6 +22,7 @@ int MethodShow(Args args, std::ostream& out) {
                         (bytes.size() > TMethodRec::kSize ? "+" : "") + " bytes instead of 672");
     MethodState st;
     st.takeLoaded(TMethodRec::fromBytes(bytes));
+    CheckMethodRecord(st.CurMethod, path);
     if (json)
         out << MethodToJson(st.CurMethod, st.Extra);
     else
@@ -33,8 +34,13 @@ int MethodBuild(Args args, std::ostream& out) {
     std::string output = TakeOption(args, "-o");
     RejectUnknownOptions(args);
     if (args.size() != 1 || output.empty()) throw UsageError("method build needs SOURCE and -o FILE");
-    std::string text = ReadFileBytes(PathFromUtf8(args[0]), IniFile::kMaxFileSize);
-    MethodWithSettings built = MethodFromSource(IniFile::parse(text));
+    std::string text = ReadTextFile(PathFromUtf8(args[0]), IniFile::kMaxFileSize);
+    MethodWithSettings built;
+    try {
+        built = MethodFromSource(IniFile::parse(text));
+    } catch (const MethodSourceError& e) {
+        throw MethodSourceError("\"" + args[0] + "\": " + e.what());
+    }
     MethodState st;
     st.CurMethod = built.method;
     st.Extra = built.extra;
