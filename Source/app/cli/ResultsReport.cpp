@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <ostream>
+#include <stdexcept>
 
 namespace kestro::cli {
 
@@ -46,6 +47,9 @@ std::filesystem::path TablePath(const std::filesystem::path& archive, const Resu
 int PrintResults(const TMethodRec& method, const std::array<ChannelSet*, 3>& channels,
                  const std::filesystem::path& archive, const ResultsCliOptions& o, std::ostream& out) {
     MethodsDbLoad table = LoadMethodsDbFile(TablePath(archive, o));
+    // An object asked for needs the table: a table that cannot be read is that error, not an
+    // object missing from it.
+    if (!o.results.object.empty() && !table.error.empty()) throw std::runtime_error(table.error);
     try {
         HeadlessResults r(method, channels, std::move(table), o.results);
         out << (o.json ? r.json() : r.text());
