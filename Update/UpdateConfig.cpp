@@ -15,6 +15,14 @@ namespace kestro::update {
 
 namespace {
 
+// Editors that add a byte order mark to a file that has one already leave several: none of them
+// is part of the first line, or reading and rewriting the "date" would disagree about that line.
+std::string_view WithoutByteOrderMarks(std::string_view line) {
+    for (auto rest = WithoutUtf8Bom(line); rest.size() != line.size(); rest = WithoutUtf8Bom(line))
+        line = rest;
+    return line;
+}
+
 std::string Join(const std::vector<std::string>& lines, std::string_view original) {
     std::string eol = original.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
     std::string out;
@@ -25,7 +33,7 @@ std::string Join(const std::vector<std::string>& lines, std::string_view origina
 
 // The stored word of a server line, or nothing for other lines.
 std::optional<std::string_view> ServerWord(std::string_view line) {
-    line = WithoutUtf8Bom(line);
+    line = WithoutByteOrderMarks(line);
     auto t = TrimBlanks(line);
     if (t.size() < 7 || !EqualsIgnoringAsciiCase(t.substr(0, 6), "server") || (t[6] != ' ' && t[6] != '\t'))
         return std::nullopt;
@@ -33,7 +41,7 @@ std::optional<std::string_view> ServerWord(std::string_view line) {
 }
 
 std::optional<std::pair<std::string_view, std::string_view>> KeyValue(std::string_view line) {
-    line = WithoutUtf8Bom(line); // a byte order mark is no part of a key
+    line = WithoutByteOrderMarks(line); // a byte order mark is no part of a key
     auto eq = line.find('=');
     if (eq == std::string_view::npos) return std::nullopt;
     return std::pair{TrimBlanks(line.substr(0, eq)), TrimBlanks(line.substr(eq + 1))};
