@@ -1,5 +1,6 @@
 #include "ArchiveContainer.h"
 #include "common/ByteReader.h"
+#include "common/FileIO.h"
 
 #include <zlib.h>
 
@@ -9,10 +10,9 @@ namespace kestro {
 
 namespace {
 
-// Deflate never expands more than this (RFC 1950/1951 worst case is about 1032:1), and nothing
-// we store comes near the cap: both keep a forged size from causing a huge allocation.
+// Deflate never expands more than this (RFC 1950/1951 worst case is about 1032:1): with the size
+// limit of an experiment it keeps a forged size from causing a huge allocation.
 constexpr std::size_t kMaxExpansion = 1032;
-constexpr std::size_t kMaxMemberSize = std::size_t{1} << 30;
 
 std::string Deflate(std::string_view data) {
     uLongf cap = compressBound(static_cast<uLong>(data.size()));
@@ -24,8 +24,13 @@ std::string Deflate(std::string_view data) {
     return out;
 }
 
+// A stated size that the stored bytes can inflate to; a member that claims more is skipped unread.
+bool Plausible(std::size_t size, std::size_t stored) {
+    return size <= kMaxExperimentBytes && size <= stored * kMaxExpansion + 64;
+}
+
 bool Inflate(std::string_view in, std::size_t size, std::string& out) {
-    if (size > kMaxMemberSize || size > in.size() * kMaxExpansion + 64) return false;
+    if (!Plausible(size, in.size())) return false;
     out.assign(size, '\0');
     uLongf len = static_cast<uLongf>(size);
     // An empty member still needs a valid buffer pointer.
@@ -83,6 +88,19 @@ std::string PackContainer(const std::vector<ArchiveMember>& members) {
 }
 
 UnpackResult UnpackContainer(std::string_view bytes) {
+    // The stated sizes first: nothing is inflated when together they exceed what an experiment holds.
+    std::size_t total = 0;
+    for (ByteReader r(bytes); !r.atEnd();) {
+        r.skip(r.u8());
+        r.skip(r.u8());
+        const std::uint32_t size = static_cast<std::uint32_t>(r.i32());
+        const std::size_t stored = r.length32();
+        r.skip(stored);
+        if (Plausible(size, stored)) total += size;
+        if (total > kMaxExperimentBytes)
+            throw ContainerTooLarge("its members would inflate to more than an experiment holds (" +
+                                    FormatByteSize(kMaxExperimentBytes) + ")");
+    }
     UnpackResult res;
     ByteReader r(bytes);
     while (!r.atEnd()) {

@@ -34,6 +34,10 @@ struct ArchiveContents {
     const ArchiveMember* member(std::string_view name) const; // top level, any letter case
 };
 
+// The bytes of an archive, backup or restore file: regular files of at most kMaxExperimentBytes;
+// anything else throws FileError.
+std::string ReadArchiveFile(const std::filesystem::path& path);
+
 // Throws ArchiveError when the bytes are neither a data stream nor a container with a data stream.
 ArchiveContents ReadArchiveBytes(std::string bytes);
 

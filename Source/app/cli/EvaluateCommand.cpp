@@ -10,14 +10,10 @@
 namespace kestro::cli {
 namespace {
 
-constexpr std::size_t kMaxArchive = std::size_t{1} << 30;
-
 // Reads an archive, backup or restore file as opening it in the program does, without touching
 // any working folder.
 void Load(Experiment& e, const std::string& file, LoadEvaluation eval) {
-    std::string bytes = ReadFileBytes(PathFromUtf8(file), kMaxArchive + 1);
-    if (bytes.size() > kMaxArchive) throw ArchiveError(kUnknownArchiveFormat);
-    LoadExperiment(e, ReadArchiveBytes(std::move(bytes)), file, eval);
+    LoadExperiment(e, ReadArchiveBytes(ReadArchiveFile(PathFromUtf8(file))), file, eval);
 }
 
 int Evaluate(Args args, std::ostream& out) {
