@@ -50,8 +50,24 @@ RunController::RunController(MainForm& main, Experiment& experiment, Workstation
         const auto windows = main_.mdiArea()->subWindowList(QMdiArea::CreationOrder);
         if (n - 1 < windows.size()) windows[n - 1]->setWindowTitle(caption);
     });
-    connect(run_.get(), &MeasurementRun::backupFailed, this,
-            [this](const QString& m) { main_.statusText()->setText(m); });
+    connect(run_.get(), &MeasurementRun::backupFailed, this, [this](const QString& m) {
+        main_.statusText()->setText(m);
+        prompts_.tell(tr("Сообщение").toStdString(),
+                      tr("Резервная копия измерений не записана:\n%1").arg(m).toStdString(),
+                      PromptIcon::Warning);
+    });
+    connect(run_.get(), &MeasurementRun::pointsDropped, this,
+            [this](int kind, int repetition, int dropped, int offered, bool excluded) {
+                QString text = tr("%1, повтор %2: отброшено точек, которые прибор не мог измерить: %3 из %4")
+                                   .arg(QString::fromUtf8(
+                                       KindNames[static_cast<std::size_t>(kind)].data(),
+                                       static_cast<int>(KindNames[static_cast<std::size_t>(kind)].size())))
+                                   .arg(repetition)
+                                   .arg(dropped)
+                                   .arg(offered);
+                if (excluded) text += tr("; повтор исключён из расчёта");
+                main_.statusText()->setText(text);
+            });
     connect(run_.get(), &MeasurementRun::sweepRefused, this,
             [this](const QString& m) { prompts_.tell("Ошибка", m.toStdString(), PromptIcon::Error); });
     connect(run_.get(), &MeasurementRun::kindStarted, this, [this](int kind) {
