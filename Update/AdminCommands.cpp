@@ -1,7 +1,10 @@
 #include "AdminCommands.h"
 
 #include "PackageSignature.h"
+#include "ReleaseFiles.h"
+#include "ReleasePublisher.h"
 #include "UpdateConfig.h"
+#include "UpdateTexts.h"
 #include "common/FileIO.h"
 
 #include <charconv>
@@ -21,8 +24,8 @@ std::string ConfigText(const fs::path& file) {
 
 int AddServer(const std::vector<std::string>& a, const fs::path& config, std::ostream& out,
               std::ostream& err) {
-    if (a.size() != 5) {
-        err << "usage: Update --add-server HOST PORT LOGIN PASSWORD\n";
+    if (a.size() != 5 && !(a.size() == 6 && a[5] == "tls")) {
+        err << "usage: Update --add-server HOST PORT LOGIN PASSWORD [tls]\n";
         return 2;
     }
     Server s;
@@ -31,8 +34,10 @@ int AddServer(const std::vector<std::string>& a, const fs::path& config, std::os
     if (ec != std::errc() || end != a[2].data() + a[2].size()) s.port = 0;
     s.login = a[3];
     s.password = a[4];
+    s.requireTls = a.size() == 6;
     WriteFileAtomically(config, ConfigWithServer(ConfigText(config), s, ScrambleConstant()));
-    out << "server " << s.host << ":" << s.port << " written to " << PathToUtf8(config) << "\n";
+    out << "server " << s.host << ":" << s.port << (s.requireTls ? " (tls)" : "") << " written to "
+        << PathToUtf8(config) << "\n";
     return 0;
 }
 
@@ -93,24 +98,42 @@ int MakeKey(const std::vector<std::string>& a, std::ostream& out, std::ostream& 
     return 0;
 }
 
-int SignFile(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
-    if (a.size() < 2 || a.size() > 3) {
-        err << "usage: Update --sign FILE [KEYFILE]\n";
+int Publish(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+    if (a.size() != 3) {
+        err << Tr(texts::kPublishUsage) << "\n";
         return 2;
     }
-    fs::path file = PathFromUtf8(a[1]);
-    fs::path keyFile = PathFromUtf8(a.size() == 3 ? a[2] : kDefaultKeyFile);
-    auto pem = ReadFileBytes(keyFile, 64 * 1024);
-    auto data = ReadFileBytes(file);
-    fs::path sigFile = file;
-    sigFile += ".sig";
-    WriteFileAtomically(sigFile, Sign(pem, data));
-    out << "signature written to " << PathToUtf8(sigFile) << "\n";
-    out << "publickey=" << PublicKeyOf(pem) << "\n";
+    const fs::path folder = PathFromUtf8(a[1]);
+    std::string pem;
+    try {
+        pem = ReadFileBytes(PathFromUtf8(a[2]), 64 * 1024);
+    } catch (const FileError& e) {
+        err << Tr(texts::kPublishCannotRead, {a[2], e.what()}) << "\n";
+        return 1;
+    }
+    try {
+        auto release = PublishRelease(folder, pem);
+        const auto& m = release.manifest;
+        out << Tr(texts::kPublishSigned, {m.versionText, std::to_string(m.packageSize)}) << "\n"
+            << Tr(texts::kPublishWritten,
+                  {PathToUtf8(folder / kManifestFile), PathToUtf8(folder / kManifestSignatureFile)})
+            << "\n"
+            << Tr(texts::kPublishUpload) << "\n"
+            << "publickey=" << release.publicKeyBase64 << "\n";
+    } catch (const PublishError& e) {
+        err << e.what() << "\n";
+        return 1;
+    }
     return 0;
 }
 
 } // namespace
+
+bool IsAdminWord(std::string_view word) {
+    for (const char* w : {"--add-server", "--remove-server", "--set-key", "--make-key", kPublishOption})
+        if (word == w) return true;
+    return false;
+}
 
 std::optional<int> RunAdminCommand(const std::vector<std::string>& args, const fs::path& appDir,
                                    std::ostream& out, std::ostream& err) {
@@ -122,7 +145,7 @@ std::optional<int> RunAdminCommand(const std::vector<std::string>& args, const f
         if (word == "--remove-server") return RemoveServer(args, config, out, err);
         if (word == "--set-key") return SetKey(args, config, out, err);
         if (word == "--make-key") return MakeKey(args, out, err);
-        if (word == "--sign") return SignFile(args, out, err);
+        if (word == kPublishOption) return Publish(args, out, err);
     } catch (const std::exception& e) {
         err << e.what() << "\n";
         return 1;

@@ -67,14 +67,8 @@ void ConsoleUi::showInstalling(const std::string& productName) {
     out_ << std::flush;
 }
 
-void ConsoleUi::showInstalled(const std::vector<std::string>& notReplaced) {
-    out_ << texts::kInstalled << "\n" << texts::kStartAgain << "\n";
-    if (!notReplaced.empty()) {
-        out_ << texts::kNotReplaced << "\n";
-        for (const auto& f : notReplaced)
-            out_ << "  " << f << "\n";
-    }
-    out_ << std::flush;
+void ConsoleUi::showInstalled() {
+    out_ << texts::kInstalled << "\n" << texts::kStartAgain << "\n" << std::flush;
 }
 
 } // namespace kestro::update

@@ -1,5 +1,6 @@
 #include "FtpClient.h"
 
+#include "UpdateTexts.h"
 #include "common/FileIO.h"
 
 #include <curl/curl.h>
@@ -152,7 +153,9 @@ DownloadResult FtpClient::download(std::string_view folder, std::string_view fil
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(c, CURLOPT_USERNAME, server_.login.c_str());
     curl_easy_setopt(c, CURLOPT_PASSWORD, server_.password.c_str());
-    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    // Required: AUTH TLS before the login and protected data connections, or the transfer fails.
+    curl_easy_setopt(c, CURLOPT_USE_SSL,
+                     static_cast<long>(server_.requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!options_.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, options_.caFile.c_str());
@@ -191,11 +194,14 @@ DownloadResult FtpClient::download(std::string_view folder, std::string_view fil
         std::filesystem::remove(local, ec);
         return download(folder, file, local, false, maxBytes);
     }
+    if (rc == CURLE_USE_SSL_FAILED)
+        throw FtpError(Tr(texts::kTlsRefused, {where()}), FtpError::Kind::NoTls);
     if (rc != CURLE_OK) {
         std::string detail = errorText[0] ? errorText : curl_easy_strerror(rc);
         while (!detail.empty() && (detail.back() == '\n' || detail.back() == '\r'))
             detail.pop_back();
-        throw FtpError(fileName + " from " + where() + ": " + detail);
+        throw FtpError(fileName + " from " + where() + ": " + detail,
+                       rc == CURLE_REMOTE_FILE_NOT_FOUND ? FtpError::Kind::MissingFile : FtpError::Kind::Other);
     }
     return {sink.append, sink.received};
 }

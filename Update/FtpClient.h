@@ -1,7 +1,7 @@
 #pragma once
 // FTP downloads through libcurl: passive mode, binary transfer, paths taken from "/", TLS used
-// when the server offers it (and then the server's certificate is checked), time-outs so that a
-// dead server cannot hang the updater. The login and password are never part of a URL, a log
+// when the server offers it and demanded when the server requires it (and then the server's
+// certificate is checked), time-outs so that a dead server cannot hang the updater. The login and password are never part of a URL, a log
 // line or an error message.
 #include "Server.h"
 
@@ -16,7 +16,17 @@ namespace kestro::update {
 
 class FtpError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Kind {
+        Other,
+        MissingFile, // the server has no such file
+        NoTls,       // TLS was required and the server did not switch to it
+    };
+    explicit FtpError(const std::string& what, Kind kind = Kind::Other)
+        : std::runtime_error(what), kind_(kind) {}
+    Kind kind() const { return kind_; }
+
+private:
+    Kind kind_;
 };
 
 struct FtpOptions {

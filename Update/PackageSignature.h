@@ -1,8 +1,8 @@
 #pragma once
-// Ed25519 signatures of update packages. The publisher signs "update.zip" with a private key
-// that never leaves the publisher; each installation holds the public key in "Update.config"
-// ("publickey", base64 of the 32 key bytes or of the DER public key). The detached signature
-// "update.zip.sig" is the 64 signature bytes, raw or as base64 text.
+// Ed25519 signatures of releases. The publisher signs "update.manifest" (UpdateManifest.h) with a
+// private key that never leaves the publisher; each installation holds the public key in
+// "Update.config" ("publickey", base64 of the 32 key bytes or of the DER public key). The detached
+// signature "update.manifest.sig" is the 64 signature bytes, raw or as base64 text.
 #include <optional>
 #include <stdexcept>
 #include <string>

@@ -14,6 +14,9 @@ struct Server {
     std::int32_t port = 21;
     std::string login;
     std::string password;
+    // TLS on every connection to this server, or no contact at all: login, password and files
+    // never cross the network in clear ("tls" after the server line, or "requiretls" for all).
+    bool requireTls = false;
 };
 
 // The constant this updater was built with.

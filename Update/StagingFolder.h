@@ -13,15 +13,17 @@ inline constexpr const char* kStagingFolderName = "TempUpdate";
 bool EmptyFolder(const std::filesystem::path& folder);
 
 struct InstallResult {
-    std::size_t copied = 0;
-    std::vector<std::string> skipped; // relative paths (UTF-8) of files that could not be replaced
-    bool versionInstalled = false;    // "version.dat" was copied
+    bool installed = false;         // every file replaced, "version.dat" last
+    std::size_t copied = 0;         // files now in place (0 when not installed)
+    std::vector<std::string> failed; // "relative/path: reason" (UTF-8) of what could not be replaced
 };
 
-// Copies every file below `staging` into `target`, through subfolders (created as needed),
-// replacing existing files by rename so that a running program file is replaced safely. A file
-// that cannot be copied is skipped and copying continues. "version.dat" is copied last and only
-// when every other file was copied, so that a partial install is fetched again by the next check.
+// Installs every file below `staging` into `target` (subfolders created as needed), all or
+// nothing: each new file is first copied beside its target ("name.kestro-new"); only when every
+// copy is in place are the files swapped in, each old one renamed aside ("name.kestro-old") and
+// the new one renamed into its place, "version.dat" last. When any step fails, everything done
+// so far is undone: the old files are back, the new files, the created folders and the copies are
+// gone. The staged files are never touched, so a failed install can be tried again.
 InstallResult InstallStaged(const std::filesystem::path& staging, const std::filesystem::path& target);
 
 } // namespace kestro::update

@@ -31,13 +31,23 @@ std::string Join(const std::vector<std::string>& lines, std::string_view origina
     return out;
 }
 
-// The stored word of a server line, or nothing for other lines.
-std::optional<std::string_view> ServerWord(std::string_view line) {
+constexpr const char* kTlsWord = "tls";
+
+struct ServerLine {
+    std::string_view word;  // the stored (scrambled) word
+    std::string_view flags; // what follows it: "tls" or nothing
+};
+
+// The parts of a server line, or nothing for other lines. A stored word never holds a blank.
+std::optional<ServerLine> ServerLineOf(std::string_view line) {
     line = WithoutByteOrderMarks(line);
     auto t = TrimBlanks(line);
     if (t.size() < 7 || !EqualsIgnoringAsciiCase(t.substr(0, 6), "server") || (t[6] != ' ' && t[6] != '\t'))
         return std::nullopt;
-    return TrimBlanks(t.substr(7));
+    auto rest = TrimBlanks(t.substr(7));
+    auto blank = rest.find_first_of(" \t");
+    if (blank == std::string_view::npos) return ServerLine{rest, {}};
+    return ServerLine{rest.substr(0, blank), TrimBlanks(rest.substr(blank))};
 }
 
 std::optional<std::pair<std::string_view, std::string_view>> KeyValue(std::string_view line) {
@@ -67,11 +77,17 @@ UpdateConfig UpdateConfig::parse(std::string_view text, std::uint8_t constant) {
     std::set<std::string> seen;
     for (auto line : SplitLines(text)) {
         ++lineNo;
-        if (auto word = ServerWord(line)) {
+        if (auto server = ServerLineOf(line)) {
             std::string why;
-            if (auto s = ParseServerWord(*word, constant, &why))
+            bool tls = EqualsIgnoringAsciiCase(server->flags, kTlsWord);
+            if (!server->flags.empty() && !tls)
+                // Possibly a misspelt "tls": the server is not contacted without what was asked.
+                cfg.problems.push_back(Tr(texts::kServerLineUnknownWord,
+                                          {std::to_string(lineNo), Utf8OrCp1251(server->flags)}));
+            else if (auto s = ParseServerWord(server->word, constant, &why)) {
+                s->requireTls = tls;
                 cfg.servers.push_back(std::move(*s));
-            else
+            } else
                 cfg.problems.push_back("Update.config, строка " + std::to_string(lineNo) + ": " + why);
             continue;
         }
@@ -97,7 +113,12 @@ UpdateConfig UpdateConfig::parse(std::string_view text, std::uint8_t constant) {
             cfg.publicKey = std::string(value);
         else if (EqualsIgnoringAsciiCase(key, "cafile"))
             cfg.caFile = Utf8OrCp1251(value);
+        else if (EqualsIgnoringAsciiCase(key, "requiretls"))
+            cfg.requireTls = ParseBool(value);
     }
+    if (cfg.requireTls)
+        for (auto& s : cfg.servers)
+            s.requireTls = true;
     return cfg;
 }
 
@@ -123,7 +144,7 @@ std::string ConfigWithValue(std::string_view text, std::string_view key, std::st
     std::vector<std::string> out;
     bool done = false;
     for (auto line : SplitLines(text)) {
-        if (!done && !ServerWord(line)) {
+        if (!done && !ServerLineOf(line)) {
             auto kv = KeyValue(line);
             if (kv && EqualsIgnoringAsciiCase(kv->first, key)) {
                 out.push_back(std::string(kv->first) + "=" + std::string(value));
@@ -139,11 +160,12 @@ std::string ConfigWithValue(std::string_view text, std::string_view key, std::st
 
 std::string ConfigWithServer(std::string_view text, const Server& server, std::uint8_t constant) {
     std::string newLine = "server " + MakeServerWord(server, constant);
+    if (server.requireTls) newLine += std::string(" ") + kTlsWord;
     std::vector<std::string> out;
     bool done = false;
     for (auto line : SplitLines(text)) {
-        if (auto word = ServerWord(line)) {
-            auto s = ParseServerWord(*word, constant, nullptr);
+        if (auto found = ServerLineOf(line)) {
+            auto s = ParseServerWord(found->word, constant, nullptr);
             if (s && EqualsIgnoringAsciiCase(s->host, server.host) && s->port == server.port) {
                 if (!done) out.push_back(newLine);
                 done = true;
@@ -161,8 +183,8 @@ std::string ConfigWithoutServer(std::string_view text, std::string_view host, st
     std::vector<std::string> out;
     int n = 0;
     for (auto line : SplitLines(text)) {
-        if (auto word = ServerWord(line)) {
-            auto s = ParseServerWord(*word, constant, nullptr);
+        if (auto found = ServerLineOf(line)) {
+            auto s = ParseServerWord(found->word, constant, nullptr);
             if (s && EqualsIgnoringAsciiCase(s->host, host)) {
                 ++n;
                 continue;

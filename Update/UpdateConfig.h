@@ -1,6 +1,7 @@
 #pragma once
-// "Update.config": lines "key=value" ("path", "name", "date", "OnQuiet", "publickey", "cafile")
-// and any number of lines "server <scrambled word>", servers tried in the order of their lines.
+// "Update.config": lines "key=value" ("path", "name", "date", "OnQuiet", "publickey", "cafile",
+// "requiretls") and any number of lines "server <scrambled word>", servers tried in the order of
+// their lines. "server <scrambled word> tls" requires TLS for that server, "requiretls=1" for all.
 // Reading never throws: what cannot be read is listed in `problems` (for the "force" message).
 // Editing keeps every other line byte for byte.
 #include "CheckDate.h"
@@ -26,6 +27,7 @@ struct UpdateConfig {
     bool onQuiet = false;
     std::string publicKey; // Ed25519 public key, base64 (see PackageSignature.h)
     std::string caFile;    // optional CA bundle for servers that use TLS
+    bool requireTls = false; // every server must use TLS (also set in each of `servers`)
     std::vector<Server> servers;
     std::vector<std::string> problems;
 

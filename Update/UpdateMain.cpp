@@ -1,12 +1,14 @@
 // Update: checks the FTP servers for a newer version of the workstation, stages a signed package
 // in "TempUpdate" and installs it after the workstation has ended.
 //   Update [check] [force] [update] [--app-dir DIR]
-//   Update --add-server HOST PORT LOGIN PASSWORD | --remove-server HOST | --set-key KEY
-//   Update --make-key [KEYFILE] | --sign FILE [KEYFILE]
+//   Update --add-server HOST PORT LOGIN PASSWORD [tls] | --remove-server HOST | --set-key KEY
+//   Update --make-key [KEYFILE] | --publish FOLDER KEYFILE
+// An unknown option ends the program with 2 (see CommandLine.h).
 #include "AdminCommands.h"
-#include "CommandWords.h"
+#include "CommandLine.h"
 #include "ConsoleUi.h"
 #include "QtUpdaterHost.h"
+#include "Translate.h"
 #include "Updater.h"
 #include "common/FileIO.h"
 #include "ui/WindowsUi.h"
@@ -40,21 +42,27 @@ bool HaveDisplay() {
 
 } // namespace
 
+// Qt's translation of the updater's texts (the source text while no translation is loaded).
+static std::string QtTranslate(const char* sourceText) {
+    return QCoreApplication::translate(kestro::update::kTranslationContext, sourceText).toStdString();
+}
+
 static int Run(int argc, char** argv) {
     using namespace kestro::update;
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::filesystem::path appDir = ProgramFolder();
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--app-dir" && i + 1 < args.size()) {
-            appDir = std::filesystem::absolute(kestro::PathFromUtf8(args[i + 1]));
-            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-                       args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-            break;
-        }
+    SetTranslator(QtTranslate);
+    auto line = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (!line.error.empty()) {
+        std::cerr << line.error << "\n" << UsageText();
+        return 2;
     }
-    if (auto code = RunAdminCommand(args, appDir, std::cout, std::cerr)) return *code;
+    if (line.help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    const std::filesystem::path appDir = line.appDir.value_or(ProgramFolder());
+    if (!line.admin.empty()) return RunAdminCommand(line.admin, appDir, std::cout, std::cerr).value_or(2);
 
-    const auto words = CommandWords::parse(args);
+    const auto& words = line.words;
     if (!HaveDisplay()) {
         // Without a display nothing can be answered: the texts go to the terminal.
         QCoreApplication app(argc, argv);

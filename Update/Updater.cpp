@@ -8,15 +8,13 @@
 #include "VersionFile.h"
 #include "common/FileIO.h"
 
+#include <tuple>
+
 namespace kestro::update {
 
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* kChangeListFile = "update.txt";
-constexpr const char* kPackageFile = "update.zip";
-constexpr const char* kSignatureFile = "update.zip.sig";
-
 void RemoveFile(const fs::path& p) {
     std::error_code ec;
     fs::remove(p, ec);
@@ -85,7 +83,7 @@ bool Updater::checkServer(const Server& server) {
     if (!words_.force && config_.date && *config_.date == host_.today()) return false;
     if (words_.force) ui_.setProgressText(texts::kChecking);
 
-    FtpClient ftp(server, ftp_);
+    FtpClient ftp(server, ftp_); // `server` carries the TLS requirement of its line or of the file
     ftp.setPump([this] { ui_.pump(); });
     const fs::path txt = staging_ / kChangeListFile;
     RemoveFile(txt); // a stale copy must not be continued
@@ -104,8 +102,14 @@ bool Updater::checkServer(const Server& server) {
 
     if (list.newest && *list.newest > 0) {
         if (words_.force) ui_.setProgressText(texts::kFound);
-        if (!stagePackage(ftp)) return false;
-        WriteVersionFile(staging_ / kVersionFileName, *list.newest);
+        auto manifest = trustedManifest(ftp, text, *list.newest);
+        if (!manifest) {
+            EmptyFolder(staging_);
+            return false;
+        }
+        if (!stagePackage(ftp, *manifest)) return false;
+        // The staged version is the signed one: what "update" compares with the installed version.
+        WriteVersionFile(staging_ / kVersionFileName, manifest->version);
         RemoveFile(txt);
         if (words_.force) {
             ui_.setProgressText(texts::kUpdatedPrefix + FormatVersion(*list.newest));
@@ -132,45 +136,77 @@ bool Updater::checkServer(const Server& server) {
     return true;
 }
 
-std::optional<std::string> Updater::verifiedPackage(std::string* why) {
-    try {
-        auto package = ReadFileBytes(staging_ / kPackageFile, kMaxPackageSize);
-        auto signature = ReadFileBytes(staging_ / kSignatureFile, kMaxSignatureSize);
-        if (VerifySignature(config_.publicKey, package, signature, why)) return package;
-    } catch (const FileError& e) {
-        *why = e.what();
+std::optional<UpdateManifest> Updater::trustedManifest(FtpClient& ftp, std::string_view changes,
+                                                       double announced) {
+    auto refuse = [&](const std::string& why) -> std::optional<UpdateManifest> {
+        fail(ftp.where() + ": " + why);
+        return std::nullopt;
+    };
+    if (config_.publicKey.empty() || !DecodePublicKey(config_.publicKey)) {
+        fail(texts::kNoPublicKey);
+        return std::nullopt;
     }
-    return std::nullopt;
+    const fs::path file = staging_ / kManifestFile, sigFile = staging_ / kManifestSignatureFile;
+    // A server that publishes without a manifest (or without its signature) is refused by name.
+    for (auto [name, local, max, missing] :
+         {std::tuple{kManifestFile, file, kMaxManifestSize, texts::kNoManifest},
+          {kManifestSignatureFile, sigFile, kMaxSignatureSize, texts::kManifestNotSigned}}) {
+        try {
+            ftp.download(config_.path, name, local, false, max);
+        } catch (const FtpError& e) {
+            if (e.kind() != FtpError::Kind::MissingFile) throw;
+            return refuse(Tr(missing));
+        }
+    }
+    const std::string bytes = ReadFileBytes(file, kMaxManifestSize);
+    std::string why;
+    if (!VerifySignature(config_.publicKey, bytes, ReadFileBytes(sigFile, kMaxSignatureSize), &why))
+        return refuse(std::string(texts::kBadSignature) + " (" + why + ")");
+    UpdateManifest manifest;
+    try {
+        manifest = UpdateManifest::parse(bytes);
+    } catch (const ManifestError& e) {
+        return refuse(e.what());
+    }
+    if (manifest.changesSha256 != Sha256Hex(changes)) return refuse(Tr(texts::kChangesNotSigned));
+    // update.txt is signed through its hash; its newest version must be the signed one as well.
+    if (manifest.version != announced)
+        return refuse(Tr(texts::kVersionMismatch, {FormatVersion(announced), manifest.versionText}));
+    RemoveFile(file);
+    RemoveFile(sigFile);
+    return manifest;
 }
 
-bool Updater::stagePackage(FtpClient& ftp) {
+std::optional<std::string> Updater::matchingPackage(const UpdateManifest& manifest) {
+    auto package = TryReadFileBytes(staging_ / kPackageFile, kMaxPackageSize);
+    if (!package || package->size() != manifest.packageSize || Sha256Hex(*package) != manifest.packageSha256)
+        return std::nullopt;
+    return package;
+}
+
+bool Updater::stagePackage(FtpClient& ftp, const UpdateManifest& manifest) {
     const fs::path zip = staging_ / kPackageFile;
-    const fs::path sig = staging_ / kSignatureFile;
-    if (config_.publicKey.empty() || !DecodePublicKey(config_.publicKey)) {
-        RemoveFile(staging_ / kChangeListFile);
-        fail(texts::kNoPublicKey);
-        return false;
-    }
-    // Download failures go to the server loop, which empties the staging folder.
-    std::string why;
-    auto got = ftp.download(config_.path, kPackageFile, zip, true, kMaxPackageSize);
-    RemoveFile(sig);
-    ftp.download(config_.path, kSignatureFile, sig, false, kMaxSignatureSize);
-    std::optional<std::string> package = verifiedPackage(&why);
+    // A part longer than the package cannot be its beginning.
+    std::error_code ec;
+    if (fs::file_size(zip, ec) > manifest.packageSize && !ec) RemoveFile(zip);
+    // Download failures go to the server loop, which empties the staging folder. The download is
+    // limited to the size the manifest names.
+    auto got = ftp.download(config_.path, kPackageFile, zip, true, manifest.packageSize);
+    std::optional<std::string> package = matchingPackage(manifest);
     if (!package && got.resumed) {
         // The continued part may belong to an older package: fetch it whole once more.
         RemoveFile(zip);
-        ftp.download(config_.path, kPackageFile, zip, false, kMaxPackageSize);
-        package = verifiedPackage(&why);
+        ftp.download(config_.path, kPackageFile, zip, false, manifest.packageSize);
+        package = matchingPackage(manifest);
     }
     if (!package) {
         EmptyFolder(staging_);
-        fail(ftp.where() + ": " + texts::kBadSignature + " (" + why + ")");
+        fail(ftp.where() + ": " + Tr(texts::kPackageMismatch));
         return false;
     }
     try {
         PackageLimits limits;
-        limits.reserved = {kPackageFile, kSignatureFile, kChangeListFile};
+        limits.reserved = ReleaseFileNames();
         ExtractPackage(std::string_view(*package), staging_, limits);
     } catch (const PackageError& e) {
         EmptyFolder(staging_);
@@ -178,19 +214,33 @@ bool Updater::stagePackage(FtpClient& ftp) {
         return false;
     }
     RemoveFile(zip);
-    RemoveFile(sig);
     return true;
 }
 
 void Updater::install() {
-    if (!fs::exists(staging_ / kVersionFileName)) return;
+    const fs::path stagedVersion = staging_ / kVersionFileName;
+    if (!fs::exists(stagedVersion)) return;
+    // Never an older or the same version: such a staged set is dropped unseen.
+    auto staged = ReadVersionFile(stagedVersion);
+    if (!staged || !IsNewer(*staged, installed_)) {
+        EmptyFolder(staging_);
+        return;
+    }
     ui_.showInstalling(config_.name);
     host_.waitMs(1000);
-    for (const char* leftover : {kChangeListFile, kPackageFile, kSignatureFile})
+    for (const auto& leftover : ReleaseFileNames())
         RemoveFile(staging_ / leftover);
     auto result = InstallStaged(staging_, appDir_);
+    if (!result.installed) {
+        // The staged set stays for the next "update"; the program folder is as it was.
+        std::string text = Tr(texts::kInstallFailed) + "\n" + Tr(texts::kNotReplaced);
+        for (const auto& f : result.failed)
+            text += "\n" + f;
+        ui_.showMessage(text + "\n" + Tr(texts::kInstallRetried));
+        return;
+    }
     EmptyFolder(staging_);
-    ui_.showInstalled(result.skipped);
+    ui_.showInstalled();
 }
 
 } // namespace kestro::update

@@ -1,9 +1,12 @@
 #pragma once
 // The updater's one straight sequence: read the configuration, check the servers in order
-// until one check succeeds, stage a signed package in "TempUpdate", install a staged version.
+// until one check succeeds, stage a release whose signed manifest vouches for its version, its
+// change list and its package in "TempUpdate", install a staged version all or nothing.
 #include "CommandWords.h"
 #include "FtpClient.h"
+#include "ReleaseFiles.h"
 #include "UpdateConfig.h"
+#include "UpdateManifest.h"
 #include "UpdaterHost.h"
 #include "UpdaterUi.h"
 
@@ -14,10 +17,6 @@
 #include <vector>
 
 namespace kestro::update {
-
-// Size limits of the downloaded files.
-inline constexpr std::uint64_t kMaxPackageSize = 1024ull * 1024 * 1024;
-inline constexpr std::uint64_t kMaxSignatureSize = 4096;
 
 class Updater {
 public:
@@ -33,9 +32,12 @@ public:
 
 private:
     bool checkServer(const Server& server);
-    bool stagePackage(FtpClient& ftp);
-    // The staged package when its signature is good; else nothing, with the reason in `why`.
-    std::optional<std::string> verifiedPackage(std::string* why);
+    // The server's signed manifest when it vouches for `changes` and for `announced`, the newest
+    // version they list; else nothing, with the reason among the problems.
+    std::optional<UpdateManifest> trustedManifest(FtpClient& ftp, std::string_view changes, double announced);
+    bool stagePackage(FtpClient& ftp, const UpdateManifest& manifest);
+    // The staged package when it is the one the manifest names; else nothing.
+    std::optional<std::string> matchingPackage(const UpdateManifest& manifest);
     void install();
     void fail(std::string problem);
 

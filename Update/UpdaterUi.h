@@ -19,8 +19,8 @@ public:
     virtual void showChangeList(const std::string& caption, const std::string& html) = 0;
     // The progress window on its waiting page while installing.
     virtual void showInstalling(const std::string& productName) = 0;
-    // The finished page, modal; `notReplaced` lists files that could not be replaced.
-    virtual void showInstalled(const std::vector<std::string>& notReplaced) = 0;
+    // The finished page, modal (every file was replaced).
+    virtual void showInstalled() = 0;
     // Handles pending window events (painting) during long work.
     virtual void pump() = 0;
 };

@@ -1,7 +1,7 @@
 // Reading the settings and method files at start must cost nothing noticeable.
 #include "method/MethodSource.h"
 #include "method/MethodState.h"
-#include "shell/AppSettings.h"
+#include "settings/AppSettings.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // INI files: any bytes parse; reading typed values and writing back never fails.
 #include "common/IniFile.h"
-#include "shell/AppSettings.h"
+#include "settings/AppSettings.h"
 
 #include <cstdint>
 #include <string_view>

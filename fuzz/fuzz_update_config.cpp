@@ -1,6 +1,7 @@
 // Update.config: any bytes parse; editing keeps what it does not touch and reads back.
 #include "CheckDate.h"
 #include "UpdateConfig.h"
+#include "common/AsciiCase.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -19,10 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (again.servers.size() != cfg.servers.size()) std::abort();
 
     if (!cfg.servers.empty()) {
+        // Every line of the host goes, also one that was refused (an unknown word after it).
+        const std::string host = cfg.servers.front().host;
+        std::size_t ofHost = 0;
+        for (const auto& s : cfg.servers)
+            if (kestro::EqualsIgnoringAsciiCase(s.host, host)) ++ofHost;
         int removed = 0;
-        auto fewer = ConfigWithoutServer(bytes, cfg.servers.front().host, ScrambleConstant(), &removed);
-        if (removed < 1) std::abort();
-        if (UpdateConfig::parse(fewer, ScrambleConstant()).servers.size() != cfg.servers.size() - removed)
+        auto fewer = ConfigWithoutServer(bytes, host, ScrambleConstant(), &removed);
+        if (removed < static_cast<int>(ofHost)) std::abort();
+        if (UpdateConfig::parse(fewer, ScrambleConstant()).servers.size() != cfg.servers.size() - ofHost)
             std::abort();
     }
     return 0;

@@ -3,7 +3,7 @@
 #include "WorkstationWiring.h"
 #include "shell/CommandLine.h"
 #include "shell/ProgDirLocator.h"
-#include "shell/WorkstationSession.h"
+#include "settings/WorkstationSession.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/QtPrompts.h"
 

@@ -10,7 +10,7 @@
 #include "run/ui/OperationsController.h"
 #include "run/ui/RunController.h"
 #include "shell/UpdateLauncher.h"
-#include "shell/WorkstationSession.h"
+#include "settings/WorkstationSession.h"
 #include "shell/ui/ChannelWindows.h"
 #include "shell/ui/MainForm.h"
 

@@ -5,7 +5,7 @@
 // a file that cannot be read leaves the experiment as it was.
 #include "ArchiveContainer.h"
 #include "ExperimentStream.h"
-#include "shell/ProgramFolder.h"
+#include "settings/ProgramFolder.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "Experiment.h"
 #include "common/Cp1251.h"
-#include "shell/ProgramFolder.h"
+#include "settings/ProgramFolder.h"
 
 namespace kestro {
 

@@ -1,4 +1,5 @@
 #include "ChannelSet.h"
+#include "CurveTag.h"
 #include "common/Cp1251.h"
 #include "method/MethodHelpers.h"
 
@@ -13,10 +14,10 @@ constexpr const char* kScaleCaptions[8] = {"1:1", "1:2", "1:5", "1:10", "1:20", 
 } // namespace
 
 ChannelSet::ChannelSet(int channel, const MethodState& method) : channel_(channel), method_(&method) {
-    for (int k = 0; k < 4; ++k)
+    for (Kind k : kKinds)
         for (int r = 0; r < kRepSlots; ++r) {
             auto c = std::make_unique<TCurve>(ctx_);
-            c->Tag = k * 256 + r;
+            c->Tag = CurveTag(k, r);
             int w = r == 0 ? 2 : 1;
             c->SetWidths(w, w, w);
             curves_[k][r] = std::move(c);
@@ -73,8 +74,8 @@ void ChannelSet::assignFrom(const ChannelSet& o) {
 }
 
 TCurve* ChannelSet::curveByTag(int tag) {
-    int k = tag / 256, r = tag % 256;
-    if (tag < 0 || k >= 4 || r >= kRepSlots) return nullptr;
+    const int k = TagKind(tag), r = TagSlot(tag);
+    if (tag < 0 || k >= kKindCount || r >= kRepSlots) return nullptr;
     return curves_[k][r].get();
 }
 

@@ -1,5 +1,6 @@
 // Marking mode, exclusion, background display and re-evaluation after the windows moved.
 #include "ChannelSet.h"
+#include "CurveTag.h"
 
 namespace kestro {
 
@@ -16,7 +17,7 @@ void ChannelSet::selectCurve(TCurve& c, bool fromChart) {
     c.UpdateColors(true);
     Cindex = c.Tag;
     if (fromChart) {
-        int kind = c.Tag / 256;
+        const Kind kind = TagKind(c.Tag);
         curveMenuKind = kind;
         highlightedKind = kind;
         shownKind = kind;
@@ -66,7 +67,7 @@ void ChannelSet::rightClickCurve(int tag) {
     // Mean curves are drawn with width 2 and ignore the right button.
     if (!c || c->PlotWidth() != 1) return;
     c->SetGrayed(!c->Grayed());
-    Average(tag / 256, true);
+    Average(TagKind(tag), true);
     if (!c->Grayed() && !firstElementIsFe()) c->SetShowFone(true);
 }
 

@@ -8,6 +8,7 @@ namespace kestro {
 // Measurement kinds, indexed by the kind number used by curves, actions, calculation and archive.
 enum Kind : int { kBlank = 0, kStandard = 1, kSample = 2, kAddition = 3 };
 constexpr int kKindCount = 4;
+inline constexpr std::array<Kind, kKindCount> kKinds = {kBlank, kStandard, kSample, kAddition};
 inline constexpr std::array<std::string_view, kKindCount> KindNames = {"ФОН", "СТАНДАРТ", "ПРОБА",
                                                                        "ПРОБА С ДОБАВКОЙ"};
 

@@ -13,7 +13,7 @@
 #include "instrument/Receiver.h"
 #include "instrument/SweepParams.h"
 #include "instrument/Transmitter.h"
-#include "shell/ProgramFolder.h"
+#include "settings/ProgramFolder.h"
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -81,10 +81,6 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent) {
     auto* fl = new QVBoxLayout(finished);
     fl->addWidget(CenteredLabel(Qs(texts::kInstalled), finished, 4, true));
     fl->addWidget(CenteredLabel(Qs(texts::kStartAgain), finished, 1));
-    notReplacedLabel_ = CenteredLabel(QString(), finished);
-    notReplacedLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    notReplacedLabel_->hide();
-    fl->addWidget(notReplacedLabel_);
     finishedOk_ = new QPushButton(Qs(texts::kOkButton), finished);
     connect(finishedOk_, &QPushButton::clicked, this, &QDialog::accept);
     fl->addWidget(ButtonRow(finishedOk_, finished));
@@ -117,11 +113,6 @@ void ProgressWindow::setProgressText(const QString& text) {
 void ProgressWindow::setMessage(const QString& text) {
     messageText_ = text;
     messageLabel_->setText(DisplayLines(text));
-}
-
-void ProgressWindow::setNotReplaced(const QStringList& files) {
-    notReplacedLabel_->setVisible(!files.isEmpty());
-    notReplacedLabel_->setText(Qs(texts::kNotReplaced) + "\n" + files.join('\n'));
 }
 
 } // namespace kestro::update

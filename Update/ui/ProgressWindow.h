@@ -21,7 +21,6 @@ public:
     void setPage(Page page);
     void setProgressText(const QString& text);
     void setMessage(const QString& text);
-    void setNotReplaced(const QStringList& files);
 
     Page page() const { return page_; }
     QString productName() const;
@@ -36,7 +35,6 @@ private:
     QLabel* waitingProduct_ = nullptr;
     QLabel* progressLabel_ = nullptr;
     QLabel* messageLabel_ = nullptr;
-    QLabel* notReplacedLabel_ = nullptr;
     QPushButton* messageOk_ = nullptr;
     QPushButton* finishedOk_ = nullptr;
     Page page_ = Page::Progress;

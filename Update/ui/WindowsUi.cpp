@@ -59,11 +59,7 @@ void WindowsUi::showInstalling(const std::string& productName) {
     pump();
 }
 
-void WindowsUi::showInstalled(const std::vector<std::string>& notReplaced) {
-    QStringList files;
-    for (const auto& f : notReplaced)
-        files << Qs(f);
-    progress_->setNotReplaced(files);
+void WindowsUi::showInstalled() {
     progress_->setPage(ProgressWindow::Page::Finished);
     execModal(*progress_);
 }

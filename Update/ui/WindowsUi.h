@@ -21,7 +21,7 @@ public:
     void showMessage(const std::string& text) override;
     void showChangeList(const std::string& caption, const std::string& html) override;
     void showInstalling(const std::string& productName) override;
-    void showInstalled(const std::vector<std::string>& notReplaced) override;
+    void showInstalled() override;
     void pump() override;
 
     ProgressWindow& progressWindow() { return *progress_; }

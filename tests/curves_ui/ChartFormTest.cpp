@@ -1,6 +1,7 @@
 // The channel window over a real channel set: marker drags by mouse events, marking mode,
 // clicks on curves, colours.
 #include "curves/ui/ChartForm.h"
+#include "curves/CurveTag.h"
 #include "curves/TestExperiment.h"
 #include "curves/ui/CurvePlotter.h"
 #include "curves/ui/GuideLine.h"
@@ -258,7 +259,7 @@ private slots:
         Window w;
         w.spreadAndShowOnly(kBlank);
         w.form->chartClick(w.uniquePixel(kBlank, 1), Qt::LeftButton);
-        QCOMPARE(w.set->Cindex, kBlank * 256 + 1);
+        QCOMPARE(w.set->Cindex, CurveTag(kBlank, 1));
         QCPLayer* layer = w.form->plot()->layer("main");
         QList<QCPLayerable*> children = layer->children();
         // The last line series on the layer is the selected curve's.
@@ -380,7 +381,7 @@ private slots:
         QCOMPARE(w.form->table()->grid()->item(1, 1)->foreground().color(), QColor(Qt::black));
         // A left click selects repetition 3 for marking; its label turns purple.
         PressRow(*w.form, 3, Qt::LeftButton);
-        QCOMPARE(w.set->Cindex, kSample * 256 + 3);
+        QCOMPARE(w.set->Cindex, CurveTag(kSample, 3));
         QCOMPARE(w.set->highlightedKind, -1); // from the table: no kind panel lit
         QCOMPARE(w.form->table()->grid()->item(3, 0)->foreground().color(), QColor(0x80, 0x00, 0x80));
         // ALT with the Σ row while the mean curve is shown does nothing to the backgrounds.
@@ -517,7 +518,7 @@ private slots:
         QVERIFY(c.ShowFone());
         // And a left click on a kind panel selects that kind's mean curve.
         QTest::mouseClick(w.form->kindPanel(kSample), Qt::LeftButton);
-        QCOMPARE(w.set->Cindex, kSample * 256);
+        QCOMPARE(w.set->Cindex, CurveTag(kSample, 0));
         QCOMPARE(w.set->highlightedKind, int(kSample));
     }
 
@@ -545,7 +546,7 @@ private slots:
         QVERIFY(menu);
         QCOMPARE(Items(menu), (QStringList{"Обычный режим", "Режим разметки", "Фон", "Стандарт"}));
         menu->actions().last()->trigger(); // "Стандарт": the standard's mean curve is marked
-        QCOMPARE(w.set->Cindex, kStandard * 256);
+        QCOMPARE(w.set->Cindex, CurveTag(kStandard, 0));
         QCOMPARE(w.set->chartBackground, kMarkingBackground);
         QPointer<QMenu> first(menu);
         menu->close(); // it goes with its closing

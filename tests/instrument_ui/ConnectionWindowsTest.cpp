@@ -11,7 +11,7 @@
 #include "instrument/ui/FrameDevice.h"
 #include "instrument/ui/FrameDeviceSelect.h"
 #include "method/MethodFile.h"
-#include "shell/FormStorage.h"
+#include "settings/FormStorage.h"
 #include "shell/ui/MainForm.h"
 #include "support/TempDir.h"
 

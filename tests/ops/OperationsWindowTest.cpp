@@ -7,7 +7,7 @@
 #include "run/ui/ProgressPanel.h"
 #include "run/ui/RunController.h"
 #include "run/ui/Treatment.h"
-#include "shell/FormStorage.h"
+#include "settings/FormStorage.h"
 #include "support/HexText.h"
 #include "support/MainWindowBench.h"
 #include "support/TestMethods.h"

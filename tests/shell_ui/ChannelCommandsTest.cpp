@@ -10,7 +10,7 @@
 #include "method/MethodFile.h"
 #include "shell/MainWindowRules.h"
 #include "shell/ui/ChannelWindows.h"
-#include "shell/ui/ConditionsPanel.h"
+#include "archive/ui/ConditionsPanel.h"
 #include "shell/ui/MainForm.h"
 #include "support/TempDir.h"
 
@@ -109,7 +109,7 @@ private slots:
                 QVERIFY(set.tableShown);
             }
         QVERIFY(f.action("a_AnalysTable")->isChecked());
-        for (int k : {kBlank, kSample, kAddition}) {
+        for (Kind k : {kBlank, kSample, kAddition}) {
             QVERIFY(f.form->actions().kindAction("Mean", k)->isChecked());
             QVERIFY(!f.form->actions().kindAction("All", k)->isChecked());
         }

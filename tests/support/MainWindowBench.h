@@ -6,7 +6,7 @@
 #include "common/Prompts.h"
 #include "instrument/InProcessLink.h"
 #include "method/MethodFile.h"
-#include "shell/WorkstationSession.h"
+#include "settings/WorkstationSession.h"
 #include "shell/ui/MainForm.h"
 #include "support/TempDir.h"
 

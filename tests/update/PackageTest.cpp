@@ -3,11 +3,13 @@
 #include "PackageSignature.h"
 #include "StagingFolder.h"
 #include "ZipEntryName.h"
+#include "common/FileIO.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 namespace kestro::update {
 namespace {
@@ -145,39 +147,85 @@ TEST(Staging, EmptyFolderRemovesEverythingAlsoFoldersWithDots) {
     EXPECT_EQ(dir.read("outside/keep"), "k") << "links are removed, never followed";
 }
 
-TEST(Staging, InstallCopiesTheTreeSkipsWhatCannotBeReplacedAndHoldsBackTheVersion) {
-    test::TempDir dir;
+// What a folder holds: relative path -> content ("<folder>" for folders).
+std::map<std::string, std::string> Tree(const fs::path& root) {
+    std::map<std::string, std::string> tree;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        auto rel = e.path().lexically_relative(root).string();
+        tree[rel] = e.is_directory() ? "<folder>" : ReadFileBytes(e.path());
+    }
+    return tree;
+}
+
+void StageRelease(test::TempDir& dir) {
     dir.write("TempUpdate/KestroPro", "new");
     dir.write("TempUpdate/Methods/New.mtd", "m");
-    dir.write("TempUpdate/blocked.dll", "new dll");
+    dir.write("TempUpdate/lib/plugins/a.so", "new plugin");
+    dir.write("TempUpdate/zz.dll", "new dll");
     dir.write("TempUpdate/version.dat", "2.5\r\n");
     dir.write("app/KestroPro", "old");
+    dir.write("app/zz.dll", "old dll");
+    dir.write("app/version.dat", "2.4\r\n");
+}
+
+TEST(Staging, InstallReplacesTheTreeKeepsProgramsRunnableAndLeavesNothingBehind) {
+    test::TempDir dir;
+    StageRelease(dir);
     dir.write("TempUpdate/Update", "new updater, packed without execute bits");
     dir.write("app/Update", "old updater");
     fs::permissions(dir / "app/Update", fs::perms::owner_exec, fs::perm_options::add);
-    dir.write("app/version.dat", "2.4\r\n");
-    dir.write("app/blocked.dll/inside", "a folder where a file should go");
     fs::permissions(dir / "TempUpdate/KestroPro", fs::perms::owner_exec, fs::perm_options::add);
+    dir.write("app/KestroPro.kestro-old", "left by an install that was cut off");
+    const auto staged = Tree(dir / "TempUpdate");
 
     auto r = InstallStaged(dir / "TempUpdate", dir / "app");
-    EXPECT_EQ(dir.read("app/KestroPro"), "new");
+    EXPECT_TRUE(r.installed);
+    EXPECT_TRUE(r.failed.empty());
+    EXPECT_EQ(r.copied, 6u);
+    auto app = Tree(dir / "app");
+    for (const auto& [path, content] : staged)
+        EXPECT_EQ(app[path], content) << path;
+    EXPECT_EQ(app.size(), staged.size()) << "no copy and no set-aside file is left";
     EXPECT_TRUE((fs::status(dir / "app/KestroPro").permissions() & fs::perms::owner_exec) != fs::perms::none);
-    EXPECT_EQ(dir.read("app/Methods/New.mtd"), "m");
-    EXPECT_EQ(dir.read("app/Update"), "new updater, packed without execute bits");
     EXPECT_TRUE((fs::status(dir / "app/Update").permissions() & fs::perms::owner_exec) != fs::perms::none)
         << "a replaced program stays runnable";
-    EXPECT_EQ(r.skipped, (std::vector<std::string>{"blocked.dll"}));
-    EXPECT_FALSE(r.versionInstalled);
-    EXPECT_EQ(dir.read("app/version.dat"), "2.4\r\n") << "a partial install must be fetched again";
+    EXPECT_EQ(Tree(dir / "TempUpdate"), staged) << "the caller empties the staging folder";
+}
 
-    fs::remove_all(dir / "app/blocked.dll");
-    r = InstallStaged(dir / "TempUpdate", dir / "app");
-    EXPECT_TRUE(r.skipped.empty());
-    EXPECT_TRUE(r.versionInstalled);
-    EXPECT_EQ(dir.read("app/version.dat"), "2.5\r\n");
-    EXPECT_EQ(dir.read("app/blocked.dll"), "new dll");
-    for (const auto& e : fs::recursive_directory_iterator(dir / "app"))
-        EXPECT_EQ(e.path().string().find(".kestro-new"), std::string::npos) << "no temporary file left";
+TEST(Staging, AFileThatCannotBeReplacedLeavesTheProgramFolderExactlyAsItWas) {
+    struct Case {
+        const char* what;
+        const char* obstacle; // a file written into the program folder before installing
+        const char* clear;    // what to remove to clear the way
+        const char* failed;   // the file named in the result
+    } cases[] = {
+        // Found while the copies are laid out beside their targets.
+        {"a folder where a file goes", "app/Methods/New.mtd/inside", "app/Methods/New.mtd", "Methods/New.mtd"},
+        {"a file where a folder goes", "app/lib", "app/lib", "lib/plugins/a.so"},
+        // Found while swapping, after earlier files were already swapped in: they go back.
+        {"a folder where the old file is set aside", "app/zz.dll.kestro-old/inside", "app/zz.dll.kestro-old",
+         "zz.dll"},
+    };
+    for (const auto& k : cases) {
+        test::TempDir dir;
+        StageRelease(dir);
+        dir.write(k.obstacle, "in the way");
+        const auto before = Tree(dir / "app");
+        const auto staged = Tree(dir / "TempUpdate");
+
+        auto r = InstallStaged(dir / "TempUpdate", dir / "app");
+        EXPECT_FALSE(r.installed) << k.what;
+        ASSERT_EQ(r.failed.size(), 1u) << k.what;
+        EXPECT_EQ(r.failed[0].rfind(std::string(k.failed) + ": ", 0), 0u) << k.what << ": " << r.failed[0];
+        EXPECT_EQ(Tree(dir / "app"), before) << k.what;
+        EXPECT_EQ(Tree(dir / "TempUpdate"), staged) << k.what << ": the staged set is kept";
+
+        fs::remove_all(dir / k.clear);
+        r = InstallStaged(dir / "TempUpdate", dir / "app");
+        EXPECT_TRUE(r.installed) << k.what << ": " << (r.failed.empty() ? "" : r.failed[0]);
+        EXPECT_EQ(dir.read("app/version.dat"), "2.5\r\n") << k.what;
+        EXPECT_EQ(dir.read("app/lib/plugins/a.so"), "new plugin") << k.what;
+    }
 }
 
 } // namespace

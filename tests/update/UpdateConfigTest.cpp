@@ -121,6 +121,39 @@ TEST(UpdateConfigParse, UnreadableValuesAreProblemsNotCrashes) {
     EXPECT_NE(cfg.problems[1].find("строка 3"), std::string::npos);
 }
 
+TEST(UpdateConfigParse, TlsIsRequiredPerServerOrForAll) {
+    const std::uint8_t c = ScrambleConstant();
+    auto word = [&](const char* host) { return MakeServerWord(MakeServer(host, 21, "u", "p"), c); };
+    std::string servers = "server " + word("plain") + "\r\nserver " + word("secure") + " TLS\r\nserver " +
+                          word("typo") + " tsl\r\n";
+    auto cfg = UpdateConfig::parse(servers, c);
+    ASSERT_EQ(cfg.servers.size(), 2u) << "a server with an unknown word after it is not contacted";
+    EXPECT_FALSE(cfg.requireTls);
+    EXPECT_FALSE(cfg.servers[0].requireTls);
+    EXPECT_TRUE(cfg.servers[1].requireTls);
+    ASSERT_EQ(cfg.problems.size(), 1u);
+    EXPECT_NE(cfg.problems[0].find("строка 3"), std::string::npos) << cfg.problems[0];
+    EXPECT_NE(cfg.problems[0].find("«tsl»"), std::string::npos) << cfg.problems[0];
+
+    auto all = UpdateConfig::parse("RequireTLS=1\r\n" + servers, c);
+    EXPECT_TRUE(all.requireTls);
+    for (const auto& s : all.servers)
+        EXPECT_TRUE(s.requireTls) << s.host;
+
+    // Rewriting a server keeps its requirement; removing it takes the whole line.
+    auto secure = MakeServer("secure", 21, "u", "new");
+    secure.requireTls = true;
+    auto text = ConfigWithServer(servers, secure, c);
+    cfg = UpdateConfig::parse(text, c);
+    ASSERT_EQ(cfg.servers.size(), 2u);
+    EXPECT_EQ(cfg.servers[1].password, "new");
+    EXPECT_TRUE(cfg.servers[1].requireTls);
+    int removed = 0;
+    text = ConfigWithoutServer(text, "typo", c, &removed);
+    EXPECT_EQ(removed, 1);
+    EXPECT_TRUE(UpdateConfig::parse(text, c).problems.empty());
+}
+
 TEST(UpdateConfigParse, MissingFileIsAProblem) {
     auto cfg = UpdateConfig::load("/nonexistent/Update.config");
     EXPECT_FALSE(cfg.found);

@@ -76,6 +76,7 @@ private slots:
     void changeListShowsBoldDarkGreenVersionsAndBullets();
     void forceRunShowsTheChangeListAndUpdateInstalls();
     void forceWithoutNewsShowsTheMessageWithItsOkButton();
+    void failedInstallSaysSoInsteadOfTheFinishedPage();
     void secondUpdaterIsRefusedAndACrashedOneDoesNotBlock();
     void localServerCountsAsReachable();
     void changeListScreenshot();
@@ -173,6 +174,26 @@ void UpdateWindowsTest::forceWithoutNewsShowsTheMessageWithItsOkButton() {
     site.updater(ui, host).run({false, true, false});
     QCOMPARE(answers.pages, QList<ProgressWindow::Page>({ProgressWindow::Page::Message}));
     QCOMPARE(answers.messages, QStringList({Qs("Новой версии приложения не найдено...")}));
+}
+
+void UpdateWindowsTest::failedInstallSaysSoInsteadOfTheFinishedPage() {
+    test::UpdateSite site;
+    site.publish(test::kChanges, {{"KestroPro", "program 2.5"}, {"Methods/Zn.mtd", "m"}});
+    site.writeConfig({site.ftp().server()});
+    site.setInstalled("2.4");
+    test::ScriptedHost host;
+    test::RecordingUi quiet;
+    site.updater(quiet, host).run({true, false, false});
+    QVERIFY(QDir().mkpath(QString::fromStdString((site.app("Methods/Zn.mtd") / "in-use").string())));
+
+    WindowsUi ui;
+    ModalAnswers answers;
+    answers.attach(ui);
+    site.updater(ui, host).run({false, false, true});
+    QCOMPARE(answers.pages, QList<ProgressWindow::Page>({ProgressWindow::Page::Message}));
+    QVERIFY2(answers.messages[0].startsWith(Qs(texts::kInstallFailed)), qPrintable(answers.messages[0]));
+    QVERIFY(answers.messages[0].contains("Methods/Zn.mtd"));
+    QVERIFY(answers.messages[0].endsWith(Qs(texts::kInstallRetried)));
 }
 
 void UpdateWindowsTest::secondUpdaterIsRefusedAndACrashedOneDoesNotBlock() {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -56,7 +58,7 @@ TEST_F(UpdaterFtp, ForceStagesTheNewerVersionAndListsOnlyItsChanges) {
     EXPECT_EQ(ReadFileBytes(staging / "Methods/Zn.mtd"), "method 2.5");
     EXPECT_EQ(ReadFileBytes(staging / "doc/sub/readme.txt"), "r");
     EXPECT_EQ(ReadFileBytes(staging / "version.dat"), "2.5\r\n");
-    for (const char* gone : {"update.txt", "update.zip", "update.zip.sig"})
+    for (const char* gone : {"update.txt", "update.zip", "update.manifest", "update.manifest.sig"})
         EXPECT_FALSE(fs::exists(staging / gone)) << gone;
     EXPECT_EQ(ReadFileBytes(site.app("version.dat")), "2.4\r\n") << "installing waits for \"update\"";
 
@@ -205,10 +207,24 @@ TEST_F(UpdaterFtp, LocalPartLongerThanThePackageIsReplaced) {
     EXPECT_EQ(ReadFileBytes(site.app("TempUpdate/KestroPro")), "program 2.5");
 }
 
-TEST_F(UpdaterFtp, BadOrMissingSignatureStagesNothing) {
-    auto other = GenerateSigningKey();
-    for (std::string signer : {other.privatePem, std::string("none")}) {
-        site.publish(test::kChanges, kPackage, signer);
+TEST_F(UpdaterFtp, AReleaseWithoutAGoodSignatureIsRefusedBeforeItsPackageIsFetched) {
+    auto sigFile = site.published("update.manifest.sig");
+    struct Case {
+        std::string signer;
+        std::string signature; // replaces the signature file when not empty
+        const char* reason;
+    } cases[] = {
+        {GenerateSigningKey().privatePem, "", texts::kBadSignature},
+        {UpdateSite::kUnsigned, "", texts::kManifestNotSigned},
+        // A server that still publishes the old way: a package signature, no signed version.
+        {UpdateSite::kOldWay, "", texts::kNoManifest},
+        {"", "\n", "64 bytes"},
+        {"", "not base64 at all!", "64 bytes"},
+        {"", std::string(5000, 'A'), "larger than 4096 bytes"},
+    };
+    for (const auto& k : cases) {
+        site.publish(test::kChanges, kPackage, k.signer);
+        if (!k.signature.empty()) WriteFileAtomically(sigFile, k.signature);
         site.writeConfig({site.ftp().server()});
         site.setInstalled("2.4");
         RecordingUi ui;
@@ -216,12 +232,102 @@ TEST_F(UpdaterFtp, BadOrMissingSignatureStagesNothing) {
         EXPECT_TRUE(fs::is_empty(site.app("TempUpdate"))) << "nothing is staged";
         EXPECT_TRUE(ui.find("changes:").empty());
         auto message = ui.find("message:");
-        EXPECT_EQ(message.rfind(std::string("message:") + texts::kCannotConnect, 0), 0u);
-        if (signer == "none")
-            EXPECT_NE(message.find("update.zip.sig"), std::string::npos) << message;
-        else
-            EXPECT_NE(message.find(texts::kBadSignature), std::string::npos) << message;
+        EXPECT_EQ(message.rfind(std::string("message:") + texts::kCannotConnect, 0), 0u) << message;
+        EXPECT_NE(message.find(k.reason), std::string::npos) << message;
         EXPECT_EQ(Config(site).find("date="), std::string::npos);
+    }
+    EXPECT_EQ(site.ftp().count("retr update.zip"), 0);
+}
+
+// A server (or whoever controls it) replays genuinely signed releases in ways their publisher
+// never meant. Installed is 2.4; 2.3 and 2.5 were both really published.
+TEST_F(UpdaterFtp, NoDowngradeOrFreezeByReplayingSignedReleases) {
+    const std::string changes23 = "version=2.3=\r\nСовсем старое\r\n---\r\n";
+    const std::vector<std::pair<std::string, std::string>> package23 = {{"KestroPro", "program 2.3"}};
+    const std::vector<std::pair<std::string, std::string>> package25 = {{"KestroPro", "program 2.5"}};
+    site.writeConfig({site.ftp().server()});
+    site.setInstalled("2.4");
+    WriteFileAtomically(site.app("KestroPro"), "program 2.4");
+
+    site.publish(changes23, package23);
+    const auto manifest23 = ReadFileBytes(site.published("update.manifest"));
+    const auto signature23 = ReadFileBytes(site.published("update.manifest.sig"));
+    const auto zip23 = site.packageBytes();
+    site.publish(test::kChanges, package25);
+    const auto zip25 = site.packageBytes();
+    ASSERT_EQ(zip23.size(), zip25.size()) << "the fixture swaps packages of one size";
+
+    // A manifest that the publisher's key signed, naming another version than its change list.
+    UpdateManifest odd = UpdateManifest::parse(ReadFileBytes(site.published("update.manifest")));
+    odd.versionText = "2.6";
+
+    struct Case {
+        const char* what;
+        std::function<void()> tamper;
+        std::string reason;
+    } cases[] = {
+        {"the old release announced as 99",
+         [&] {
+             site.publish(changes23, package23);
+             WriteFileAtomically(site.published("update.txt"), "version=99=\r\nвсё новое\r\n---\r\n" + changes23);
+         },
+         texts::kChangesNotSigned},
+        {"the new manifest with the old package",
+         [&] {
+             site.publish(test::kChanges, package25);
+             WriteFileAtomically(site.published("update.zip"), zip23);
+         },
+         texts::kPackageMismatch},
+        {"the new change list with the old manifest",
+         [&] {
+             site.publish(test::kChanges, package25);
+             WriteFileAtomically(site.published("update.manifest"), manifest23);
+             WriteFileAtomically(site.published("update.manifest.sig"), signature23);
+         },
+         texts::kChangesNotSigned},
+        {"a signed manifest whose version is not the change list's",
+         [&] {
+             site.publish(test::kChanges, package25);
+             WriteFileAtomically(site.published("update.manifest"), odd.text());
+             WriteFileAtomically(site.published("update.manifest.sig"), Sign(site.key().privatePem, odd.text()));
+         },
+         "update.txt объявляет версию 2.5, а подписана версия 2.6"},
+        {"the old release as it was", [&] { site.publish(changes23, package23); }, texts::kNoNewVersion},
+    };
+    for (const auto& k : cases) {
+        k.tamper();
+        RecordingUi ui;
+        site.updater(ui, host).run(Words(false, true, false));
+        site.updater(ui, host).run(Words(false, false, true));
+        EXPECT_NE(ui.find("message:").find(k.reason), std::string::npos) << k.what << ": " << ui.find("message:");
+        EXPECT_TRUE(ui.find("changes:").empty()) << k.what;
+        EXPECT_TRUE(fs::is_empty(site.app("TempUpdate"))) << k.what;
+        EXPECT_EQ(ReadFileBytes(site.app("version.dat")), "2.4\r\n") << k.what;
+        EXPECT_EQ(ReadFileBytes(site.app("KestroPro")), "program 2.4") << k.what;
+    }
+
+    // None of it stands in the way of the real next version.
+    site.publish(test::kChanges, package25);
+    RecordingUi ui;
+    site.updater(ui, host).run(Words(false, true, false));
+    site.updater(ui, host).run(Words(false, false, true));
+    EXPECT_EQ(ReadFileBytes(site.app("KestroPro")), "program 2.5");
+    EXPECT_EQ(ReadFileBytes(site.app("version.dat")), "2.5\r\n");
+}
+
+TEST_F(UpdaterFtp, AStagedVersionThatIsNotNewerIsNeverInstalled) {
+    site.writeConfig({site.ftp().server()});
+    WriteFileAtomically(site.app("KestroPro"), "program 2.4");
+    for (const char* staged : {"2.3", "2.4", "2.40005", "garbage"}) {
+        site.setInstalled("2.4");
+        Stage(site, "KestroPro", std::string("program ") + staged);
+        Stage(site, "version.dat", std::string(staged) + "\r\n");
+        RecordingUi ui;
+        site.updater(ui, host).run(Words(false, false, true));
+        EXPECT_EQ(ReadFileBytes(site.app("KestroPro")), "program 2.4") << staged;
+        EXPECT_EQ(ReadFileBytes(site.app("version.dat")), "2.4\r\n") << staged;
+        EXPECT_TRUE(fs::is_empty(site.app("TempUpdate"))) << staged << ": the stale set is dropped";
+        EXPECT_TRUE(ui.events.empty()) << staged;
     }
 }
 
@@ -235,7 +341,7 @@ TEST_F(UpdaterFtp, WithoutAConfiguredKeyNoPackageIsDownloaded) {
 }
 
 TEST_F(UpdaterFtp, ZipClimbingOutIsRefused) {
-    site.publish(test::kChanges, {{"good.txt", "g"}, {"../evil", "bad"}});
+    site.publish(test::kChanges, {{"good.txt", "g"}, {"../evil", "bad"}}, UpdateSite::kUnchecked);
     site.writeConfig({site.ftp().server()});
     site.updater(ui, host).run(Words(false, true, false));
     EXPECT_FALSE(fs::exists(site.app("evil")));
@@ -280,25 +386,40 @@ TEST_F(UpdaterFtp, UpdateInstallsTheStagedTreeAndEmptiesTheStagingFolder) {
     EXPECT_EQ(ReadFileBytes(site.app("doc/sub/readme.txt")), "r");
     EXPECT_EQ(ReadFileBytes(site.app("version.dat")), "2.5\r\n");
     EXPECT_TRUE(fs::is_empty(site.app("TempUpdate")));
-    EXPECT_EQ(installUi.events, (std::vector<std::string>{"installing:Kestro Professional", "installed:0"}));
+    EXPECT_EQ(installUi.events, (std::vector<std::string>{"installing:Kestro Professional", "installed"}));
     EXPECT_EQ(host.waits, (std::vector<int>{1000}));
 }
 
-TEST_F(UpdaterFtp, UpdateSkipsAFileThatCannotBeReplacedAndKeepsTheOldVersion) {
+TEST_F(UpdaterFtp, AFileThatCannotBeReplacedLeavesTheOldVersionWholeAndTheStagedSetForNextTime) {
     site.publish(test::kChanges, kPackage);
     site.writeConfig({site.ftp().server()});
     site.setInstalled("2.4");
+    WriteFileAtomically(site.app("KestroPro"), "program 2.4");
     site.updater(ui, host).run(Words(true, false, false));
     fs::create_directories(site.app("Methods/Zn.mtd/in-use")); // a folder where the file should go
 
     RecordingUi installUi;
     site.updater(installUi, host).run(Words(false, false, true));
+    EXPECT_EQ(ReadFileBytes(site.app("KestroPro")), "program 2.4");
+    EXPECT_FALSE(fs::exists(site.app("doc"))) << "no folder of the new version is left behind";
+    EXPECT_EQ(ReadFileBytes(site.app("version.dat")), "2.4\r\n");
+    ASSERT_EQ(installUi.events.size(), 2u);
+    const auto& message = installUi.events.back();
+    EXPECT_EQ(message.rfind(std::string("message:") + texts::kInstallFailed, 0), 0u) << message;
+    EXPECT_NE(message.find("Methods/Zn.mtd: "), std::string::npos) << message;
+    EXPECT_EQ(ReadFileBytes(site.app("TempUpdate/KestroPro")), "program 2.5") << "the staged set is kept";
+
+    // With the obstacle gone the next "update" installs the kept set without a download.
+    fs::remove_all(site.app("Methods/Zn.mtd"));
+    int downloads = site.ftp().count("retr");
+    RecordingUi again;
+    site.updater(again, host).run(Words(false, false, true));
+    EXPECT_EQ(again.events.back(), "installed");
     EXPECT_EQ(ReadFileBytes(site.app("KestroPro")), "program 2.5");
-    EXPECT_EQ(ReadFileBytes(site.app("doc/sub/readme.txt")), "r");
-    EXPECT_EQ(installUi.events.back(), "installed:1");
-    EXPECT_EQ(ReadFileBytes(site.app("version.dat")), "2.4\r\n")
-        << "the next check fetches the version again";
+    EXPECT_EQ(ReadFileBytes(site.app("Methods/Zn.mtd")), "method 2.5");
+    EXPECT_EQ(ReadFileBytes(site.app("version.dat")), "2.5\r\n");
     EXPECT_TRUE(fs::is_empty(site.app("TempUpdate")));
+    EXPECT_EQ(site.ftp().count("retr"), downloads);
 }
 
 TEST_F(UpdaterFtp, UpdateWithNothingStagedDoesNothingVisible) {
@@ -368,6 +489,51 @@ TEST(UpdaterFtpTls, TlsIsUsedWhenOfferedAndTheServerIsChecked) {
         EXPECT_EQ(TryReadFileBytes(site.app("TempUpdate/version.dat")), "2.5\r\n");
         EXPECT_EQ(site.ftp().count("login lab tls"), 1) << "the login went over TLS";
     }
+}
+
+TEST(UpdaterFtpTls, RequiredTlsRefusesAPlainServerBeforeTheLogin) {
+    struct Case {
+        const char* what;
+        std::string extra;      // Update.config lines
+        bool flagFirst;         // "tls" after the first server's line
+        bool secondServerWorks; // a second plain server without the requirement
+    } cases[] = {
+        {"for every server", "requiretls=1\r\n", false, false},
+        {"for the first server only", "", true, true},
+    };
+    for (const auto& k : cases) {
+        UpdateSite site;
+        site.publish(test::kChanges, kPackage);
+        site.setInstalled("2.4");
+        auto first = site.ftp().server();
+        first.requireTls = k.flagFirst;
+        site.writeConfig({first, site.ftp().server()}, k.extra);
+        ScriptedHost host;
+        RecordingUi ui;
+        auto updater = site.updater(ui, host);
+        updater.run(Words(false, true, false));
+        EXPECT_EQ(site.ftp().count("login"), k.secondServerWorks ? 1 : 0)
+            << k.what << ": login and password never go to a server in clear where TLS is required";
+        EXPECT_EQ(fs::exists(site.app("TempUpdate/version.dat")), k.secondServerWorks) << k.what;
+        ASSERT_FALSE(updater.problems().empty()) << k.what;
+        EXPECT_NE(updater.problems()[0].find("не включил TLS"), std::string::npos) << updater.problems()[0];
+    }
+}
+
+TEST(UpdaterFtpTls, RequiredTlsProtectsTheLoginAndTheFiles) {
+    UpdateSite site(true);
+    site.publish(test::kChanges, kPackage);
+    site.setInstalled("2.4");
+    site.writeConfig({site.ftp().server()},
+                     "requiretls=1\r\ncafile=" + site.ftp().certificateFile().string() + "\r\n");
+    ScriptedHost host;
+    RecordingUi ui;
+    site.updater(ui, host).run(Words(false, true, false));
+    EXPECT_TRUE(ui.find("message:").empty()) << ui.find("message:");
+    EXPECT_EQ(TryReadFileBytes(site.app("TempUpdate/version.dat")), "2.5\r\n");
+    EXPECT_EQ(site.ftp().count("login lab tls"), 1);
+    for (const char* file : {"update.txt", "update.manifest", "update.manifest.sig", "update.zip"})
+        EXPECT_EQ(site.ftp().count(std::string("retr ") + file + " 0 tls"), 1) << file << " over TLS";
 }
 
 TEST(FtpClientTimeout, ASilentServerFailsInsteadOfHanging) {

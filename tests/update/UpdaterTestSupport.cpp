@@ -1,5 +1,7 @@
 #include "UpdaterTestSupport.h"
 
+#include "ChangeList.h"
+#include "ReleasePublisher.h"
 #include "common/FileIO.h"
 
 namespace kestro::update::test {
@@ -27,12 +29,28 @@ void UpdateSite::publish(const std::string& changes,
                          const std::vector<std::pair<std::string, std::string>>& entries,
                          const std::string& signer) {
     auto folder = root_ / "pub/kestro";
+    for (const char* old : {"update.manifest", "update.manifest.sig", "update.zip.sig"})
+        fs::remove(folder / old);
     WriteFileAtomically(folder / "update.txt", changes);
     auto zip = MakeZip(entries);
     WriteFileAtomically(folder / "update.zip", zip);
-    fs::remove(folder / "update.zip.sig");
-    if (signer != "none")
-        WriteFileAtomically(folder / "update.zip.sig", Sign(signer.empty() ? key_.privatePem : signer, zip));
+    if (signer == kOldWay) {
+        WriteFileAtomically(folder / "update.zip.sig", Sign(key_.privatePem, zip));
+        return;
+    }
+    if (signer == kUnchecked) {
+        UpdateManifest m;
+        m.version = ChangeList::parse(changes, -1e300).newest.value_or(0);
+        m.versionText = FormatVersion(m.version);
+        m.packageSize = zip.size();
+        m.packageSha256 = Sha256Hex(zip);
+        m.changesSha256 = Sha256Hex(changes);
+        WriteFileAtomically(folder / "update.manifest", m.text());
+        WriteFileAtomically(folder / "update.manifest.sig", Sign(key_.privatePem, m.text()));
+        return;
+    }
+    PublishRelease(folder, signer.empty() || signer == kUnsigned ? key_.privatePem : signer);
+    if (signer == kUnsigned) fs::remove(folder / "update.manifest.sig");
 }
 
 std::string UpdateSite::packageBytes() const {
@@ -44,7 +62,7 @@ void UpdateSite::writeConfig(const std::vector<Server>& servers, const std::stri
     if (withKey) text += "publickey=" + key_.publicKeyBase64 + "\r\n";
     text += extra;
     for (const auto& s : servers)
-        text += "server " + MakeServerWord(s, ScrambleConstant()) + "\r\n";
+        text += "server " + MakeServerWord(s, ScrambleConstant()) + (s.requireTls ? " tls" : "") + "\r\n";
     WriteFileAtomically(app_ / "Update.config", text);
 }
 

@@ -23,9 +23,7 @@ public:
         events.push_back("changes:" + caption + "|" + html);
     }
     void showInstalling(const std::string& name) override { events.push_back("installing:" + name); }
-    void showInstalled(const std::vector<std::string>& notReplaced) override {
-        events.push_back("installed:" + std::to_string(notReplaced.size()));
-    }
+    void showInstalled() override { events.push_back("installed"); }
     void pump() override { ++pumps; }
     int pumps = 0;
     // The first event starting with `prefix`, or "".
@@ -57,11 +55,18 @@ public:
     FtpTestServer& ftp() { return *ftp_; }
     const SigningKey& key() const { return key_; }
 
-    // Publishes update.txt, update.zip of the entries and update.zip.sig signed with `signer`
-    // (the site's key when empty; no signature file when "none").
+    // Publishes update.txt and update.zip of the entries, signed as `Update --publish` signs
+    // them with `signer` (the site's key when empty). kUnsigned: the manifest without its
+    // signature; kOldWay: no manifest, a detached signature of the package only.
+    static constexpr const char* kUnsigned = "unsigned";
+    static constexpr const char* kOldWay = "old way";
+    // Signed with the site's key, without the publisher's checks of the package.
+    static constexpr const char* kUnchecked = "unchecked";
     void publish(const std::string& changes, const std::vector<std::pair<std::string, std::string>>& entries,
                  const std::string& signer = "");
     std::string packageBytes() const;
+    // A file in the server's release folder.
+    std::filesystem::path published(std::string_view name) const { return root_ / "pub/kestro" / name; }
     // Writes "Update.config": path, name, publickey (unless empty) and the servers.
     void writeConfig(const std::vector<Server>& servers, const std::string& extra = "", bool withKey = true);
     void setInstalled(const std::string& versionText);

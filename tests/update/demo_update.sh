@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Shows the updater end to end on a private X server: a loopback FTP server holds a signed
-# package, "Update force" stages it and shows the change list, "Update update" installs it.
+# Shows the updater end to end on a private X server: a loopback FTP server holds a release signed
+# with "Update --publish", "Update force" stages it and shows the change list, "Update update"
+# installs it.
 # Screenshots of both windows land in OUT. Usage: demo_update.sh BUILD_DIR [OUT]
 set -euo pipefail
 build=$(realpath "$1")
@@ -10,14 +11,15 @@ here=$(dirname "$(realpath "$0")")
 rm -rf "$out" && mkdir -p "$out/app" "$out/ftp/pub/kestro" "$out/publisher"
 cd "$out"
 
-# The publisher: a key pair, a package and its detached signature.
+# The publisher: a key pair and a release folder (change list and package), signed with --publish.
 "$update" --make-key publisher/key.pem > publisher/key.txt
+release=publisher/release && mkdir -p $release
 printf 'version=2.5=\r\nНовый расчёт меди\r\nИсправлена печать протокола\r\n---\r\nversion=2.4=\r\nСтарое\r\n---\r\n' \
-  > ftp/pub/kestro/update.txt
+  > $release/update.txt
 mkdir -p publisher/tree/Methods && echo "program 2.5" > publisher/tree/KestroPro && echo m > publisher/tree/Methods/Zn.mtd
-(cd publisher/tree && python3 -c "import shutil; shutil.make_archive('../update', 'zip', '.')")
-cp publisher/update.zip ftp/pub/kestro/update.zip
-"$update" --sign ftp/pub/kestro/update.zip publisher/key.pem > /dev/null
+(cd publisher/tree && python3 -c "import shutil; shutil.make_archive('../release/update', 'zip', '.')")
+"$update" --publish $release publisher/key.pem
+cp $release/update.txt $release/update.zip $release/update.manifest $release/update.manifest.sig ftp/pub/kestro/
 
 # The FTP server on loopback.
 /usr/bin/python3 "$here/ftp_server.py" "$out/ftp" lab s3cret port log 2> ftp.err &

@@ -3,15 +3,15 @@
 usage: ftp_server.py ROOT USER PASSWORD PORTFILE LOGFILE [CERTFILE]
 Listens on 127.0.0.1 on a free port, writes the port to PORTFILE once it listens, and appends one
 line per event to LOGFILE: "connect", "login USER" (+ " tls" on a secured connection),
-"retr NAME OFFSET". With CERTFILE the server offers TLS (not requiring it) with a self-signed
-certificate for 127.0.0.1 that it writes to CERTFILE first; it secures the control connection
-(login and commands) and keeps data in the clear, since pyftpdlib's TLS data channel does not
-complete a handshake with current OpenSSL clients.
+"retr NAME OFFSET" (+ " tls" when the data connection is protected). With CERTFILE the server
+offers TLS (not requiring it) with a self-signed certificate for 127.0.0.1 that it writes to
+CERTFILE first, for the control connection and, when the client asks ("PROT P"), for the data
+connections.
 """
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
+from pyftpdlib.handlers import FTPHandler, TLS_DTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
 import logging
 
@@ -36,6 +36,19 @@ def make_certificate(cert_file):
         f.write(crypto.dump_privatekey(crypto.FILETYPE_PEM, key))
 
 
+class DataHandler(TLS_DTPHandler):
+    """A protected data connection whose client starts TLS as soon as it connects (curl does).
+
+    pyftpdlib's data handler closes a connection that is readable before its transfer starts;
+    during the TLS handshake that is the client's hello, so it stays open while the handshake runs.
+    """
+
+    def readable(self):
+        if self._ssl_want_read or self._ssl_accepting:
+            return True
+        return self.receive if self._initialized else False
+
+
 def main():
     root, user, password, port_file, log_file = sys.argv[1:6]
     cert_file = sys.argv[6] if len(sys.argv) > 6 else None
@@ -46,6 +59,7 @@ def main():
         base.certfile = cert_file
         base.tls_control_required = False
         base.tls_data_required = False
+        base.dtp_handler = DataHandler
 
     def log(line):
         with open(log_file, "a", encoding="utf-8") as f:
@@ -58,14 +72,9 @@ def main():
         def on_login(self, username):
             log("login " + username + (" tls" if getattr(self, "_ssl_established", False) else ""))
 
-        def ftp_PROT(self, line):
-            if cert_file:
-                self.respond("534 Data protection not offered.")
-            else:
-                super().ftp_PROT(line)
-
         def ftp_RETR(self, file):
-            log("retr %s %d" % (file.replace("\\", "/").split("/")[-1], self._restart_position))
+            protected = " tls" if getattr(self, "_prot", False) else ""
+            log("retr %s %d%s" % (file.replace("\\", "/").split("/")[-1], self._restart_position, protected))
             return super().ftp_RETR(file)
 
     logging.basicConfig(level=logging.WARNING)

@@ -4,7 +4,7 @@
 #include "archive/ArchiveStore.h"
 #include "common/FileIO.h"
 #include "method/MethodConstants.h"
-#include "shell/ui/ConditionsPanel.h"
+#include "archive/ui/ConditionsPanel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,8 +4,8 @@
 // last archive. Questions, messages and file choices go through Prompts; alerts are signalled.
 #include "archive/Experiment.h"
 #include "common/Prompts.h"
-#include "shell/FormStorage.h"
-#include "shell/ProgramFolder.h"
+#include "settings/FormStorage.h"
+#include "settings/ProgramFolder.h"
 
 #include <QObject>
 #include <QString>

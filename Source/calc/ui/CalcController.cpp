@@ -4,8 +4,8 @@
 #include "PSampleDlg.h"
 #include "PStandDlg.h"
 #include "calc/ReportMath.h"
-#include "shell/ProgramFolder.h"
-#include "shell/WorkstationSession.h"
+#include "settings/ProgramFolder.h"
+#include "settings/WorkstationSession.h"
 #include "shell/ui/ChannelWindows.h"
 #include "shell/ui/DesktopAlert.h"
 #include "shell/ui/MainForm.h"
@@ -65,22 +65,20 @@ TParamsDlg* CalcController::dialogOf(int kind) const {
     }
 }
 
-QToolButton* CalcController::toolButton(const char* action) const {
-    return main_.findChild<QToolButton*>(QString("Tool_") + action);
+QToolButton* CalcController::toolButton(const QAction* action) const {
+    return main_.findChild<QToolButton*>("Tool_" + action->objectName());
 }
 
-void CalcController::runUnder(TParamsDlg* dlg, const char* action) {
+void CalcController::runUnder(TParamsDlg* dlg, Kind under) {
     // Left edge under the tool button's left edge, top at its bottom.
-    if (QToolButton* b = toolButton(action); b && b->isVisible())
+    if (QToolButton* b = toolButton(main_.actions().startAction(under)); b && b->isVisible())
         dlg->placeAt(b->mapToGlobal(QPoint(0, b->height())));
     dlg->exec();
 }
 
 void CalcController::showParameters(int kind) {
     // From the commands: sample under "Проба", addition under "Добавка", standard under "Фон ".
-    const char* under = kind == 2   ? "a_MeasureStartSample"
-                        : kind == 3 ? "a_MeasureStartAdd"
-                                    : "a_MeasureStartBlank";
+    const Kind under = kind == kSample ? kSample : kind == kAddition ? kAddition : kBlank;
     if (TParamsDlg* dlg = dialogOf(kind)) runUnder(dlg, under);
 }
 
@@ -88,14 +86,14 @@ bool CalcController::askParameters(int kind) {
     TParamsDlg* dlg = dialogOf(kind);
     if (!dlg) return true;
     // Before a registration: standard and sample under "Проба", addition under "Добавка".
-    runUnder(dlg, kind == 3 ? "a_MeasureStartAdd" : "a_MeasureStartSample");
+    runUnder(dlg, kind == kAddition ? kAddition : kSample);
     return dlg->registrationConfirmed();
 }
 
 void CalcController::reportMath() {
     Experiment& e = main_.experiment();
     if (!HasCalcData(e.trio())) {
-        if (alert) alert("Сообщение", kNoDataText, toolButton("a_ReportMath"));
+        if (alert) alert("Сообщение", kNoDataText, toolButton(main_.actions()["a_ReportMath"]));
         return;
     }
     RefreshMeansForCalc(e.trio());

@@ -3,11 +3,13 @@
 // alert, the three parameter commands placed under their tool buttons, the parameter dialog
 // before a registration, and the lid buttons of the parameter dialogs.
 #include "CalcDlg.h"
+#include "method/MethodConstants.h"
 
 #include <QObject>
 #include <QString>
 #include <functional>
 
+class QAction;
 class QToolButton;
 
 namespace kestro {
@@ -49,8 +51,9 @@ public:
 
 private:
     TParamsDlg* dialogOf(int kind) const;
-    QToolButton* toolButton(const char* action) const;
-    void runUnder(TParamsDlg* dlg, const char* action);
+    QToolButton* toolButton(const QAction* action) const;
+    // Runs the dialog under the tool button of the registration of `under`.
+    void runUnder(TParamsDlg* dlg, Kind under);
 
     MainForm& main_;
     WorkstationSession& session_;

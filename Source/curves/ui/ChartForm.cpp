@@ -5,6 +5,7 @@
 #include "GuideLine.h"
 #include "MarkerWidget.h"
 #include "PeakTablePanel.h"
+#include "curves/CurveTag.h"
 #include "method/MethodHelpers.h"
 
 #include <QApplication>
@@ -31,12 +32,12 @@ struct KindItem {
     const char* panel;
     const char* caption;
     const char* menuCaption;
-    int kind;
+    Kind kind;
 };
-constexpr KindItem kKindItems[4] = {{"Panel9", "Фон", "Фон", 0},
-                                    {"Panel6", "Проба", "Проба", 2},
-                                    {"Panel4", "Добавка", "Проба с добавкой", 3},
-                                    {"Panel7", "Стандарт", "Стандарт", 1}};
+constexpr KindItem kKindItems[4] = {{"Panel9", "Фон", "Фон", kBlank},
+                                    {"Panel6", "Проба", "Проба", kSample},
+                                    {"Panel4", "Добавка", "Проба с добавкой", kAddition},
+                                    {"Panel7", "Стандарт", "Стандарт", kStandard}};
 constexpr int kClickSlop = 3;
 const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
 const QColor kSilver(0xC0, 0xC0, 0xC0);
@@ -189,7 +190,7 @@ void TChartForm::buildToolBar() {
     }
     for (const auto& k : kKindItems) {
         QAction* a = menuRaz_->addAction(k.menuCaption);
-        a->setData(k.kind);
+        a->setData(static_cast<int>(k.kind));
         a->setCheckable(true);
     }
     connect(menuRaz_, &QMenu::triggered, this, [this](QAction* a) { chooseRaz(a->data().toInt()); });
@@ -255,7 +256,7 @@ void TChartForm::buildKindStrip() {
         auto* label = new QLabel(k.caption, panel);
         pl->addWidget(label);
         for (QWidget* w : std::initializer_list<QWidget*>{panel, swatch, label}) {
-            w->setProperty("kind", k.kind);
+            w->setProperty("kind", static_cast<int>(k.kind));
             w->installEventFilter(this);
         }
         kindPanels_[k.kind] = panel;
@@ -459,10 +460,10 @@ void TChartForm::toggleLineType() {
     refresh();
 }
 
-void TChartForm::clickKindPanel(int kind) {
+void TChartForm::clickKindPanel(Kind kind) {
     if (FirstElementIs(set_.method().CurMethod, "fe") || !set_.kindHasData(kind)) return;
     if (!set_.markingMode()) {
-        set_.clickCurve(kind * 256, false);
+        set_.clickCurve(CurveTag(kind, 0), false);
         set_.highlightedKind = kind;
         set_.shownKind = kind;
     } else if (set_.highlightedKind == kind) {
@@ -550,7 +551,7 @@ void TChartForm::showCurveMenu(const QPoint& global) {
         a->setCheckable(true);
         a->setChecked(set_.curveMenuKind == k.kind && set_.markingMode());
         connect(a, &QAction::triggered, this, [this, kind = k.kind] {
-            if (set_.Cindex != kind * 256) set_.clickCurve(kind * 256, true);
+            if (set_.Cindex != CurveTag(kind, 0)) set_.clickCurve(CurveTag(kind, 0), true);
             refresh();
         });
     }
@@ -629,7 +630,7 @@ std::vector<TChartForm::PrintLabel> TChartForm::printLabels() const {
 bool TChartForm::eventFilter(QObject* watched, QEvent* event) {
     if (QVariant kind = watched->property("kind");
         kind.isValid() && event->type() == QEvent::MouseButtonPress) {
-        clickKindPanel(kind.toInt());
+        clickKindPanel(static_cast<Kind>(kind.toInt()));
         return true;
     }
     if (watched != plot_) return false;

@@ -70,7 +70,7 @@ public:
     void setShift(bool down);
     void setTableShown(bool shown);
     void toggleLineType();
-    void clickKindPanel(int kind);
+    void clickKindPanel(Kind kind);
 
 signals:
     void pointerText(const QString& text); // first status bar panel

@@ -2,7 +2,7 @@
 // "Задание цветов": the colours of the curve kinds and the peaks, and the brightness of each
 // kind's background line. Every change is applied at once; the values persist in the form storage.
 #include "common/ColourHls.h"
-#include "shell/FormStorage.h"
+#include "settings/FormStorage.h"
 
 #include <QDialog>
 

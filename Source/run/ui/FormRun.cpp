@@ -1,6 +1,6 @@
 #include "FormRun.h"
 
-#include "shell/FormStorage.h"
+#include "settings/FormStorage.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

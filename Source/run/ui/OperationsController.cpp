@@ -6,8 +6,8 @@
 #include "RunController.h"
 #include "Treatment.h"
 #include "instrument/PacketBuilders.h"
-#include "shell/FormStorage.h"
-#include "shell/WorkstationSession.h"
+#include "settings/FormStorage.h"
+#include "settings/WorkstationSession.h"
 #include "shell/ui/ChannelWindows.h"
 #include "shell/ui/MainForm.h"
 

@@ -2,7 +2,7 @@
 
 #include "ProgressPanel.h"
 #include "method/MethodConstants.h"
-#include "shell/ui/ConditionsPanel.h"
+#include "archive/ui/ConditionsPanel.h"
 #include "shell/ui/MainForm.h"
 
 #include <QApplication>
@@ -11,11 +11,6 @@
 #include <QToolBar>
 
 namespace kestro {
-
-namespace {
-const char* const kStartActions[] = {"a_MeasureStartBlank", "a_MeasureStartStd", "a_MeasureStartSample",
-                                     "a_MeasureStartAdd"};
-} // namespace
 
 RunController::RunController(MainForm& main, Experiment& experiment, WorkstationSession& session,
                              Prompts& prompts, Link* link, QObject* parent)
@@ -29,8 +24,8 @@ RunController::RunController(MainForm& main, Experiment& experiment, Workstation
     panel_->attach(run_.get());
 
     MainActions& a = main.actions();
-    for (int kind = 0; kind < kKindCount; ++kind)
-        connect(a[kStartActions[kind]], &QAction::triggered, this, [this, kind] { startKind(kind); });
+    for (Kind kind : kKinds)
+        connect(a.startAction(kind), &QAction::triggered, this, [this, kind] { startKind(kind); });
     connect(a["a_DebugNoDraw"], &QAction::toggled, this, [this](bool off) { run_->setVisual(!off); });
 
     connect(run_.get(), &MeasurementRun::progressPanelShown, this, &RunController::onProgressShown);
@@ -72,8 +67,8 @@ RunController::RunController(MainForm& main, Experiment& experiment, Workstation
             [this](const QString& m) { prompts_.tell("Ошибка", m.toStdString(), PromptIcon::Error); });
     connect(run_.get(), &MeasurementRun::kindStarted, this, [this](int kind) {
         // The kind's tool button shows pressed while its run goes.
-        for (int k = 0; k < kKindCount; ++k) {
-            QAction* act = main_.actions()[kStartActions[k]];
+        for (Kind k : kKinds) {
+            QAction* act = main_.actions().startAction(k);
             act->setCheckable(true);
             act->setChecked(k == kind && run_->busy());
         }
@@ -90,8 +85,7 @@ void RunController::startKind(int kind) {
     if (busy_.busy()) return;
     main_.conditions()->setCollapsed(true);
     emit logCleared();
-    const char* allActions[] = {"a_AnalysAllBlank", "a_AnalysAllStd", "a_AnalysAllSample", "a_AnalysAllAdd"};
-    QAction* view = main_.actions()[allActions[kind]];
+    QAction* view = main_.actions().kindAction("All", static_cast<Kind>(kind));
     if (view->isCheckable()) view->setChecked(true);
     if (kind > 0 && askParameters && !askParameters(kind)) return;
     if (session_.settings().Warnings > 0 && experiment_.channel(1).curve(kind, 1).Count() > 0) {
@@ -134,8 +128,8 @@ void RunController::onProgressShown(bool shown) {
         panel_->raise();
     } else {
         panel_->hide();
-        for (const char* name : kStartActions)
-            main_.actions()[name]->setChecked(false);
+        for (Kind k : kKinds)
+            main_.actions().startAction(k)->setChecked(false);
     }
 }
 

@@ -42,7 +42,7 @@ ChannelWindows::ChannelWindows(Experiment& experiment, QMdiArea* mdi, MainAction
             }
         }
     });
-    for (int k = 0; k < 4; ++k) {
+    for (Kind k : kKinds) {
         actions_.kindAction("All", k)->setCheckable(true);
         actions_.kindAction("Mean", k)->setCheckable(true);
         actions_.kindAction("Hide", k)->setCheckable(true);
@@ -104,7 +104,7 @@ void ChannelWindows::setDarkPalette(bool dark) {
 
 // ---- show commands ----
 
-void ChannelWindows::showKind(int kind, KindShow show) {
+void ChannelWindows::showKind(Kind kind, KindShow show) {
     for (int ch = 1; ch <= 3; ++ch)
         ApplyKindShow(experiment_.channel(ch), kind, show);
     refreshAll();
@@ -112,19 +112,19 @@ void ChannelWindows::showKind(int kind, KindShow show) {
 }
 
 void ChannelWindows::allToSource() {
-    for (int k : {kBlank, kAddition, kSample})
+    for (Kind k : {kBlank, kAddition, kSample})
         showKind(k, KindShow::Repetitions);
 }
 
 void ChannelWindows::allMean() {
-    for (int k : {kBlank, kSample, kAddition})
+    for (Kind k : {kBlank, kSample, kAddition})
         showKind(k, KindShow::Mean);
 }
 
 void ChannelWindows::autoExclude() {
     AutoExclude(trio(), currentChannel());
     setTables(true);
-    for (int k : {kBlank, kSample, kAddition}) {
+    for (Kind k : {kBlank, kSample, kAddition}) {
         actions_.kindAction("Mean", k)->setChecked(true);
         actions_.kindAction("All", k)->setChecked(false);
         actions_.kindAction("Hide", k)->setChecked(false);
@@ -255,7 +255,7 @@ void ChannelWindows::syncResidualAction() {
 }
 
 void ChannelWindows::syncShowActions() {
-    for (int k = 0; k < 4; ++k) {
+    for (Kind k : kKinds) {
         // The channel that has the kind's data speaks for it.
         int ch = currentChannel();
         for (int c = 1; c <= 3; ++c)
@@ -273,7 +273,7 @@ void ChannelWindows::syncChannelActions() {
 }
 
 void ChannelWindows::updateKindMenus() {
-    for (int k = 0; k < 4; ++k) {
+    for (Kind k : kKinds) {
         bool data = DTrue(trio(), k);
         for (const char* cmd : {"All", "Mean", "Hide", "CopySrc"})
             actions_.kindAction(cmd, k)->setEnabled(data);

@@ -45,7 +45,7 @@ public:
     void setDarkPalette(bool dark);
 
     // Commands
-    void showKind(int kind, KindShow show);
+    void showKind(Kind kind, KindShow show);
     void allToSource();
     void allMean();
     void autoExclude();

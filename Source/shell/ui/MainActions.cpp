@@ -5,8 +5,8 @@
 namespace kestro {
 
 namespace {
-// Suffixes of the per-kind action names, indexed by kind number.
-const char* const kKindSuffix[] = {"Blank", "Std", "Sample", "Add"};
+// Suffixes of the per-kind action names, indexed by kind.
+constexpr const char* kKindSuffix[kKindCount] = {"Blank", "Std", "Sample", "Add"};
 } // namespace
 
 MainActions::MainActions(QObject* parent) : QObject(parent) {
@@ -30,7 +30,7 @@ MainActions::MainActions(QObject* parent) : QObject(parent) {
     add("a_AnalysFP", "Фон как Проба", Qt::Key_F12);
     add("a_AnalysCopyMark", "Копирование маркеров", QKeySequence("Ctrl+A"));
     add("a_AnalysTypeLine", "Мягкая линия остаточного тока")->setCheckable(true);
-    for (int kind = 0; kind < 4; ++kind) {
+    for (Kind kind : kKinds) {
         QString s = kKindSuffix[kind];
         add("a_AnalysAll" + s, "Исходные");
         add("a_AnalysMean" + s, "Средняя");
@@ -81,7 +81,11 @@ QAction* MainActions::operator[](const QString& name) const {
     return a;
 }
 
-QAction* MainActions::kindAction(const QString& command, int kind) const {
+QAction* MainActions::startAction(Kind kind) const {
+    return (*this)[QString("a_MeasureStart") + kKindSuffix[kind]];
+}
+
+QAction* MainActions::kindAction(const QString& command, Kind kind) const {
     return (*this)["a_Analys" + command + kKindSuffix[kind]];
 }
 

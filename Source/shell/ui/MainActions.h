@@ -1,6 +1,8 @@
 #pragma once
 // Every command of the main window as a QAction with its caption and shortcut. Menus, the tool
 // bar and later windows all use these same actions, so enabling and checking stay in step.
+#include "method/MethodConstants.h"
+
 #include <QAction>
 #include <QHash>
 #include <QObject>
@@ -17,8 +19,11 @@ public:
     QAction* operator[](const QString& name) const;
     const QHash<QString, QAction*>& all() const { return actions_; }
 
-    // Kind-specific curve commands: kind 0..3, command "All", "Mean", "Hide", "CopySrc".
-    QAction* kindAction(const QString& command, int kind) const;
+    // The per-kind actions, all named from one table: the registration of a kind
+    // ("a_MeasureStartSample") and its curve commands "All", "Mean", "Hide", "CopySrc"
+    // ("a_AnalysMeanSample").
+    QAction* startAction(Kind kind) const;
+    QAction* kindAction(const QString& command, Kind kind) const;
 
 private:
     QAction* add(const QString& name, const QString& caption, const QKeySequence& shortcut = {});

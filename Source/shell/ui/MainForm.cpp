@@ -1,7 +1,7 @@
 #include "MainForm.h"
 
 #include "ChannelWindows.h"
-#include "ConditionsPanel.h"
+#include "archive/ui/ConditionsPanel.h"
 #include "DesktopAlert.h"
 #include "ToolGroup.h"
 #include "archive/ui/ArchiveCommands.h"
@@ -41,7 +41,6 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 constexpr const char* kFormSection = "TMainForm";
-constexpr int kBlankKind = 0, kSampleKind = 2, kAddKind = 3;
 } // namespace
 
 MainForm::MainForm(WorkstationSession& session, Prompts& prompts, MainFormOptions options, QWidget* parent)
@@ -116,21 +115,18 @@ void MainForm::buildMenus() {
 
     QMenu* reg = menu("&Регистрация", "MenuMeasure");
     reg->addAction(a["a_MethodP"]);
-    reg->addAction("Фон")->setObjectName("MenuStartBlank");
-    reg->actions().last()->setShortcut(a["a_MeasureStartBlank"]->shortcut());
-    a["a_MeasureStartBlank"]->setShortcut({});
-    QObject::connect(reg->actions().last(), &QAction::triggered, a["a_MeasureStartBlank"], &QAction::trigger);
     struct Start {
         const char* caption;
-        const char* action;
-    } starts[] = {{"Проба", "a_MeasureStartSample"},
-                  {"Добавка", "a_MeasureStartAdd"},
-                  {"Стандарт", "a_MeasureStartStd"}};
+        Kind kind;
+    } starts[] = {{"Фон", kBlank}, {"Проба", kSample}, {"Добавка", kAddition}, {"Стандарт", kStandard}};
     for (auto s : starts) {
+        // The menu item carries the shortcut; the action itself is shared with the tool bar.
         QAction* item = reg->addAction(s.caption);
-        item->setShortcut(a[s.action]->shortcut());
-        a[s.action]->setShortcut({});
-        QObject::connect(item, &QAction::triggered, a[s.action], &QAction::trigger);
+        QAction* start = a.startAction(s.kind);
+        if (s.kind == kBlank) item->setObjectName("MenuStartBlank");
+        item->setShortcut(start->shortcut());
+        start->setShortcut({});
+        QObject::connect(item, &QAction::triggered, start, &QAction::trigger);
     }
     QMenu* params = reg->addMenu("Параметры");
     params->addActions({a["a_MeasureOptionsSample"], a["a_MeasureOptionsAdd"], a["a_MeasureOptionsStd"]});
@@ -140,7 +136,7 @@ void MainForm::buildMenus() {
 
     QMenu* proc = menu("О&бработка", "MenuAnalys");
     const char* kindMenus[] = {"Фон", "Проба", "Добавка", "Стандарт"};
-    const int kinds[] = {0, 2, 3, 1};
+    const Kind kinds[] = {kBlank, kSample, kAddition, kStandard};
     for (int i = 0; i < 4; ++i) {
         QMenu* km = proc->addMenu(kindMenus[i]);
         km->setObjectName(QString("MenuKind%1").arg(kinds[i]));
@@ -154,7 +150,7 @@ void MainForm::buildMenus() {
     QObject::connect(proc, &QMenu::aboutToShow, this, [this, proc] {
         windows_->updateKindMenus();
         // A kind's sub-menu opens only when some channel holds curves of that kind.
-        for (int k = 0; k < 4; ++k)
+        for (Kind k : kKinds)
             if (QMenu* km = proc->findChild<QMenu*>(QString("MenuKind%1").arg(k)))
                 km->menuAction()->setEnabled(actions_->kindAction("All", k)->isEnabled());
     });
@@ -200,7 +196,7 @@ void MainForm::buildToolBar() {
                       << electrodes->addTool(a["a_MeasureWash"], "Отмывка");
     separator();
     ToolGroup* measure = group("Measure", "Регистрация");
-    auto kindDrop = [this, &a](QToolButton* b, int kind) {
+    auto kindDrop = [this, &a](QToolButton* b, Kind kind) {
         auto* m = new QMenu(b);
         m->setObjectName(QString("pmCurves%1").arg(kind));
         m->addActions({a.kindAction("All", kind), a.kindAction("Mean", kind), a.kindAction("Hide", kind)});
@@ -208,9 +204,9 @@ void MainForm::buildToolBar() {
         b->setMenu(m);
         b->setPopupMode(QToolButton::MenuButtonPopup);
     };
-    kindDrop(measure->addTool(a["a_MeasureStartBlank"], "Фон "), kBlankKind);
-    kindDrop(measure->addTool(a["a_MeasureStartSample"], "Проба"), kSampleKind);
-    kindDrop(measure->addTool(a["a_MeasureStartAdd"], "Добавка"), kAddKind);
+    kindDrop(measure->addTool(a.startAction(kBlank), "Фон "), kBlank);
+    kindDrop(measure->addTool(a.startAction(kSample), "Проба"), kSample);
+    kindDrop(measure->addTool(a.startAction(kAddition), "Добавка"), kAddition);
     separator();
     ToolGroup* results = group("Results", "Результаты");
     runHiddenButtons_ << results->addTool(a["a_ReportMath"], "Расчёт")
@@ -388,8 +384,8 @@ void MainForm::setRunningLayout(bool running) {
     (*actions_)["a_MethodLoad"]->setEnabled(!running);
     (*actions_)["a_MethodSave"]->setEnabled(!running);
     if (!running)
-        for (const char* n : {"a_MeasureStartBlank", "a_MeasureStartSample", "a_MeasureStartAdd"})
-            if ((*actions_)[n]->isCheckable()) (*actions_)[n]->setChecked(false);
+        for (Kind k : {kBlank, kSample, kAddition})
+            if (actions_->startAction(k)->isCheckable()) actions_->startAction(k)->setChecked(false);
 }
 
 void MainForm::setArchiveName(const QString& path) {
@@ -552,7 +548,7 @@ void MainForm::connectGuarded(QAction* action, std::function<void()> fn) {
 
 void MainForm::wireCurveActions() {
     MainActions& a = *actions_;
-    for (int k = 0; k < 4; ++k) {
+    for (Kind k : kKinds) {
         connectGuarded(a.kindAction("All", k), [this, k] { windows_->showKind(k, KindShow::Repetitions); });
         connectGuarded(a.kindAction("Mean", k), [this, k] { windows_->showKind(k, KindShow::Mean); });
         connectGuarded(a.kindAction("Hide", k), [this, k] {

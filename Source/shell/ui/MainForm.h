@@ -6,9 +6,9 @@
 #include "archive/Experiment.h"
 #include "common/ColourHls.h"
 #include "common/Prompts.h"
-#include "shell/FormStorage.h"
+#include "settings/FormStorage.h"
 #include "shell/WinRestorer.h"
-#include "shell/WorkstationSession.h"
+#include "settings/WorkstationSession.h"
 
 #include <QLabel>
 #include <QMainWindow>

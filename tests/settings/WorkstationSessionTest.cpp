@@ -1,4 +1,4 @@
-#include "shell/WorkstationSession.h"
+#include "settings/WorkstationSession.h"
 #include "common/FileIO.h"
 #include "method/MethodFile.h"
 #include "method/MethodHelpers.h"

@@ -1,4 +1,4 @@
-#include "shell/FormStorage.h"
+#include "settings/FormStorage.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
