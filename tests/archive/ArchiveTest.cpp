@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <sys/stat.h>
 #include <zlib.h>
 
 using namespace kestro;
@@ -262,9 +261,6 @@ TEST_F(ArchiveFixture, BadFilesLeaveTheExperimentUntouched) {
         const std::int32_t rep = 12;
         std::memcpy(damagedMethod.data() + r.position() + 104, &rep, 4);
     }
-    const fs::path fifo = dir.path() / "pipe.dat";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    fs::create_symlink("/dev/zero", dir.path() / "zero.dat");
     const fs::path huge = dir.path() / "huge.dat";
     WriteFileAtomically(huge, good);
     fs::resize_file(huge, kMaxExperimentBytes + 1); // sparse: takes no room on the disk
@@ -283,8 +279,8 @@ TEST_F(ArchiveFixture, BadFilesLeaveTheExperimentUntouched) {
          "Архив повреждён: its members would inflate to more than an experiment holds (256 MiB)"},
         {"method record out of its ranges", damagedMethod,
          "Архив повреждён: the method record is damaged: Rep = 12 (allowed 0..9)"},
-        {"named pipe", "", "It is a named pipe", fifo},
-        {"endless device", "", "It is a device", dir.path() / "zero.dat"},
+        {"named pipe", "", "It is a named pipe", dir.namedPipe("pipe.dat")},
+        {"endless device", "", "It is a device", dir.endlessDevice("zero.dat")},
         {"larger than an experiment", "", "It is larger than 256 MiB", huge},
     };
     for (const auto& k : cases) {

@@ -17,10 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quote(const fs::path& p) {
-    return "'" + p.string() + "'";
-}
-
 struct CliFixture : ::testing::Test {
     TempDir dir;
     ProgramFolder pf{dir.path()};

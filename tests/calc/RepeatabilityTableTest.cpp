@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 using namespace kestro;
 using kestro::test::TempDir;
@@ -178,10 +177,10 @@ TEST(MethodsDatabase, UnusableFilesLeaveAnEmptyTableAndSayWhy) {
             d.write("methods.mdb", c.bytes);
             break;
         case NamedPipe:
-            ASSERT_EQ(mkfifo((d / "methods.mdb").c_str(), 0600), 0);
+            d.namedPipe("methods.mdb");
             break;
         case EndlessDevice:
-            std::filesystem::create_symlink("/dev/zero", d / "methods.mdb");
+            d.endlessDevice("methods.mdb");
             break;
         }
         MethodsDbLoad l = LoadMethodsDb(d.path());

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <sys/stat.h>
 
 using namespace kestro;
 namespace fs = std::filesystem;
@@ -39,9 +38,6 @@ TEST(FileIO, FailuresNameTheFileAndKeepTheOldContent) {
 // that holds nothing to read, and never a wait for ever or a read without end.
 TEST(FileIO, HostileFilesAreRefusedWithOneClearLine) {
     test::TempDir dir;
-    const fs::path fifo = dir / "pipe.ini";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    fs::create_symlink("/dev/zero", dir / "zero.ini");
     struct Case {
         const char* what;
         fs::path file;
@@ -49,8 +45,8 @@ TEST(FileIO, HostileFilesAreRefusedWithOneClearLine) {
     } cases[] = {
         {"missing", dir / "missing.ini", "No such file"},
         {"folder", dir.path(), "It is a folder"},
-        {"named pipe", fifo, "It is a named pipe"},
-        {"endless device", dir / "zero.ini", "It is a device"},
+        {"named pipe", dir.namedPipe("pipe.ini"), "It is a named pipe"},
+        {"endless device", dir.endlessDevice("zero.ini"), "It is a device"},
         {"empty", dir.write("empty.ini", ""), "it is empty"},
         {"larger than the limit", dir.write("huge.ini", std::string(1025, ' ') + "[A]\nValc=1\n"),
          "is larger than 1 KiB"},

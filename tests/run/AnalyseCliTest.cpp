@@ -12,17 +12,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <signal.h>
-#include <sys/stat.h>
 
 using namespace kestro;
 using namespace kestro::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Quote(const fs::path& p) {
-    return "'" + p.string() + "'";
-}
 
 // Zn and Cd: a two-second accumulation and one differential-pulse sweep per kind.
 const char* kShortMethod = R"([Method]
@@ -110,8 +105,6 @@ TEST(AnalyseCli, OptionValuesAreUsageErrorsNamingTheOption) {
 // The parameters file is one reader of outside bytes: every hostile case is one clear line naming
 // the file, exit 1, and nothing is measured or written.
 TEST_F(AnalyseFixture, ParametersThatHoldNothingUsableAreRefusedBeforeMeasuring) {
-    ASSERT_EQ(mkfifo((dir / "pipe.ini").c_str(), 0600), 0);
-    fs::create_symlink("/dev/zero", dir / "zero.ini");
     struct Case {
         const char* what;
         fs::path file;
@@ -128,8 +121,8 @@ TEST_F(AnalyseFixture, ParametersThatHoldNothingUsableAreRefusedBeforeMeasuring)
         {"not a number", dir.write("nan.ini", "[A]\nValc=1,5\n"), "Valc is not a number: \"1,5\""},
         {"past the size limit", dir.write("huge.ini", std::string(4 * 1024 * 1024, '\n') + kParams),
          "is larger than 4 MiB"},
-        {"named pipe", dir / "pipe.ini", "named pipe"},
-        {"endless device", dir / "zero.ini", "device"},
+        {"named pipe", dir.namedPipe("pipe.ini"), "named pipe"},
+        {"endless device", dir.endlessDevice("zero.ini"), "device"},
         {"no value for the method", dir.write("hg.ini", "[All]\nVadd.Hg=0.1\n"),
          "none of its values is for this method"},
     };

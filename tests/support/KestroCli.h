@@ -2,6 +2,7 @@
 // Runs the built "kestro" command line with its output and errors together, as a user sees them.
 // KESTRO_BIN_DIR is defined for every test program.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 
@@ -25,6 +26,11 @@ inline CliRun Shell(const std::string& command) {
     const int st = pclose(p);
     r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
+}
+
+// A path quoted for the shell command line.
+inline std::string Quote(const std::filesystem::path& p) {
+    return "'" + p.string() + "'";
 }
 
 inline CliRun Kestro(const std::string& args) {
