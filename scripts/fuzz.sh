@@ -28,8 +28,12 @@ else
   done
 fi
 
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKESTRO_FUZZ=ON -DKESTRO_GUI=OFF -DKESTRO_BENCH=OFF >/dev/null
+  -DKESTRO_FUZZ=ON -DKESTRO_GUI=OFF -DKESTRO_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build "$build" -j "${KESTRO_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}"
