@@ -1,9 +1,11 @@
 // Saving and reading back the full experiment (3 channels x 4 kinds x 9 repetitions x 399
-// points, 4 elements): the data stream alone and the zlib container (level 9).
+// points, 4 elements): the data stream alone and the container, against zlib level 9 and inflate
+// alone on the same member bytes.
 #include "../tests/curves/TestExperiment.h"
 #include "archive/ArchiveStore.h"
 
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
 using namespace kestro;
 using namespace kestro::test;
@@ -68,5 +70,30 @@ void BM_ContainerPackOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(PackContainer(Members(e)));
 }
 BENCHMARK(BM_ContainerPackOnly)->Unit(benchmark::kMillisecond);
+
+// The yardstick: compress2 level 9 and uncompress of the same members, nothing else.
+void BM_Zlib9AndInflateOnly(benchmark::State& state) {
+    MethodState ms;
+    Experiment e(ms);
+    Fill(e);
+    const std::vector<ArchiveMember> members = Members(e);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        for (const auto& m : members) {
+            uLongf cap = compressBound(static_cast<uLong>(m.data.size()));
+            std::string z(cap, '\0');
+            compress2(reinterpret_cast<Bytef*>(z.data()), &cap, reinterpret_cast<const Bytef*>(m.data.data()),
+                      static_cast<uLong>(m.data.size()), 9);
+            bytes += cap;
+            std::string back(m.data.size(), '\0');
+            uLongf len = static_cast<uLongf>(back.size());
+            uncompress(reinterpret_cast<Bytef*>(back.data()), &len, reinterpret_cast<const Bytef*>(z.data()), cap);
+            benchmark::DoNotOptimize(back.data());
+        }
+    }
+    state.counters["zlib9_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_Zlib9AndInflateOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -48,9 +48,8 @@ void BM_ParseSweepStream(benchmark::State& state) {
     kestro::FrameParser p(&c);
     long long allocations = 0;
     for (auto _ : state) {
-        p.state().RxIgnore = false;
-        p.state().RunActive = p.state().SweepActive = true;
-        p.armSweep(32767);
+        p.acceptInput();
+        p.beginSweep(32767, false);
         const long long before = gAllocations.load();
         std::string_view rest(stream);
         while (!rest.empty()) {

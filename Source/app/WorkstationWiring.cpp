@@ -45,7 +45,7 @@ WorkstationWiring::WorkstationWiring(MainForm& main, WorkstationSession& session
     }
 
     run_ = std::make_unique<RunController>(main, main.experiment(), session, prompts, connection_->link());
-    connection_->setParser(&run_->receiver().parser());
+    connection_->setInstrumentIo(&run_->transmitter(), &run_->receiver().parser());
     connection_->setBusyCheck([this] { return run_->instrumentBusy().busy(); });
     operations_ = std::make_unique<OperationsController>(main, *run_, session, prompts, connection_->link());
     if (simulator_)
@@ -85,11 +85,14 @@ void WorkstationWiring::afterFirstShow() {
     // On the simulated analyser the parameter dialogs open with the data of the solutions its
     // cells hold, so a demonstration series calculates to the simulator's truth.
     if (simulator_) sim::ApplyScenarioData(simulator_->control().scenario(), main_.experiment());
+    // The main window is laid out: what the instrument sends is read from now on.
+    run_->receiver().parser().acceptInput();
     connection_->start();
     StartUpdater(UpdaterFolder(), "check");
 }
 
 void WorkstationWiring::atExit() {
+    run_->receiver().parser().ignoreInput();
     connection_->shutdown();
     StartUpdater(UpdaterFolder(), "update");
 }

@@ -4,6 +4,7 @@
 #include "CurveEvaluator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kestro {
@@ -18,7 +19,13 @@ struct Window {
 void CurveEvaluator::tuneBoundaries() {
     const long N = n_;
     auto& peaks = c_.Peaks;
-    std::vector<Window> W;
+    std::array<Window, kPeakSlots> W;
+    std::size_t nW = 0;
+    // Every loop below stays inside the curve (its windows keep 6 points from the ends), so it
+    // reads the points and slopes directly.
+    const double* xs = c_.Plot.x.data();
+    const double* ys = c_.Plot.y.data();
+    const double* S = slopes();
 
     // Phase 1
     for (int s = 0; s < kPeakSlots; ++s) {
@@ -31,31 +38,31 @@ void CurveEvaluator::tuneBoundaries() {
         long p = -1;
         double bestY = 0;
         for (long i = a + 6; i <= b - 6; ++i) {
-            if (!(slope(i) <= 0 && slope(i - 1) > 0 && slope(i + 1) < 0)) continue;
+            if (!(S[i] <= 0 && S[i - 1] > 0 && S[i + 1] < 0)) continue;
             bool nearEarlier =
-                std::any_of(W.begin(), W.end(), [&](const Window& w) { return std::labs(i - w.p) < 6; });
+                std::any_of(W.begin(), W.begin() + nW, [&](const Window& w) { return std::labs(i - w.p) < 6; });
             if (nearEarlier) continue;
-            if (p < 0 || Y(i) > bestY) {
+            if (p < 0 || ys[i] > bestY) {
                 p = i;
-                bestY = Y(i);
+                bestY = ys[i];
             }
         }
         if (p < 0) {
             double low = 0;
             for (long i = a + 6; i <= b - 6; ++i) {
-                double si = slope(i);
-                if (si < slope(i - 1) && si < slope(i + 1) && (p < 0 || si < low)) {
+                double si = S[i];
+                if (si < S[i - 1] && si < S[i + 1] && (p < 0 || si < low)) {
                     p = i;
                     low = si;
                 }
             }
             p = p >= 0 ? std::max(p - 6, a) : a;
         }
-        W.push_back({s, a, b, p});
+        W[nW++] = {s, a, b, p};
     }
 
     // Phase 2
-    const long F = static_cast<long>(W.size());
+    const long F = static_cast<long>(nW);
     bool M = false, Z = false;
     for (long n = 0; n < F; ++n) {
         Window& w = W[n];
@@ -85,10 +92,10 @@ void CurveEvaluator::tuneBoundaries() {
         long c = L;
         bool found = false, touch = false;
         const long L0 = L;
-        const double yp = Y(p), xp = X(p);
+        const double yp = ys[p], xp = xs[p];
         for (long i = L0; i >= Lmin; --i) {
-            double si = slope(i);
-            double yi = Y(i), xi = X(i);
+            double si = S[i];
+            double yi = ys[i], xi = xs[i];
             double d = yp - (yi + (xp - xi) * si);
             if (d < best) {
                 if (i < L - 12 && si < minSlope) {
@@ -99,7 +106,7 @@ void CurveEvaluator::tuneBoundaries() {
             }
             touch = false;
             for (long j = R; j <= N - 1; ++j) {
-                if (Y(j) <= yi + (X(j) - xi) * si) {
+                if (ys[j] <= yi + (xs[j] - xi) * si) {
                     best = d;
                     L = i;
                     R = j;
@@ -120,10 +127,10 @@ void CurveEvaluator::tuneBoundaries() {
         } else if (!touch) {
             if (L != c) {
                 L = c;
-                double sL = slope(L), yL = Y(L), xL = X(L);
+                double sL = S[L], yL = ys[L], xL = xs[L];
                 int counter = 6;
                 for (long j = L + 1; j <= p - 1; ++j) {
-                    if (Y(j) <= yL + (X(j) - xL) * sL) {
+                    if (ys[j] <= yL + (xs[j] - xL) * sL) {
                         counter = 6;
                     } else if (--counter == 0) {
                         closed = true;
@@ -155,20 +162,20 @@ void CurveEvaluator::tuneBoundaries() {
         }
 
         if (closed) {
-            double sL = slope(L), yL = Y(L), xL = X(L);
+            double sL = S[L], yL = ys[L], xL = xs[L];
             double bestDist = 10000;
             for (long j = p + 6; j <= Rlim; ++j) {
-                double sj = slope(j), yj = Y(j), xj = X(j);
+                double sj = S[j], yj = ys[j], xj = xs[j];
                 double e = yL - (yj + (xL - xj) * sj);
                 if (e >= 0) {
                     R = j;
                     break;
                 }
                 if (sL != sj) {
-                    double xs = ((yj - yL) + xL * sL - xj * sj) / (sL - sj);
-                    long k = index(xs);
-                    if (L <= k && k <= j) {
-                        double e2 = yL - (yj + (X(k) - xj) * sj);
+                    double xCross = ((yj - yL) + xL * sL - xj * sj) / (sL - sj);
+                    long k = L <= j ? indexBetween(xCross, L, j) : -1;
+                    if (k >= 0) {
+                        double e2 = yL - (yj + (xs[k] - xj) * sj);
                         if (std::fabs(e2) < bestDist) {
                             bestDist = std::fabs(e2);
                             R = j;
@@ -176,22 +183,20 @@ void CurveEvaluator::tuneBoundaries() {
                     }
                 }
             }
-            if (smoothBackground(L, R, false, R - 6, p + 6) >= 0) {
-                for (long k = R - 1; k >= p + 6; --k)
-                    if (smoothBackground(L, k, false, k - 6, L + 6) < 0) {
-                        R = k;
-                        break;
-                    }
+            long hint = -1;
+            if (!smoothLineFits(L, R, R - 6, p + 6, hint)) {
+                const long k = firstFittingRightEnd(L, R - 1, p + 6, hint);
+                if (k >= 0) R = k;
             }
         } else {
             bool search = true;
             if (F == 1) {
                 p = p0;
-                double sRef = slope(p - 6);
+                double sRef = S[p - 6];
                 double bestDiff = 0;
                 long jb = -1;
                 for (long j = Rlim; j >= R; --j) {
-                    double dd = slope(j) - sRef;
+                    double dd = S[j] - sRef;
                     if (dd > 0 && (jb < 0 || dd < bestDiff)) {
                         bestDiff = dd;
                         jb = j;
@@ -215,7 +220,8 @@ void CurveEvaluator::tuneBoundaries() {
                             k = r + 1;
                         } else {
                             k = r;
-                            while (k > L && smoothBackground(k, R, false, R - 6, k + 6) >= 0)
+                            long hint = -1;
+                            while (k > L && !smoothLineFits(k, R, R - 6, k + 6, hint))
                                 --k;
                         }
                         L = std::max<long>(k, 6);
@@ -242,7 +248,7 @@ void CurveEvaluator::tuneBoundaries() {
             const long pq = W[n + 1].p;
             long v = (p0 + pq) / 2;
             for (long j = p0 + 6; j <= pq - 6; ++j)
-                if (slope(j) >= 0) {
+                if (S[j] >= 0) {
                     v = j - 1;
                     break;
                 }

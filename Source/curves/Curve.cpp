@@ -94,6 +94,27 @@ int TCurve::GetIndex(double ax) const {
     const auto& xs = Plot.x;
     if (xs.empty()) return -1;
     if (ascending_) {
+        // The first point at or right of ax. On evenly spaced points the place where ax lies
+        // between the ends is right or next to it; a few steps from there, else a binary search.
+        const long n = static_cast<long>(xs.size());
+        if (!(xs[n - 1] >= ax)) {
+            if (xs[n - 1] < ax) return static_cast<int>(n) - 1; // past the last point
+        } else if (n > 1 && xs[n - 1] > xs[0] && ax > xs[0]) {
+            const double f = (ax - xs[0]) / (xs[n - 1] - xs[0]) * static_cast<double>(n - 1);
+            long k = 0;
+            if (f >= static_cast<double>(n - 1))
+                k = n - 1;
+            else if (f > 0)
+                k = static_cast<long>(f);
+            for (int steps = 0; steps < 8; ++steps) {
+                if (k > 0 && !(xs[k - 1] < ax))
+                    --k;
+                else if (xs[k] < ax)
+                    ++k;
+                else
+                    return static_cast<int>(k);
+            }
+        }
         auto it = std::lower_bound(xs.begin(), xs.end(), ax);
         if (it == xs.end()) return static_cast<int>(xs.size()) - 1;
         return static_cast<int>(it - xs.begin());

@@ -7,11 +7,52 @@
 
 namespace kestro {
 
-void FrameParser::armSweep(std::int16_t pointsLeft) {
+void FrameParser::beginPreparation() {
+    // Bytes left over from an earlier exchange must not make up a first frame.
     len_ = 0;
-    st_.WaitMarker = true;
-    st_.PointCount = 0;
-    st_.PointsLeft = pointsLeft;
+    waitMarker_ = true;
+    preparing_ = true;
+}
+
+void FrameParser::beginStage() {
+    waitMarker_ = true;
+    sweepActive_ = false;
+    runActive_ = true;
+}
+
+void FrameParser::beginSweep(std::int16_t pointsLeft, bool dcStart) {
+    if (dcStart) sweepBegun_ = false;
+    beginHold(pointsLeft);
+    sweepActive_ = true;
+    runActive_ = true;
+}
+
+void FrameParser::beginHold(std::int16_t points) {
+    len_ = 0;
+    waitMarker_ = true;
+    pointCount_ = 0;
+    pointsLeft_ = points;
+}
+
+void FrameParser::endSweep() {
+    waitMarker_ = false;
+    sweepActive_ = false;
+}
+
+void FrameParser::endRun() {
+    runActive_ = false;
+    sweepActive_ = false;
+}
+
+void FrameParser::keepDcSweepOpen() {
+    if (pointsLeft_ == 0 && sweepBegun_) pointsLeft_ = 1;
+}
+
+FrameParser::Mode FrameParser::mode() const {
+    if (preparing_) return Mode::Preparation;
+    if (runActive_ && !sweepActive_) return Mode::Stage;
+    if (sweepActive_) return Mode::Sweep;
+    return Mode::Idle;
 }
 
 void FrameParser::removeFront(std::size_t n) {
@@ -24,14 +65,21 @@ void FrameParser::removeFront(std::size_t n) {
 }
 
 bool FrameParser::feed(std::string_view chunk) {
-    if (st_.RxIgnore) return false;
-    if (st_.InfoMode) feedInfo(chunk);
-    if (st_.TreatRunning)
+    if (ignoring_) return false;
+    if (info_) feedInfo(chunk);
+    switch (mode()) {
+    case Mode::Preparation:
         feedPrepare(chunk);
-    else if (st_.RunActive && !st_.SweepActive)
+        break;
+    case Mode::Stage:
         feedStage(chunk);
-    else if (st_.SweepActive)
+        break;
+    case Mode::Sweep:
         feedSweep(chunk);
+        break;
+    case Mode::Idle:
+        break;
+    }
     return true;
 }
 
@@ -40,25 +88,25 @@ void FrameParser::feedInfo(std::string_view chunk) {
     text.reserve(chunk.size());
     for (char c : chunk)
         if (c != '^' && static_cast<std::uint8_t>(c) != cmInfo) text += c;
-    if (!text.empty()) out().infoText(Cp1251ToUtf8(text));
+    if (!text.empty()) info_->infoText(Cp1251ToUtf8(text));
 }
 
 void FrameParser::feedPrepare(std::string_view chunk) {
     for (char c : chunk) {
         auto b = static_cast<std::uint8_t>(c);
-        if (st_.WaitMarker && b == mkStage) {
+        if (waitMarker_ && b == mkStage) {
             len_ = 0;
-            st_.WaitMarker = false;
+            waitMarker_ = false;
         } else {
             append(b);
         }
         if (len_ >= 4) {
             const std::int16_t t = word(0), i = word(2);
             removeFront(4);
-            st_.WaitMarker = true;
+            waitMarker_ = true;
             out().prepareFrame(i, t);
             if (t == 0) {
-                st_.TreatRunning = false;
+                preparing_ = false;
                 out().prepareFinished();
                 return;
             }
@@ -69,23 +117,23 @@ void FrameParser::feedPrepare(std::string_view chunk) {
 void FrameParser::feedStage(std::string_view chunk) {
     for (char c : chunk) {
         auto b = static_cast<std::uint8_t>(c);
-        if (st_.WaitMarker && b == mkStage) {
+        if (waitMarker_ && b == mkStage) {
             out().log("          Этап. Начало данных (D2)");
             len_ = 0;
-            st_.WaitMarker = false;
+            waitMarker_ = false;
         } else {
             append(b);
         }
-        if (len_ >= 8 && !st_.WaitMarker) {
-            StageRecord& r = st_.LastStage;
+        if (len_ >= 8 && !waitMarker_) {
+            StageRecord& r = lastStage_;
             std::memcpy(r.bytes.data(), rx_, 8);
             r.t = word(0);
             r.raw = {word(2), word(4), word(6)};
             removeFront(8);
-            st_.WaitMarker = true;
+            waitMarker_ = true;
             out().stageFrame(r);
             // The consumer may have left stage mode (Stop, the next step armed at once).
-            if (!st_.RunActive || st_.SweepActive || st_.TreatRunning) return;
+            if (mode() != Mode::Stage) return;
         }
     }
 }
@@ -93,17 +141,17 @@ void FrameParser::feedStage(std::string_view chunk) {
 void FrameParser::feedSweep(std::string_view chunk) {
     for (char c : chunk) {
         auto b = static_cast<std::uint8_t>(c);
-        if (st_.WaitMarker && b == mkSweepStart) {
-            st_.SweepBegun = true;
+        if (waitMarker_ && b == mkSweepStart) {
+            sweepBegun_ = true;
             out().log("          Развёртка. Получили $BE");
         }
-        if (st_.WaitMarker && (b == mkPoint || b == mkBase || b == mkSweepEnd)) {
+        if (waitMarker_ && (b == mkPoint || b == mkBase || b == mkSweepEnd)) {
             len_ = 0;
-            st_.LastMarker = b;
-            st_.WaitMarker = false;
-            if (b == mkSweepEnd && st_.SweepBegun) {
+            lastMarker_ = b;
+            waitMarker_ = false;
+            if (b == mkSweepEnd && sweepBegun_) {
                 out().log("          Развёртка. Получили $BB");
-                st_.PointsLeft = 0;
+                pointsLeft_ = 0;
                 out().sweepEndMarker();
             }
             continue;
@@ -111,18 +159,18 @@ void FrameParser::feedSweep(std::string_view chunk) {
         append(b);
         if (len_ != 6) continue;
         const ChannelValues v = {word(0), word(2), word(4)};
-        if (st_.LastMarker == mkBase)
-            st_.BaseCur = v;
+        if (lastMarker_ == mkBase)
+            baseCur_ = v;
         else
-            st_.Cur = v;
-        if (st_.LastMarker == mkPoint) {
+            cur_ = v;
+        if (lastMarker_ == mkPoint) {
             out().log("          Развёртка. Получили $55 (6 байт)");
-            st_.PointCount = static_cast<std::int16_t>(st_.PointCount + 1);
-            st_.PointsLeft = static_cast<std::int16_t>(st_.PointsLeft - 1);
-            if (out().sweepPoint(st_.Cur, st_.BaseCur)) return; // sweep over: rest of chunk dropped
+            pointCount_ = static_cast<std::int16_t>(pointCount_ + 1);
+            pointsLeft_ = static_cast<std::int16_t>(pointsLeft_ - 1);
+            if (out().sweepPoint(cur_, baseCur_)) return; // sweep over: rest of chunk dropped
         }
         removeFront(6);
-        st_.WaitMarker = true;
+        waitMarker_ = true;
     }
 }
 

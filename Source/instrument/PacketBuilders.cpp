@@ -190,9 +190,10 @@ PacketScript StopPackets() {
     return s;
 }
 
-PacketScript InfoPacket() {
+PacketScript InfoPackets() {
     PacketScript s;
-    s.direct(cmInfo);
+    s.log("Запрос сведений о приборе: cmInfo[$93]");
+    s.command(cmInfo);
     return s;
 }
 PacketScript LidUpPacket() {

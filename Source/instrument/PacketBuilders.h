@@ -53,8 +53,9 @@ PacketScript RunStartPackets();
 // Stop: "Сброс прибора: cmReset[80]", $81 $05 $80.
 PacketScript StopPackets();
 
-// Written at once, without a log line.
-PacketScript InfoPacket();
+// "О приборе": the request for the instrument's information text.
+PacketScript InfoPackets();
+// The head commands, written at once without a log line.
 PacketScript LidUpPacket();
 PacketScript LidDownPacket();
 

@@ -23,15 +23,14 @@ void Receiver::stopTimeout() {
 }
 
 void Receiver::handleReceived(const QByteArray& chunk) {
-    if (parser_.state().RxIgnore) return;
+    if (parser_.ignoring()) return;
     if (timer_.isActive()) timer_.start(interval_);
     parser_.feed(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size())));
 }
 
 void Receiver::onTimeout() {
     timer_.stop();
-    const auto& st = parser_.state();
-    if (st.SweepActive && st.PointsLeft < 5) {
+    if (parser_.sweeping() && parser_.pointsLeft() < 5) {
         emit sweepSilenceEnded();
         return;
     }

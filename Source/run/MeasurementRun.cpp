@@ -97,7 +97,7 @@ bool MeasurementRun::start(int kind) {
     setBusy(true);
     backupFailures_ = 0;
     rx_.parser().setConsumer(this);
-    rx_.parser().state().RxIgnore = false;
+    rx_.parser().acceptInput();
     emit progressPanelShown(true);
     emit headButtonsEnabled(false);
     tx_.play(RunStartPackets());
@@ -181,12 +181,11 @@ void MeasurementRun::startStage(int k) {
     shakerStage_ = k;
     emit vibrationPanel(e.Vibr != 0, e.VibrLevel);
     playStep(StagePackets(context(), k), [this] {
-        rx_.parser().armStage();
         setSkip(true);
         timerEtap_.start();
         emit progressPanelShown(true);
         rx_.armTimeout();
-        rx_.parser().state().RunActive = true;
+        rx_.parser().beginStage();
     });
 }
 
@@ -211,8 +210,6 @@ void MeasurementRun::startSweep() {
     const bool chrono = s.Technique == static_cast<int>(Technique::LV);
     const int pointsLeft = chrono ? -1 : sweep_.NPoints;
     playStep(script, [this, pointsLeft, chrono, &s] {
-        auto& st = rx_.parser().state();
-        if (sweep_.command == 0x90) st.SweepBegun = false;
         sweepSeconds_ = 0;
         emit timeValue(0);
         sweepTimer_.start();
@@ -231,16 +228,14 @@ void MeasurementRun::startSweep() {
         if (experiment_.method().CurMethod.Cyclic)
             name += reversePass_ ? " [обратный ход]" : " [прямой  ход]";
         emit stepInfo(name, repetitionCaption(), curRep_ + 1);
-        rx_.parser().armSweep(static_cast<std::int16_t>(pointsLeft));
-        tally_ = {};
-        skippedX_ = 0;
-        st.SweepActive = true;
         setSkip(false);
         queue_.clear();
         timerSweep_.start();
         emit progressPanelShown(true);
         rx_.armTimeout();
-        st.RunActive = true;
+        tally_ = {};
+        skippedX_ = 0;
+        rx_.parser().beginSweep(static_cast<std::int16_t>(pointsLeft), sweep_.command == cmANALdo);
     });
 }
 
@@ -254,7 +249,7 @@ void MeasurementRun::stageFrame(const StageRecord& r) {
 void MeasurementRun::stageDisplay() {
     if (!stageFrameSeen_) return;
     emit progressValue(progress_);
-    const StageRecord& r = rx_.parser().state().LastStage;
+    const StageRecord& r = rx_.parser().lastStage();
     std::string line = "          > t=" + std::to_string(r.t) + " i=";
     for (int n = 1; n <= kChannelCount; ++n) {
         double i = StageCurrent(r.raw[static_cast<std::size_t>(n - 1)], n);
@@ -266,21 +261,20 @@ void MeasurementRun::stageDisplay() {
 }
 
 bool MeasurementRun::sweepPoint(const ChannelValues& cur, const ChannelValues& base) {
-    auto& st = rx_.parser().state();
+    FrameParser& parser = rx_.parser();
     const TMethodRec& m = experiment_.method().CurMethod;
     const TSweepRec& s = sweepSlot();
     const bool chrono = s.Technique == static_cast<int>(Technique::LV);
-    // A DC sweep is ended by the instrument's $BB and the silence after it, not by counting.
-    if (m.Sweeps[0].Technique == static_cast<int>(Technique::DCT) && st.PointsLeft == 0 && st.SweepBegun)
-        st.PointsLeft = 1;
-    if (!chrono) progress_ = reversePass_ ? st.PointsLeft : maxPoints_ - st.PointsLeft;
+    if (m.Sweeps[0].Technique == static_cast<int>(Technique::DCT)) parser.keepDcSweepOpen();
+    const int pointsLeft = parser.pointsLeft();
+    if (!chrono) progress_ = reversePass_ ? pointsLeft : maxPoints_ - pointsLeft;
 
-    const int c = st.PointCount;
+    const int c = parser.pointCount();
     const int decim = holdPhase_ ? 0 : plan_.Decim;
     if (PointPlotted(c, decim)) {
-        double e = PointPotential(s, c, st.PointsLeft + c - 1, reversePass_);
+        double e = PointPotential(s, c, pointsLeft + c - 1, reversePass_);
         if (chrono) {
-            if (st.PointsLeft == -2) {
+            if (pointsLeft == -2) {
                 chronoClock_.start();
                 globalH_ = 0;
             }
@@ -308,7 +302,7 @@ bool MeasurementRun::sweepPoint(const ChannelValues& cur, const ChannelValues& b
             }
         }
     }
-    if (st.PointsLeft == 0) {
+    if (pointsLeft == 0) {
         timerSweepEnd_.start(ms(500));
         return true;
     }
@@ -417,9 +411,7 @@ void MeasurementRun::sweepEnd() {
         startHold();
         return;
     }
-    auto& st = rx_.parser().state();
     rx_.parser().endSweep();
-    st.SweepActive = false;
     holdPhase_ = false;
     sweepTimer_.stop();
     timerEtapEnd_.start(ms(500));
@@ -435,7 +427,7 @@ void MeasurementRun::startHold() {
     emit timeValue(0);
     maxPoints_ = points;
     emit progressRange(points);
-    rx_.parser().armSweep(static_cast<std::int16_t>(points));
+    rx_.parser().beginHold(static_cast<std::int16_t>(points));
     tally_ = {};
     skippedX_ = 0;
     sweepTimer_.start();
@@ -499,9 +491,7 @@ void MeasurementRun::stop() {
     timerSweepEnd_.stop();
     emit headButtonsEnabled(true);
     emit prepareActionEnabled(true);
-    auto& st = rx_.parser().state();
-    st.RunActive = false;
-    st.SweepActive = false;
+    rx_.parser().endRun();
     holdPhase_ = false;
     setSkip(false);
     for (int n = 1; n <= kChannelCount; ++n)
@@ -522,9 +512,7 @@ void MeasurementRun::skip() {
     if (holdPhase_) {
         // Leaving a hold: close the sweep state first, or the next stage's frames would be read as
         // sweep data.
-        auto& st = rx_.parser().state();
         rx_.parser().endSweep();
-        st.SweepActive = false;
         holdPhase_ = false;
         sweepTimer_.stop();
         drainQueue();
@@ -536,18 +524,16 @@ void MeasurementRun::skip() {
 
 void MeasurementRun::retryAfterNoAnswer() {
     rx_.armTimeout();
-    auto& st = rx_.parser().state();
-    if (st.SweepActive) {
-        st.SweepActive = false;
-        sweepTimer_.stop();
-    }
-    if (st.RunActive) {
+    FrameParser& parser = rx_.parser();
+    const bool wasSweeping = parser.sweeping(), wasRunning = parser.running();
+    parser.endRun();
+    if (wasSweeping) sweepTimer_.stop();
+    if (wasRunning) {
         setBusy(false);
         timerEtap_.stop();
         timerSweep_.stop();
         timerEtapEnd_.stop();
         timerSweepEnd_.stop();
-        st.RunActive = false;
         tx_.cancel();
         start(curType_);
     }
@@ -555,7 +541,7 @@ void MeasurementRun::retryAfterNoAnswer() {
 
 void MeasurementRun::cancelAfterNoAnswer() {
     emit progressPanelShown(false);
-    if (rx_.parser().state().RunActive || busy_) stopButton();
+    if (rx_.parser().running() || busy_) stopButton();
     emit headButtonsEnabled(true);
 }
 

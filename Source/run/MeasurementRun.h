@@ -41,8 +41,8 @@ public:
     void setBusyFlag(InstrumentBusy* flag) { shared_ = flag; }
     // The stage whose vibration level the shaker buttons change.
     int shakerStage() const { return shakerStage_; }
-    bool runActive() const { return rx_.parser().state().RunActive; }
-    bool sweepActive() const { return rx_.parser().state().SweepActive; }
+    bool runActive() const { return rx_.parser().running(); }
+    bool sweepActive() const { return rx_.parser().sweeping(); }
     int curType() const { return curType_; }
     int curEtap() const { return curEtap_; }
     bool skipEnabled() const { return skipEnabled_; }

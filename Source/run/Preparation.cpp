@@ -22,23 +22,19 @@ void Preparation::setOutput(const std::string& text) {
 bool Preparation::start(const PrepareSettings& s, int gasMode) {
     if (running() || !busy_.claim(InstrumentBusy::Owner::Preparation)) return false;
     FrameParser& parser = rx_.parser();
-    auto& st = parser.state();
     parser.setConsumer(this);
-    st.RxIgnore = false;
-    // Bytes left over from an earlier exchange must not make up a first frame.
-    parser.clearBuffer();
-    parser.armPrepare();
-    st.TreatRunning = true;
+    parser.acceptInput();
+    parser.beginPreparation();
     tset_ = s.seconds;
     // Until the first frame the whole time is left: an early stop then reports 0 s.
     tcur_ = s.seconds;
     const bool sent = tx_.play(PreparePackets(s, gasMode, expGas_), [this] {
         if (!running()) return;
-        rx_.parser().armPrepare();
+        rx_.parser().awaitPreparationFrame();
         rx_.armTimeout();
     });
     if (!sent) {
-        st.TreatRunning = false;
+        parser.endPreparation();
         busy_.release(InstrumentBusy::Owner::Preparation);
         return false;
     }
@@ -69,7 +65,7 @@ void Preparation::stop(bool byButton) {
     tx_.cancel();
     tx_.play(PrepareStopPackets());
     setOutput(byButton ? PrepareInterruptedText(tset_ - tcur_) : PrepareFinishedText());
-    rx_.parser().state().TreatRunning = false;
+    rx_.parser().endPreparation();
     rx_.stopTimeout();
     emit runningChanged(false);
     if (!byButton) emit completed();
@@ -89,7 +85,7 @@ void Preparation::close() {
         tx_.play(PrepareStopPackets());
         rx_.stopTimeout();
     }
-    rx_.parser().state().TreatRunning = false;
+    rx_.parser().endPreparation();
     if (wasRunning) emit runningChanged(false);
 }
 

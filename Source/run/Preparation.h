@@ -20,7 +20,7 @@ public:
     void setExpGas(bool on) { expGas_ = on; }
 
     // TreatRunning.
-    bool running() const { return rx_.parser().state().TreatRunning; }
+    bool running() const { return rx_.parser().preparing(); }
     bool instrumentBusy() const { return busy_.busy(); }
     float icur() const { return icur_; }
     int tcur() const { return tcur_; }

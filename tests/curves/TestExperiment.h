@@ -47,15 +47,19 @@ inline void FillChannel(ChannelSet& cs, int kinds = 4, int reps = 9, int points 
 }
 
 // What the run does after each repetition: the markers become the curve's windows and the curve
-// is evaluated with tuning.
-inline void EvaluateRepetitions(ChannelSet& cs) {
+// is evaluated with tuning. From slot 0 the mean curves are evaluated so too. Returns how many
+// curves were evaluated.
+inline int EvaluateRepetitions(ChannelSet& cs, int firstSlot = 1) {
+    int curves = 0;
     for (int k = 0; k < 4; ++k)
-        for (int r = 1; r < kRepSlots; ++r) {
+        for (int r = firstSlot; r < kRepSlots; ++r) {
             TCurve& c = cs.curve(k, r);
             if (c.Count() == 0) continue;
             cs.MarkersToPeaks(c.Peaks);
             c.CalcCurve(true);
+            ++curves;
         }
+    return curves;
 }
 
 } // namespace kestro::test

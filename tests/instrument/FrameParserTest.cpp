@@ -39,22 +39,15 @@ std::string B(std::initializer_list<int> v) {
 struct ParserTest : ::testing::Test {
     Recorder rec;
     FrameParser p{&rec};
-    void SetUp() override { p.state().RxIgnore = false; }
-    void stageMode() {
-        p.state().RunActive = true;
-        p.armStage();
-    }
-    void sweepMode(int points) {
-        p.state().RunActive = true;
-        p.state().SweepActive = true;
-        p.armSweep(static_cast<std::int16_t>(points));
-    }
+    void SetUp() override { p.acceptInput(); }
+    void stageMode() { p.beginStage(); }
+    void sweepMode(int points, bool dcStart = false) { p.beginSweep(static_cast<std::int16_t>(points), dcStart); }
 };
 
 } // namespace
 
 TEST_F(ParserTest, IgnoredChunkChangesNothing) {
-    p.state().RxIgnore = true;
+    p.ignoreInput();
     stageMode();
     EXPECT_FALSE(p.feed(B({0xD2, 5, 0, 1, 0, 2, 0, 3, 0})));
     EXPECT_TRUE(rec.stages.empty());
@@ -68,7 +61,7 @@ TEST_F(ParserTest, StageFrameSplitOverChunks) {
     ASSERT_EQ(rec.stages.size(), 1u);
     EXPECT_EQ(rec.stages[0].t, 300);
     EXPECT_EQ(rec.stages[0].raw, (ChannelValues{16, -16, -32768}));
-    EXPECT_EQ(p.state().LastStage.t, 300);
+    EXPECT_EQ(p.lastStage().t, 300);
     EXPECT_EQ(rec.logs, std::vector<std::string>{"          Этап. Начало данных (D2)"});
 }
 
@@ -91,8 +84,8 @@ TEST_F(ParserTest, SweepPointsWithMarkerValuesAsData) {
     p.feed(B({0x55, 0x55, 0x00, 0xAA, 0x00, 0xBB, 0xFF}));
     ASSERT_EQ(rec.points.size(), 1u);
     EXPECT_EQ(rec.points[0].first, (ChannelValues{0x55, 0xAA, static_cast<std::int16_t>(0xFFBB)}));
-    EXPECT_EQ(p.state().PointCount, 1);
-    EXPECT_EQ(p.state().PointsLeft, 2);
+    EXPECT_EQ(p.pointCount(), 1);
+    EXPECT_EQ(p.pointsLeft(), 2);
     EXPECT_EQ(rec.logs.back(), "          Развёртка. Получили $55 (6 байт)");
 }
 
@@ -106,37 +99,40 @@ TEST_F(ParserTest, BaseFramesFeedTheNextPoint) {
     EXPECT_EQ(rec.points[0].second, (ChannelValues{10, 20, 30}));
     EXPECT_EQ(rec.points[0].first, (ChannelValues{11, 22, 33}));
     EXPECT_EQ(rec.points[1].second, (ChannelValues{10, 20, 30}));
-    EXPECT_EQ(p.state().BaseCur, (ChannelValues{10, 20, 30}));
 }
 
 TEST_F(ParserTest, DcSweepStartAndEndMarkers) {
-    sweepMode(297);
-    p.state().SweepBegun = false;
+    sweepMode(297, true);
     p.feed(B({0xBE, 0x55, 1, 0, 1, 0, 1, 0, 0xBB, 9, 9, 9, 9, 9, 9}));
-    EXPECT_TRUE(p.state().SweepBegun);
+    EXPECT_TRUE(p.sweepBegun());
     EXPECT_EQ(rec.points.size(), 1u);
     EXPECT_EQ(rec.bbCount, 1);
-    EXPECT_EQ(p.state().PointsLeft, 0);
-    // The $BB data goes to Cur but is never a point.
-    EXPECT_EQ(p.state().Cur, (ChannelValues{0x0909, 0x0909, 0x0909}));
+    EXPECT_EQ(p.pointsLeft(), 0);
+    // The $BB data is taken as a frame but is never a point.
+    EXPECT_EQ(p.bufferedBytes(), 0u);
     EXPECT_EQ(rec.logs.front(), "          Развёртка. Получили $BE");
     EXPECT_EQ(rec.logs.back(), "          Развёртка. Получили $BB");
 }
 
 TEST_F(ParserTest, LostEndMarkerLeavesTheSweepToTheTimeOut) {
-    sweepMode(3);
-    p.state().SweepBegun = false;
+    sweepMode(3, true);
     p.feed(B({0xBE}));
     for (int i = 0; i < 3; ++i)
         p.feed(B({0x55, 1, 0, 2, 0, 3, 0}));
     EXPECT_EQ(rec.bbCount, 0);
-    EXPECT_EQ(p.state().PointsLeft, 0); // the time-out sees fewer than 5 outstanding
-    // $BB before $BE does not end anything.
-    sweepMode(3);
-    p.state().SweepBegun = false;
+    EXPECT_EQ(p.pointsLeft(), 0); // the time-out sees fewer than 5 outstanding
+    // A DC sweep whose count has run out after its $BE is kept open for the $BB or the silence.
+    p.keepDcSweepOpen();
+    EXPECT_EQ(p.pointsLeft(), 1);
+    // $BB before $BE does not end anything, and without $BE the count is not kept open.
+    sweepMode(3, true);
     p.feed(B({0xBB, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(rec.bbCount, 0);
-    EXPECT_EQ(p.state().PointsLeft, 3);
+    EXPECT_EQ(p.pointsLeft(), 3);
+    for (int i = 0; i < 3; ++i)
+        p.feed(B({0x55, 1, 0, 2, 0, 3, 0}));
+    p.keepDcSweepOpen();
+    EXPECT_EQ(p.pointsLeft(), 0);
 }
 
 TEST_F(ParserTest, EndOfSweepDropsTheRestOfTheChunk) {
@@ -173,31 +169,68 @@ TEST_F(ParserTest, GarbageNeverGrowsTheBuffer) {
 }
 
 TEST_F(ParserTest, PreparationFramesUntilZero) {
-    p.state().TreatRunning = true;
-    p.armPrepare();
+    p.beginPreparation();
     p.feed(B({0xD2, 3, 0, 0xED, 0xFB, 0xD2, 2}));
     p.feed(B({0, 0xED, 0xFB, 0xD2, 0, 0, 0xEC, 0xFB}));
     ASSERT_EQ(rec.prepares.size(), 3u);
     EXPECT_EQ(rec.prepares[0], (std::pair<int, int>{-1043, 3}));
     EXPECT_EQ(rec.prepares[2], (std::pair<int, int>{-1044, 0}));
     EXPECT_EQ(rec.prepareEnds, 1);
-    EXPECT_FALSE(p.state().TreatRunning);
+    EXPECT_FALSE(p.preparing());
+    EXPECT_EQ(p.mode(), FrameParser::Mode::Idle);
 }
 
 TEST_F(ParserTest, PreparationTakesFourBytesEvenWithoutMarker) {
-    p.state().TreatRunning = true;
-    p.armPrepare();
+    p.beginPreparation();
     p.feed(B({5, 0, 1, 0}));
     ASSERT_EQ(rec.prepares.size(), 1u);
     EXPECT_EQ(rec.prepares[0], (std::pair<int, int>{1, 5}));
 }
 
 TEST_F(ParserTest, InformationText) {
-    p.state().InfoMode = true;
+    Recorder window;
+    p.beginInformation(window);
     // "^" greeting and the echoed $93 are removed; the text is Windows-1251.
     p.feed(B({'^', 0x93, 0xCA, 0xE5, 0xF1, 0xF2, 0xF0, 0xEE, '\r', '\n', 'S', 'N', ' ', '7'}));
-    EXPECT_EQ(rec.info, "Кестро\r\nSN 7");
+    EXPECT_EQ(window.info, "Кестро\r\nSN 7");
+    EXPECT_TRUE(rec.info.empty()); // the text goes to the window, not to the run
     EXPECT_TRUE(rec.stages.empty());
+    p.endInformation();
+    p.feed("more");
+    EXPECT_EQ(window.info, "Кестро\r\nSN 7");
+}
+
+// Every mode is reached through its named transitions only; a stage frame tells which mode the
+// chunk was read in (stage record, preparation frame, a point of the last marker, or nothing).
+TEST_F(ParserTest, NamedTransitionsChooseHowChunksAreRead) {
+    using M = FrameParser::Mode;
+    struct Case {
+        const char* name;
+        void (*go)(FrameParser&);
+        M mode;
+    } cases[] = {
+        {"idle", [](FrameParser&) {}, M::Idle},
+        {"preparation", [](FrameParser& q) { q.beginPreparation(); }, M::Preparation},
+        {"preparation ended", [](FrameParser& q) { q.beginPreparation(), q.endPreparation(); }, M::Idle},
+        {"stage", [](FrameParser& q) { q.beginStage(); }, M::Stage},
+        {"sweep", [](FrameParser& q) { q.beginSweep(5, false); }, M::Sweep},
+        {"hold after a sweep", [](FrameParser& q) { q.beginSweep(5, false), q.beginHold(3); }, M::Sweep},
+        {"sweep ended: stages again", [](FrameParser& q) { q.beginSweep(5, false), q.endSweep(); }, M::Stage},
+        {"run ended in a sweep", [](FrameParser& q) { q.beginSweep(5, false), q.endRun(); }, M::Idle},
+        {"run ended in a stage", [](FrameParser& q) { q.beginStage(), q.endRun(); }, M::Idle},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder r;
+        FrameParser q(&r);
+        q.acceptInput();
+        c.go(q);
+        EXPECT_EQ(q.mode(), c.mode);
+        q.feed(B({0xD2, 9, 0, 1, 0, 2, 0, 3, 0}));
+        EXPECT_EQ(r.stages.size(), c.mode == M::Stage ? 1u : 0u);
+        EXPECT_EQ(r.prepares.size(), c.mode == M::Preparation ? 2u : 0u);
+        EXPECT_EQ(q.running(), c.mode == M::Stage || c.mode == M::Sweep);
+    }
 }
 
 TEST_F(ParserTest, IdleModeUsesNothing) {

@@ -251,12 +251,15 @@ TEST(PacketBuilders, ResetsAndDirectCommands) {
     EXPECT_EQ(ReturnPackets().bytes(), (Bytes{0x81, 0x05}));
     EXPECT_EQ(ReturnPackets().logLines(), Lines{"Возврат в исходное состояние"});
     EXPECT_EQ(RunStartPackets().bytes(), (Bytes{0x81, 0x05, 0x80}));
-    for (const auto& s : {InfoPacket(), LidUpPacket(), LidDownPacket()}) {
+    for (const auto& s : {LidUpPacket(), LidDownPacket()}) {
         EXPECT_TRUE(s.logLines().empty());
         EXPECT_EQ(s.durationMs(), 0);
         EXPECT_EQ(s.items().front().kind, TxItem::Kind::Direct);
     }
     EXPECT_EQ(LidUpPacket().bytes(), Bytes{0xA0});
     EXPECT_EQ(LidDownPacket().bytes(), Bytes{0xA2});
-    EXPECT_EQ(InfoPacket().bytes(), Bytes{0x93});
+    // The information request is a command like the others: logged and paced.
+    EXPECT_EQ(InfoPackets().bytes(), Bytes{0x93});
+    EXPECT_EQ(InfoPackets().logLines(), Lines{"Запрос сведений о приборе: cmInfo[$93]"});
+    EXPECT_EQ(InfoPackets().durationMs(), PacketScript::kBytePauseMs);
 }

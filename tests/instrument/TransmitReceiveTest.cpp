@@ -156,14 +156,14 @@ private slots:
         Events ev;
         Receiver rx(&ev);
         rx.setTimeoutInterval(1000);
-        rx.parser().state().RunActive = true;
+        rx.parser().beginStage();
         rx.armTimeout();
-        rx.parser().state().RxIgnore = true;
+        rx.parser().ignoreInput();
         QTest::qWait(300);
         rx.handleReceived(Bytes({0xD2, 1, 0, 0, 0, 0, 0, 0, 0}));
         QCOMPARE(ev.stages, 0);
         QVERIFY(rx.timeoutRemainingMs() <= 750); // still counting from the arming
-        rx.parser().state().RxIgnore = false;
+        rx.parser().acceptInput();
         rx.handleReceived(Bytes({0xD2, 1, 0, 0, 0, 0, 0, 0, 0}));
         QVERIFY(rx.timeoutRemainingMs() > 750); // a used chunk re-arms it
         QCOMPARE(ev.stages, 1);
@@ -173,9 +173,8 @@ private slots:
         Events ev;
         Receiver rx(&ev);
         rx.setTimeoutInterval(800);
-        rx.parser().state().RxIgnore = false;
-        rx.parser().state().RunActive = true;
-        rx.parser().armStage();
+        rx.parser().acceptInput();
+        rx.parser().beginStage();
         QSignalSpy noAnswer(&rx, &Receiver::noAnswer);
         rx.armTimeout();
         for (int i = 0; i < 6; ++i) {
@@ -192,10 +191,8 @@ private slots:
         Events ev;
         Receiver rx(&ev);
         rx.setTimeoutInterval(100);
-        auto& st = rx.parser().state();
-        st.RxIgnore = false;
-        st.RunActive = st.SweepActive = true;
-        rx.parser().armSweep(6);
+        rx.parser().acceptInput();
+        rx.parser().beginSweep(6, true);
         QSignalSpy ended(&rx, &Receiver::sweepSilenceEnded);
         QSignalSpy noAnswer(&rx, &Receiver::noAnswer);
         // A DC sweep whose $BB is lost: 2 of 6 points left.
@@ -207,7 +204,7 @@ private slots:
         QCOMPARE(noAnswer.count(), 0);
         QVERIFY(!rx.timeoutActive());
         // Five or more outstanding: the no-answer path.
-        rx.parser().armSweep(9);
+        rx.parser().beginHold(9);
         rx.armTimeout();
         rx.handleReceived(Bytes({0x55, 1, 0, 1, 0, 1, 0}));
         QVERIFY(noAnswer.wait(1000));
@@ -247,13 +244,12 @@ private slots:
         Events ev;
         Receiver rx(&ev);
         rx.setLink(&link);
-        rx.parser().state().RxIgnore = false;
-        rx.parser().state().RunActive = true;
-        rx.parser().armStage();
+        rx.parser().acceptInput();
+        rx.parser().beginStage();
         link.deliver(Bytes({0xD2, 5, 0}));
         link.deliver(Bytes({1, 0, 2, 0, 3, 0}));
         QTRY_COMPARE_WITH_TIMEOUT(ev.stages, 1, 1000);
-        QCOMPARE(rx.parser().state().LastStage.raw[2], std::int16_t(3));
+        QCOMPARE(rx.parser().lastStage().raw[2], std::int16_t(3));
     }
 };
 

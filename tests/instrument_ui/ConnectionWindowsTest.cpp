@@ -5,6 +5,8 @@
 #include "Simulator/drivers/SimulatorHost.h"
 #include "instrument/InProcessLink.h"
 #include "instrument/ProtocolCodes.h"
+#include "instrument/Receiver.h"
+#include "instrument/Transmitter.h"
 #include "instrument/ui/ConnectionController.h"
 #include "instrument/ui/FormAbout2.h"
 #include "instrument/ui/FormWait.h"
@@ -200,17 +202,23 @@ private slots:
         });
         f.conn->start();
         QTRY_COMPARE_WITH_TIMEOUT(f.conn->connectedName(), QString("Симулятор"), 5000);
-        // "О приборе" asks the simulator for its information text.
-        FrameParser parser;
-        parser.state().RxIgnore = false;
-        TFormAbout2 about(f.conn->link(), &parser, false);
+        // "О приборе" asks the simulator for its information text through the program's
+        // transmitter, which logs the request, and reads it with the program's parser.
+        Transmitter tx(f.conn->link());
+        QStringList txLog;
+        tx.setLogSink([&txLog](std::string_view l) { txLog << QString::fromUtf8(l.data(), qsizetype(l.size())); });
+        Receiver rx(nullptr);
+        rx.setLink(f.conn->link());
+        rx.parser().acceptInput();
+        TFormAbout2 about(&tx, &rx.parser(), false);
         about.show();
-        QVERIFY(parser.state().InfoMode);
+        QVERIFY(rx.parser().informing());
         QTRY_VERIFY_WITH_TIMEOUT(!about.memo()->toPlainText().isEmpty(), 5000);
+        QCOMPARE(txLog, QStringList{"Запрос сведений о приборе: cmInfo[$93]"});
         QVERIFY(!about.memo()->toPlainText().contains('^'));
         about.buttonCopy()->click();
         QCOMPARE(QApplication::clipboard()->text(), about.memo()->toPlainText());
-        QVERIFY(!parser.state().InfoMode);
+        QVERIFY(!rx.parser().informing());
     }
 
     void aboutWindowJoinsChunksAndStaysQuietWhileBusy() {
@@ -219,24 +227,30 @@ private slots:
         connect(&link, &InProcessLink::written, this, [&written](const QByteArray& b) { written += b; });
         link.open();
         QTRY_VERIFY(link.isOpen());
+        Transmitter tx(&link);
+        Receiver rx(nullptr);
+        rx.setLink(&link);
+        rx.parser().acceptInput();
         {
-            TFormAbout2 busy(&link, nullptr, true);
+            TFormAbout2 busy(&tx, &rx.parser(), true);
             busy.show();
             QCOMPARE(busy.memo()->toPlainText(), QString(TFormAbout2::kBusyText));
+            QTest::qWait(2 * PacketScript::kBytePauseMs);
             QVERIFY(written.isEmpty());
+            QVERIFY(!rx.parser().informing());
         }
-        FrameParser parser;
-        parser.state().RxIgnore = false;
-        TFormAbout2 about(&link, &parser, false);
+        TFormAbout2 about(&tx, &rx.parser(), false);
         about.show();
-        QCOMPARE(written, QByteArray(1, static_cast<char>(cmInfo)));
+        // Paced like every command: the request goes out after the byte pause, not at once.
+        QVERIFY(written.isEmpty());
+        QTRY_COMPARE(written, QByteArray(1, static_cast<char>(cmInfo)));
         link.deliver("^QK52-05");
         link.deliver("67\r\n\xc2\xe5\xf0\xf1\xe8\xff 2.1"); // "Версия" in Windows-1251
         QTRY_COMPARE(about.memo()->toPlainText(), QString("QK52-0567\nВерсия 2.1"));
         about.buttonClose()->click();
-        QVERIFY(!parser.state().InfoMode);
+        QVERIFY(!rx.parser().informing());
         // Nothing is taken while the program ignores received data.
-        parser.state().RxIgnore = true;
+        rx.parser().ignoreInput();
         about.show();
         link.deliver("late");
         QTest::qWait(50);

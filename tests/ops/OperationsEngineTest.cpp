@@ -53,7 +53,7 @@ struct Bench {
         host.setSpeed(20);
         host.control().execute("noise 0");
         rx.setLink(&link);
-        rx.parser().state().RxIgnore = false;
+        rx.parser().acceptInput();
         QObject::connect(&tx, &Transmitter::byteWritten, [this](quint8 b, qint64) { sent.push_back(b); });
         tx.setLogSink(
             [this](std::string_view l) { logs << QString::fromUtf8(l.data(), qsizetype(l.size())); });

@@ -43,18 +43,15 @@ struct MiniRun : FrameConsumer {
     void log(std::string_view l) override { logs.emplace_back(l); }
     void stageFrame(const StageRecord& r) override { stages.push_back(r); }
     bool sweepPoint(const ChannelValues& cur, const ChannelValues& base) override {
-        auto& st = parser->state();
         const TSweepRec& s = m.Sweeps[0];
-        const double c = st.PointCount, d = st.PointsLeft + c - 1;
+        const double c = parser->pointCount(), d = parser->pointsLeft() + c - 1;
         std::array<double, 3> i{};
         for (std::size_t n = 0; n < 3; ++n)
             i[n] =
                 SweepCurrent(cur[n], base[n], static_cast<Technique>(s.Technique), false, m.MeasScale, m.Ti);
         points.push_back({s.Es + (c - 1) * (s.Ee - s.Es) / d, i});
-        // A DC sweep is ended by its $BB and the silence after it, not by counting.
-        if (s.Technique == 0 && st.PointsLeft == 0 && st.SweepBegun) st.PointsLeft = 1;
-        if (st.PointsLeft > 0) return false;
-        st.SweepActive = false;
+        if (s.Technique == 0) parser->keepDcSweepOpen();
+        if (parser->pointsLeft() > 0) return false;
         parser->endSweep();
         sweepDone = true;
         return true;
@@ -85,10 +82,8 @@ class LinkEndToEndTest : public QObject {
         disconnect(g);
 
         ExtraSettings extra;
-        auto& st = rx.parser().state();
-        st.RxIgnore = false;
-        st.RunActive = true;
-        rx.parser().armStage();
+        rx.parser().acceptInput();
+        rx.parser().beginStage();
         QVERIFY(tx.play(StagePackets({run.m, extra, false}, 0), [&] { rx.armTimeout(); }));
         QTRY_VERIFY_WITH_TIMEOUT(!run.stages.empty() && run.stages.back().t == 0, 10000);
         QCOMPARE(run.stages.size(), std::size_t(2));
@@ -99,8 +94,7 @@ class LinkEndToEndTest : public QObject {
         SweepParams p;
         PacketScript sweep = SweepPackets({run.m, extra, false}, 0, false, &p);
         QVERIFY(tx.play(sweep, [&] {
-            rx.parser().armSweep(static_cast<std::int16_t>(p.NPoints));
-            st.SweepActive = true;
+            rx.parser().beginSweep(static_cast<std::int16_t>(p.NPoints), false);
             rx.armTimeout();
         }));
         QTRY_VERIFY_WITH_TIMEOUT(run.sweepDone, 20000);
@@ -174,23 +168,19 @@ private slots:
         QSignalSpy noAnswer(&rx, &Receiver::noAnswer);
         ExtraSettings extra;
         SweepParams p;
-        auto& st = rx.parser().state();
-        st.RxIgnore = false;
-        st.RunActive = true;
+        rx.parser().acceptInput();
         QVERIFY(tx.play(SweepPackets({run.m, extra, false}, 0, false, &p), [&] {
-            rx.parser().armSweep(static_cast<std::int16_t>(p.NPoints));
-            st.SweepBegun = false;
-            st.SweepActive = true;
+            rx.parser().beginSweep(static_cast<std::int16_t>(p.NPoints), true);
             rx.armTimeout();
         }));
         QTRY_VERIFY_WITH_TIMEOUT(ended.count() + noAnswer.count() > 0, 15000);
         if (ends) {
             QCOMPARE(ended.count(), 1);
-            QCOMPARE(static_cast<int>(st.PointCount), p.NPoints);
-            QVERIFY(st.SweepBegun);
+            QCOMPARE(static_cast<int>(rx.parser().pointCount()), p.NPoints);
+            QVERIFY(rx.parser().sweepBegun());
         } else {
             QCOMPARE(noAnswer.count(), 1);
-            QCOMPARE(static_cast<int>(st.PointCount), 9); // $BE, then nine points
+            QCOMPARE(static_cast<int>(rx.parser().pointCount()), 9); // $BE, then nine points
             QCOMPARE(run.logs.back(), std::string("!!! ОШИБКА !!!"));
         }
     }

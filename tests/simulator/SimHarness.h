@@ -32,7 +32,7 @@ public:
     int slot = 0;
     bool reverse = false;
 
-    SimHarness() { parser.state().RxIgnore = false; }
+    SimHarness() { parser.acceptInput(); }
 
     void send(const PacketScript& s) {
         for (auto b : s.bytes())
@@ -47,10 +47,8 @@ public:
         }
     }
     void stage(int k) {
-        parser.state().RunActive = true;
-        parser.state().SweepActive = false;
         send(StagePackets({m, extra, false}, k));
-        parser.armStage();
+        parser.beginStage();
         run((m.Etaps[k].T + 1) * sim::SimInstrument::kSecondUs);
     }
     // Runs sweep slot s to its end (or until the instrument falls silent).
@@ -58,20 +56,15 @@ public:
         slot = s;
         reverse = rev;
         send(SweepPackets({m, extra, false}, s, rev, &current));
-        parser.state().RunActive = true;
-        parser.state().SweepActive = true;
-        parser.state().SweepBegun = false;
-        parser.armSweep(static_cast<std::int16_t>(current.NPoints));
+        parser.beginSweep(static_cast<std::int16_t>(current.NPoints), true);
         const long long period = sim.nextEventUs() - sim.nowUs();
         run((current.NPoints + 2) * period + 1000000);
-        parser.state().SweepActive = false;
         parser.endSweep();
     }
 
     bool sweepPoint(const ChannelValues& cur, const ChannelValues& base) override {
-        const auto& st = parser.state();
         const TSweepRec& sw = m.Sweeps[slot];
-        const double c = st.PointCount, d = st.PointsLeft + c - 1;
+        const double c = parser.pointCount(), d = parser.pointsLeft() + c - 1;
         const double es = reverse ? sw.Ee : sw.Es, ee = reverse ? sw.Es : sw.Ee;
         SweepPoint p;
         p.E = d > 0 ? es + (c - 1) * (ee - es) / d : es;
@@ -79,7 +72,7 @@ public:
             p.I[n] = SweepCurrent(cur[static_cast<std::size_t>(n)], base[static_cast<std::size_t>(n)],
                                   static_cast<Technique>(sw.Technique), m.Invert != 0, m.MeasScale, m.Ti);
         points.push_back(p);
-        return st.PointsLeft == 0 && sw.Technique != static_cast<int>(Technique::DCT);
+        return parser.pointsLeft() == 0 && sw.Technique != static_cast<int>(Technique::DCT);
     }
     void stageFrame(const StageRecord& r) override { stages.push_back(r); }
     void sweepEndMarker() override { ++bbCount; }

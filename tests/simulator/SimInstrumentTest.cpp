@@ -125,14 +125,14 @@ TEST(SimInstrument, ChronoamperometryStreamsUntilStopped) {
 
 TEST(SimInstrument, ElectrodePreparationAndWashing) {
     SimHarness h;
-    h.parser.state().TreatRunning = true;
+    h.parser.beginPreparation();
     h.send(PreparePackets({1, 5.0, 3, 2, true, true}, kGasNone, false));
-    h.parser.armPrepare();
+    h.parser.awaitPreparationFrame();
     h.run(4 * SimInstrument::kSecondUs);
     ASSERT_EQ(h.prepares.size(), 3u);
     EXPECT_EQ(h.prepares[0], (std::pair<int, int>{-1043, 2}));
     EXPECT_EQ(h.prepares[2].second, 0);
-    EXPECT_FALSE(h.parser.state().TreatRunning);
+    EXPECT_FALSE(h.parser.preparing());
 
     SimInstrument s;
     s.receive(std::string("\x94\x77\xFF\x1E\x00", 5));

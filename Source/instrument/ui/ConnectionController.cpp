@@ -221,7 +221,7 @@ void ConnectionController::raiseAlert(ConnectionAlert which) {
 }
 
 void ConnectionController::showAbout() {
-    TFormAbout2 dlg(link(), parser_, busy_ && busy_(), &main_);
+    TFormAbout2 dlg(tx_, parser_, busy_ && busy_(), &main_);
     dlg.exec();
 }
 

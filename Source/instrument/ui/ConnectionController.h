@@ -19,6 +19,7 @@ namespace kestro {
 
 class FrameParser;
 class MainForm;
+class Transmitter;
 class Prompts;
 class TFormWait;
 class TFrameDeviceSelect;
@@ -57,8 +58,11 @@ public:
     // "---" when no analyser is connected (the verification wizard prints it).
     QString connectedName() const { return connector_->connectedName(); }
 
-    // The run's parser and busy flag for "О приборе".
-    void setParser(FrameParser* parser) { parser_ = parser; }
+    // The program's transmitter and parser, and the busy flag, for "О приборе".
+    void setInstrumentIo(Transmitter* tx, FrameParser* parser) {
+        tx_ = tx;
+        parser_ = parser;
+    }
     void setBusyCheck(std::function<bool()> busy) { busy_ = std::move(busy); }
     // How the built-in simulator is reached.
     void setSimulatorFactory(DeviceConnector::LinkFactory f) {
@@ -91,6 +95,7 @@ private:
     TFormWait* wait_ = nullptr;
     QMenu* menu_ = nullptr;
     QList<QAction*> items_;
+    Transmitter* tx_ = nullptr;
     FrameParser* parser_ = nullptr;
     std::function<bool()> busy_;
     bool started_ = false;

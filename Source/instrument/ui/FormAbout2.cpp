@@ -1,6 +1,6 @@
 #include "FormAbout2.h"
 
-#include "instrument/ProtocolCodes.h"
+#include "instrument/PacketBuilders.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,8 +12,8 @@
 
 namespace kestro {
 
-TFormAbout2::TFormAbout2(Link* link, FrameParser* shared, bool busy, QWidget* parent)
-    : QDialog(parent), link_(link), shared_(shared), own_(this), busy_(busy) {
+TFormAbout2::TFormAbout2(Transmitter* tx, FrameParser* parser, bool busy, QWidget* parent)
+    : QDialog(parent), tx_(tx), parser_(parser), busy_(busy) {
     setObjectName("TFormAbout2");
     setWindowTitle("О приборе");
     auto* lay = new QVBoxLayout(this);
@@ -29,19 +29,20 @@ TFormAbout2::TFormAbout2(Link* link, FrameParser* shared, bool busy, QWidget* pa
     buttons->addWidget(ButtonClose);
     lay->addLayout(buttons);
     resize(420, 320);
-    // Only the information text is cut from what arrives: the parser in information mode alone.
-    own_.state().RxIgnore = false;
-    own_.state().InfoMode = true;
     connect(ButtonCopy, &QPushButton::clicked, this, [this] {
         QApplication::clipboard()->setText(Memo->toPlainText());
         accept();
     });
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
-    if (link_) connect(link_, &Link::received, this, &TFormAbout2::onReceived);
 }
 
 TFormAbout2::~TFormAbout2() {
-    if (shared_ && asked_) shared_->state().InfoMode = false;
+    stopReading();
+}
+
+void TFormAbout2::stopReading() {
+    if (parser_ && asked_) parser_->endInformation();
+    asked_ = false;
 }
 
 void TFormAbout2::showEvent(QShowEvent* e) {
@@ -52,20 +53,14 @@ void TFormAbout2::showEvent(QShowEvent* e) {
         return;
     }
     asked_ = true;
-    if (shared_) shared_->state().InfoMode = true;
+    if (parser_) parser_->beginInformation(*this);
     Memo->clear();
-    if (link_ && link_->isOpen()) link_->write(QByteArray(1, static_cast<char>(cmInfo)));
+    if (tx_) tx_->play(InfoPackets());
 }
 
 void TFormAbout2::done(int r) {
-    if (shared_ && asked_) shared_->state().InfoMode = false;
-    asked_ = false;
+    stopReading();
     QDialog::done(r);
-}
-
-void TFormAbout2::onReceived(const QByteArray& chunk) {
-    if (!asked_ || (shared_ && shared_->state().RxIgnore)) return;
-    own_.feed(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size())));
 }
 
 void TFormAbout2::infoText(const std::string& text) {

@@ -1,8 +1,9 @@
 #pragma once
-// "О приборе": asks the instrument for its information text (cmInfo) and shows the answer.
-// While a run occupies the instrument nothing is sent.
+// "О приборе": asks the instrument for its information text (cmInfo, through the transmitter like
+// every command) and shows the answer, which the program's parser reads in its information mode
+// while the window is open. While a run occupies the instrument nothing is sent.
 #include "instrument/FrameParser.h"
-#include "instrument/Link.h"
+#include "instrument/Transmitter.h"
 
 #include <QDialog>
 
@@ -16,9 +17,8 @@ class TFormAbout2 : public QDialog, private FrameConsumer {
 public:
     static constexpr const char* kBusyText = "Во время эксперимента, данные о приборе не доступны.";
 
-    // `shared` is the program's parser: its InfoMode is set while the window is open and its
-    // RxIgnore is respected. Either may be null.
-    TFormAbout2(Link* link, FrameParser* shared, bool busy, QWidget* parent = nullptr);
+    // `tx` and `parser` are the program's; either may be null (nothing is asked then).
+    TFormAbout2(Transmitter* tx, FrameParser* parser, bool busy, QWidget* parent = nullptr);
     ~TFormAbout2() override;
 
     QPlainTextEdit* memo() const { return Memo; }
@@ -31,11 +31,10 @@ protected:
 
 private:
     void infoText(const std::string& text) override;
-    void onReceived(const QByteArray& chunk);
+    void stopReading();
 
-    Link* link_;
-    FrameParser* shared_;
-    FrameParser own_;
+    Transmitter* tx_;
+    FrameParser* parser_;
     bool busy_;
     bool asked_ = false;
     QPlainTextEdit* Memo;

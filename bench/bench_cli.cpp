@@ -1,0 +1,103 @@
+// The kestro command line as a user runs it: whole processes, start-up included. Wall-clock time,
+// since the work happens in the child; the child's own CPU time (user + system) is the counter
+// "child_cpu_ms", which a busy machine disturbs far less. The tool is the one beside this program.
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path BinDir() {
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+const fs::path kArchive = fs::path(KESTRO_BENCH_DATA) / "simulator-zn-cd-pb-cu.dat";
+
+double g_childCpuMs = 0; // of the runs since the last Report
+
+// Runs bin/kestro with the arguments, output to /dev/null; the exit code.
+int RunKestro(const std::vector<std::string>& args) {
+    const std::string exe = (BinDir() / "kestro").string();
+    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) return -1;
+    int status = 0;
+    rusage ru{};
+    wait4(pid, &status, 0, &ru);
+    g_childCpuMs += (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void Check(benchmark::State& state, int code) {
+    if (code != 0) state.SkipWithError(("kestro exited with " + std::to_string(code)).c_str());
+}
+
+void Report(benchmark::State& state) {
+    state.counters["child_cpu_ms"] = benchmark::Counter(g_childCpuMs, benchmark::Counter::kAvgIterations);
+    g_childCpuMs = 0;
+}
+
+void BM_KestroHelp(benchmark::State& state) {
+    for (auto _ : state)
+        Check(state, RunKestro({"help"}));
+    Report(state);
+}
+BENCHMARK(BM_KestroHelp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_KestroEvaluateOneArchive(benchmark::State& state) {
+    for (auto _ : state)
+        Check(state, RunKestro({"evaluate", "--json", kArchive.string()}));
+    Report(state);
+}
+BENCHMARK(BM_KestroEvaluateOneArchive)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One call for a folder of 100 archives; the time per archive is the reciprocal of items/s.
+void BM_KestroEvaluateHundredArchivesInOneCall(benchmark::State& state) {
+    const fs::path dir = fs::temp_directory_path() / ("kestro-bench-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    for (int i = 0; i < 100; ++i)
+        fs::copy_file(kArchive, dir / ("a" + std::to_string(i) + ".dat"), fs::copy_options::overwrite_existing);
+    for (auto _ : state)
+        Check(state, RunKestro({"evaluate", dir.string()}));
+    state.SetItemsProcessed(state.iterations() * 100);
+    Report(state);
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_KestroEvaluateHundredArchivesInOneCall)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A whole analysis (blank, sample, addition; three repetitions each) of the shipped method on the
+// built-in simulator at a thousand times its real speed.
+void BM_KestroAnalyseSpeed1000(benchmark::State& state) {
+    const fs::path method = BinDir() / "Methods" / "Zn, Cd, Pb, Cu  в воде.mtd";
+    const fs::path out = fs::temp_directory_path() / ("kestro-bench-" + std::to_string(getpid()) + ".dat");
+    for (auto _ : state)
+        Check(state, RunKestro({"analyse", "--method", method.string(), "-o", out.string(), "--speed", "1000",
+                                "--quiet"}));
+    Report(state);
+    fs::remove(out);
+}
+BENCHMARK(BM_KestroAnalyseSpeed1000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+} // namespace
