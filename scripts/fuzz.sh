@@ -44,7 +44,7 @@ run_one() {
   mkdir -p "$build/corpus/$t" "$build/findings/$t" "$build/logs"
   # -timeout: one input that takes longer is a finding (a reader that hangs);
   # -rss_limit_mb: one that needs more memory is a finding (an unbounded allocation).
-  if "$build/fuzz/$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
+  if "$build/bin/$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
        -print_final_stats=1 -artifact_prefix="$build/findings/$t/" \
        "$build/corpus/$t" "$root/fuzz/corpus/$t" >"$log" 2>&1; then
     local cov
