@@ -9,8 +9,8 @@
 #include "instrument/ui/ConnectionController.h"
 #include "run/ui/OperationsController.h"
 #include "run/ui/RunController.h"
-#include "shell/UpdateLauncher.h"
 #include "settings/WorkstationSession.h"
+#include "shell/UpdateLauncher.h"
 #include "shell/ui/ChannelWindows.h"
 #include "shell/ui/MainForm.h"
 
@@ -33,7 +33,8 @@ WorkstationWiring::WorkstationWiring(MainForm& main, WorkstationSession& session
     ConnectionOptions co;
     co.serviceView = options.serviceView;
     co.demo = options.demo;
-    connection_ = std::make_unique<ConnectionController>(main, session, prompts, co);
+    MainWindowHost& host = main.host();
+    connection_ = std::make_unique<ConnectionController>(host, session, prompts, co);
     if (options.demo) {
         simulator_ = std::make_unique<sim::SimulatorHost>(1);
         simulator_->setSpeed(options.demoSpeed);
@@ -44,10 +45,10 @@ WorkstationWiring::WorkstationWiring(MainForm& main, WorkstationSession& session
         });
     }
 
-    run_ = std::make_unique<RunController>(main, main.experiment(), session, prompts, connection_->link());
+    run_ = std::make_unique<RunController>(host, main.experiment(), session, prompts, connection_->link());
     connection_->setInstrumentIo(&run_->transmitter(), &run_->receiver().parser());
     connection_->setBusyCheck([this] { return run_->instrumentBusy().busy(); });
-    operations_ = std::make_unique<OperationsController>(main, *run_, session, prompts, connection_->link());
+    operations_ = std::make_unique<OperationsController>(host, *run_, session, prompts, connection_->link());
     if (simulator_)
         connect(&run_->run(), &MeasurementRun::kindStarted, this,
                 [this](int kind) { simulator_->control().applyKind(kind); });
@@ -66,16 +67,16 @@ WorkstationWiring::WorkstationWiring(MainForm& main, WorkstationSession& session
     connect(operations_.get(), &OperationsController::logLine, commLog_, &CommLogPanel::log);
     connect(operations_.get(), &OperationsController::logCleared, commLog_, &CommLogPanel::clearLog);
     connect(operations_.get(), &OperationsController::logHidden, commLog_, &CommLogPanel::hideLog);
-    connect(&main, &MainForm::serviceLogToggled, commLog_, &CommLogPanel::toggle);
+    connect(&host, &MainWindowHost::serviceLogToggled, commLog_, &CommLogPanel::toggle);
     // The channel windows are arranged again once the dock has taken or given back its room.
     connect(commLog_, &CommLogPanel::shownChanged, this,
             [this] { QTimer::singleShot(0, &main_, [this] { main_.channels().arrange(); }); });
 
-    calc_ = std::make_unique<CalcController>(main, session, prompts,
+    calc_ = std::make_unique<CalcController>(host, main.experiment(), session, prompts,
                                              CalcDlgOptions{options.serviceView, options.controlCheckView});
     run_->askParameters = [this](int kind) { return calc_->askParameters(kind); };
 
-    connect(main.actions()["a_HelpUpdate"], &QAction::triggered, this,
+    connect(host.action(ActionId::HelpUpdate), &QAction::triggered, this,
             [] { RunUpdaterAndWait(UpdaterFolder(), "force"); });
 }
 

@@ -43,6 +43,20 @@ std::string WithUncertainty(double q, double delta) {
 
 } // namespace
 
+const char* RepeatabilityVerdictKey(RepeatabilityVerdict v) {
+    switch (v) {
+    case RepeatabilityVerdict::WithinLimit:
+        return "within";
+    case RepeatabilityVerdict::Median:
+        return "median";
+    case RepeatabilityVerdict::TooFewResults:
+        return "too-few-results";
+    case RepeatabilityVerdict::NotChecked:
+        break;
+    }
+    return "not-checked";
+}
+
 UnitsText ShowUnits(const std::string& dim) {
     UnitsText u;
     if (dim.find("/л") != std::string::npos) {
@@ -138,7 +152,8 @@ void CalcDlgModel::formShow() {
         btnAddEnabled = true;
     }
     const ChannelCalcData* cur = ch_[static_cast<std::size_t>(current_)].data;
-    units = ShowUnits(cur ? cur->Dim.str() : std::string());
+    dim = cur ? cur->Dim.str() : std::string();
+    units = ShowUnits(dim);
     for (int c = 1; c <= 3; ++c)
         SelCell[static_cast<std::size_t>(c)].fill(!ch_[static_cast<std::size_t>(c - 1)].minimised);
     writeHeaders();
@@ -223,9 +238,10 @@ void CalcDlgModel::updateGrid() {
         setCell(5, j + 1, CellNumber(mean, 2));
         setCell(4, j + 1, CellNumber(dev, 2));
     }
-    if (!objectChosen()) return;
-    for (int j = 0; j < Ne; ++j)
-        if (!elementName(j).empty()) repeatabilityPass(j);
+    if (objectChosen())
+        for (int j = 0; j < Ne; ++j)
+            if (!elementName(j).empty()) repeatabilityPass(j);
+    computeQuality();
 }
 
 void CalcDlgModel::repeatabilityPass(int j) {
@@ -347,7 +363,8 @@ void CalcDlgModel::setAverage(bool checked) {
     rgStdClick();
 }
 
-void CalcDlgModel::sampleParamsChanged(const std::string& dim) {
+void CalcDlgModel::sampleParamsChanged(const std::string& unit) {
+    dim = unit;
     units = ShowUnits(dim);
     setCell(4, 0, kRepeatabilityHeader);
     recalc();

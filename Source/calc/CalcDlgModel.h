@@ -5,6 +5,7 @@
 #include "ChannelPeaks.h"
 #include "ControlCheck.h"
 #include "RepeatabilityTable.h"
+#include "ResultsQuality.h"
 #include "common/Prompts.h"
 #include "curves/ChannelCalcData.h"
 #include "method/MethodRec.h"
@@ -35,6 +36,8 @@ struct CalcRadio {
 
 // Verdict of one element in the repeatability pass.
 enum class RepeatabilityVerdict { NotChecked, WithinLimit, Median, TooFewResults };
+// "within", "median", "too-few-results", "not-checked": the verdict in files and JSON.
+const char* RepeatabilityVerdictKey(RepeatabilityVerdict v);
 
 struct UnitsText {
     std::string label = "Концентрации определяемых элементов в ";
@@ -84,6 +87,15 @@ public:
     void sampleParamsChanged(const std::string& dim);
     ControlCheckResult controlCheck();
 
+    // What the quality figures beside the table are worked out with.
+    void setQualitySettings(UncertaintySettings settings, ControlSamples controls);
+    const UncertaintySettings& uncertaintySettings() const { return uncertainty_; }
+    const ControlSamples& controlSamples() const { return controls_; }
+    // The expanded uncertainty (k = 2) of an element's final result ("Результат"), and the same
+    // as the protocol writes it (2 significant digits; empty when there is none).
+    std::optional<double> finalUncertainty(int slot) const;
+    std::string finalUncertaintyText(int slot) const;
+
     // State.
     int Ne = 0;
     std::array<std::array<bool, kPeakSlots>, 7> SelCell{}; // [column 1..6][slot]
@@ -98,9 +110,13 @@ public:
     std::vector<std::string> objectItems{kNoObject};
     int objectIndex = 0;
     UnitsText units;
+    std::string dim; // the unit text the units come from ("мг/л", "мг/кг")
     ControlCheckResult check;
     bool iron = false;
     std::array<RepeatabilityVerdict, kPeakSlots> verdict{};
+    // Uncertainty, limits and recovery of the results as the table shows them (updateGrid ends
+    // with it).
+    ResultsQuality quality;
 
     // The table.
     int rowCount() const { return Ne + 2; }
@@ -119,6 +135,7 @@ public:
     bool rowHasAlert(int row) const;
     bool alertPanelVisible() const { return !errorEl.empty(); }
     std::string elementName(int slot) const;
+    std::string methodName() const { return method_ ? method_->MethodName.str() : std::string(); }
     // The copy as text (CR LF lines; hidden columns left out).
     std::string copyAsText() const;
 
@@ -128,6 +145,7 @@ private:
     bool channelHasKind(int c, int kind) const;
     bool computeMeans(int c);
     void repeatabilityPass(int j);
+    void computeQuality();
 
     Prompts& prompts_;
     RepeatabilityTable table_;
@@ -137,6 +155,8 @@ private:
     std::array<CalcChannel, 3> ch_{};
     int current_ = 0;
     std::vector<std::vector<std::string>> cells_;
+    UncertaintySettings uncertainty_;
+    ControlSamples controls_;
 };
 
 } // namespace kestro

@@ -19,6 +19,11 @@ struct CurvePeaks {
     bool grayed = false; // excluded by the analyst
     std::array<double, kPeakSlots> I{};
     std::array<double, kPeakSlots> Q{};
+    // Noise of the curve's single points where it holds no peak, µA (0: not estimated), and per
+    // element slot the factor that turns it into the noise of the peak area (point spacing ×
+    // √points of the window).
+    double noise = 0;
+    std::array<double, kPeakSlots> areaNoiseScale{};
 
     bool usable() const { return pointCount > 0 && !grayed; }
 };

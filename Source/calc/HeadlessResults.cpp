@@ -25,20 +25,6 @@ std::string VerdictText(RepeatabilityVerdict v) {
     return "not checked (no object chosen)";
 }
 
-const char* VerdictKey(RepeatabilityVerdict v) {
-    switch (v) {
-    case RepeatabilityVerdict::WithinLimit:
-        return "within";
-    case RepeatabilityVerdict::Median:
-        return "median";
-    case RepeatabilityVerdict::TooFewResults:
-        return "too-few-results";
-    case RepeatabilityVerdict::NotChecked:
-        break;
-    }
-    return "not-checked";
-}
-
 std::string OneLine(std::string s) {
     for (std::size_t p; (p = s.find('\n')) != std::string::npos;)
         s.replace(p, 1, " | ");
@@ -56,8 +42,9 @@ template <class A> std::string JsonList(const A& a, int n) {
 
 HeadlessResults::HeadlessResults(const TMethodRec& method, const std::array<ChannelSet*, 3>& channels,
                                  MethodsDbLoad table, const ResultsOptions& o)
-    : method_(method), sets_(channels) {
+    : method_(method), sets_(channels), budget_(o.budget) {
     tableError_ = table.error;
+    model_.setQualitySettings(o.uncertainty, o.controls);
     model_.setTable(std::move(table.table), table.error);
     std::array<CalcChannel, 3> ch;
     for (std::size_t c = 0; c < 3; ++c) {
@@ -165,6 +152,131 @@ std::string HeadlessResults::text() const {
         for (const auto& line : m.check.memo)
             out << "  " << line << "\n";
     }
+    out << qualityText();
+    return out.str();
+}
+
+namespace {
+
+std::string Number(const std::optional<double>& v) {
+    return v ? JsonNumber(*v) : "null";
+}
+
+std::string Short(double v) {
+    return FormatGeneral(v, 2);
+}
+
+std::string BudgetJson(const ConcentrationUncertainty& u, int method) {
+    std::string s = "[";
+    for (std::size_t i = 0; i < u.budget.size(); ++i) {
+        const BudgetItem& b = u.budget[i];
+        s += (i ? ", " : "") + std::string("{\"input\": ") +
+             JsonString(UncertaintyInputSymbol(b.input, method)) + ", \"value\": " + JsonNumber(b.value) +
+             ", \"u\": " + JsonNumber(b.u) + ", \"sensitivity\": " + JsonNumber(b.sensitivity) +
+             ", \"contribution\": " + JsonNumber(b.contribution) + ", \"share\": " + JsonNumber(b.share) + "}";
+    }
+    return s + "]";
+}
+
+std::string BudgetText(const ConcentrationUncertainty& u, int method) {
+    std::string s;
+    for (const BudgetItem& b : u.budget)
+        s += std::string("        ") + UncertaintyInputSymbol(b.input, method) + " = " + FormatGeneral(b.value, 6) +
+             ", u = " + FormatGeneral(b.u, 3) + " -> " + FormatGeneral(b.contribution, 3) + " (" +
+             FormatGeneral(100 * b.share, 3) + " % of uc²)\n";
+    return s;
+}
+
+} // namespace
+
+std::string HeadlessResults::qualityJson(int c) const {
+    const auto& m = model_;
+    const auto& q = m.quality.channels[static_cast<std::size_t>(c)];
+    const int method = m.iron ? 1 : m.rgStd.itemIndex;
+    auto list = [&](auto get) {
+        std::string s = "[";
+        for (int j = 0; j < m.Ne; ++j)
+            s += (j ? ", " : "") + get(q[static_cast<std::size_t>(j)]);
+        return s + "]";
+    };
+    std::string s = ", \"U\": " + list([](const ChannelQuality& e) {
+        return e.u ? JsonNumber(e.u->U) : std::string("null");
+    });
+    s += ", \"LOD\": " + list([](const ChannelQuality& e) {
+        return e.limits ? JsonNumber(e.limits->lod) : std::string("null");
+    });
+    s += ", \"LOQ\": " + list([](const ChannelQuality& e) {
+        return e.limits ? JsonNumber(e.limits->loq) : std::string("null");
+    });
+    s += ", \"belowLOQ\": " + list([](const ChannelQuality& e) { return std::string(e.belowLoq ? "true" : "false"); });
+    if (budget_)
+        s += ", \"budget\": " + list([&](const ChannelQuality& e) {
+            return e.u ? BudgetJson(*e.u, method) : std::string("null");
+        });
+    return s;
+}
+
+std::string HeadlessResults::elementQualityJson(int j) const {
+    const ElementQuality& e = model_.quality.elements[static_cast<std::size_t>(j)];
+    std::string s = ", \"value\": " + Number(e.value) + ", \"U\": " +
+                    (e.result ? JsonNumber(e.result->U) : std::string("null")) +
+                    ", \"Urel\": " + (e.result ? JsonNumber(100 * e.result->U / e.result->value) : std::string("null")) +
+                    ", \"LOQ\": " + Number(e.loq) + ", \"belowLOQ\": " + (e.belowLoq ? "true" : "false") +
+                    ", \"recovery\": ";
+    if (!e.control) return s + "null";
+    s += "{\"assigned\": " + JsonNumber(e.control->assigned) + ", \"low\": " + JsonNumber(e.control->low) +
+         ", \"high\": " + JsonNumber(e.control->high) + ", \"percent\": " +
+         (e.recovery ? JsonNumber(e.recovery->percent) : std::string("null")) + ", \"within\": " +
+         (e.recovery ? (e.recovery->within ? "true" : "false") : "null") + "}";
+    return s;
+}
+
+std::string HeadlessResults::qualityText() const {
+    const auto& m = model_;
+    std::ostringstream out;
+    out << "\nUncertainty (k = 2) and limits\n";
+    const int method = m.iron ? 1 : m.rgStd.itemIndex;
+    for (int j = 0; j < m.Ne; ++j) {
+        const ElementQuality& e = m.quality.elements[static_cast<std::size_t>(j)];
+        out << "  " << m.elementName(j) << ": ";
+        if (e.belowLoq && e.loq)
+            out << "< " << Short(*e.loq) << " (below the quantification limit)";
+        else if (e.result)
+            out << ValueWithUncertainty(e.result->value, e.result->U) << " ("
+                << FormatGeneral(100 * e.result->U / e.result->value, 2) << " %)";
+        else if (e.value)
+            out << Short(*e.value) << " (no uncertainty)";
+        else
+            out << "no result";
+        if (e.loq && !e.belowLoq) out << ", LOQ " << Short(*e.loq);
+        if (!e.used.empty()) out << ", channels " << e.used;
+        out << "\n";
+        for (int c = 0; c < 3; ++c) {
+            const ChannelQuality& q = m.quality.channels[static_cast<std::size_t>(c)][static_cast<std::size_t>(j)];
+            if (!q.u && !q.limits) continue;
+            out << "    Канал " << ChannelLetters[static_cast<std::size_t>(c)] << ": ";
+            if (q.u)
+                out << ValueWithUncertainty(q.u->cx, q.u->U) << " ("
+                    << FormatGeneral(q.u->relativePercent(), 2) << " %)";
+            else
+                out << "no uncertainty";
+            if (q.limits)
+                out << ", LOD " << Short(q.limits->lod) << ", LOQ " << Short(q.limits->loq)
+                    << (q.limits->fromBlank ? " (blank)" : " (baseline noise)");
+            if (q.belowLoq) out << ", below LOQ";
+            out << "\n";
+            if (budget_ && q.u) out << BudgetText(*q.u, method);
+        }
+        if (e.control) {
+            out << "    recovery: ";
+            if (e.recovery)
+                out << FormatGeneral(e.recovery->percent, 3) << " % of " << FormatGeneral(e.control->assigned, 6)
+                    << ", acceptance " << FormatGeneral(e.control->low, 6) << ".." << FormatGeneral(e.control->high, 6)
+                    << " %: " << (e.recovery->within ? "within" : "OUTSIDE") << "\n";
+            else
+                out << "no result to compare with " << FormatGeneral(e.control->assigned, 6) << "\n";
+        }
+    }
     return out.str();
 }
 
@@ -209,14 +321,15 @@ std::string HeadlessResults::json() const {
                 out << (kind ? ", " : "") << JsonList((*arr)[static_cast<std::size_t>(kind)], m.Ne);
             out << "]";
         }
-        out << "}";
+        out << qualityJson(c) << "}";
     }
     out << "\n  ],\n  \"elements\": [";
     for (int j = 0; j < m.Ne; ++j) {
         out << (j ? ",\n    {" : "\n    {") << "\"name\": " << JsonString(m.elementName(j))
             << ", \"result\": " << JsonString(m.cell(5, j + 1))
             << ", \"limit\": " << JsonString(m.cell(4, j + 1))
-            << ", \"verdict\": " << JsonString(VerdictKey(m.verdict[static_cast<std::size_t>(j)])) << "}";
+            << ", \"verdict\": " << JsonString(RepeatabilityVerdictKey(m.verdict[static_cast<std::size_t>(j)]))
+            << elementQualityJson(j) << "}";
     }
     out << "\n  ],\n  \"controlCheck\": ";
     if (!m.check.done) {

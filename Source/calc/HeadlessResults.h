@@ -19,6 +19,10 @@ struct ResultsOptions {
     bool noBlank = false;
     bool repetitions = false; // clears "Расчет по средним"
     std::string object;       // empty: "( Нет )"
+    // The laboratory's tolerances and control samples for the uncertainty, limits and recovery.
+    UncertaintySettings uncertainty;
+    ControlSamples controls;
+    bool budget = false; // the uncertainty budgets in the text and JSON
 };
 
 // A choice the data does not allow (an object not offered, a method without its curves).
@@ -43,6 +47,9 @@ public:
 
 private:
     std::string optionsText() const;
+    std::string qualityText() const;
+    std::string qualityJson(int channel) const;
+    std::string elementQualityJson(int slot) const;
 
     ScriptedPrompts prompts_;
     CalcDlgModel model_{prompts_};
@@ -51,6 +58,7 @@ private:
     std::array<ChannelPeaks, 3> peaks_;
     std::vector<std::string> warnings_;
     std::string tableError_;
+    bool budget_ = false;
 };
 
 } // namespace kestro

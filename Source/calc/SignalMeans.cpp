@@ -1,6 +1,7 @@
 #include "SignalMeans.h"
 
 #include "common/Rounding.h"
+#include "common/SampleStatistics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,22 +10,10 @@
 namespace kestro {
 namespace {
 
-struct MeanDev {
-    double mean = 0;
-    double dev = 0;
-};
-
-MeanDev Statistics(const std::vector<double>& v) {
+// With a single value both the mean and the deviation are that value.
+MeanDeviation Statistics(const std::vector<double>& v) {
     if (v.size() == 1) return {v[0], v[0]};
-    long double sum = 0;
-    for (double x : v)
-        sum += x;
-    const long double mean = sum / static_cast<long double>(v.size());
-    long double sq = 0;
-    for (double x : v)
-        sq += (mean - x) * (mean - x);
-    const long double dev = std::sqrt(sq / static_cast<long double>(v.size() - 1));
-    return {static_cast<double>(mean), static_cast<double>(dev)};
+    return SampleMeanDeviation(v);
 }
 
 } // namespace
@@ -53,11 +42,11 @@ void CalcMeans(ChannelCalcData& d, const ChannelPeaks& peaks, int markers, bool 
                 }
             }
             if (heights.empty()) continue;
-            const MeanDev i = Statistics(heights), q = Statistics(areas);
+            const MeanDeviation i = Statistics(heights), q = Statistics(areas);
             d.Imean[kind][b] = i.mean;
-            d.Idev[kind][b] = i.dev;
+            d.Idev[kind][b] = i.deviation;
             d.Qmean[kind][b] = q.mean;
-            d.Qdev[kind][b] = q.dev;
+            d.Qdev[kind][b] = q.deviation;
         }
     }
 }

@@ -1,23 +1,13 @@
 // The repeatability table as an SQLite database.
 #include "MethodsColumns.h"
 #include "MethodsDatabase.h"
-
-#include <sqlite3.h>
+#include "common/SqliteHandles.h"
 
 #include <chrono>
 #include <system_error>
 
 namespace kestro {
 namespace {
-
-struct Db {
-    sqlite3* h = nullptr;
-    ~Db() { sqlite3_close(h); }
-};
-struct Stmt {
-    sqlite3_stmt* h = nullptr;
-    ~Stmt() { sqlite3_finalize(h); }
-};
 
 std::string SelectText() {
     std::string sql = "SELECT ";
@@ -76,7 +66,7 @@ std::string CellText(sqlite3_stmt* st, int k) {
 } // namespace
 
 std::vector<RepeatabilityRow> ReadSqliteMethods(const std::filesystem::path& file) {
-    Db db;
+    SqliteDb db;
     if (sqlite3_open_v2(file.c_str(), &db.h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         Fail(file, "cannot open the repeatability table", db.h);
     Harden(db.h);
@@ -88,7 +78,7 @@ std::vector<RepeatabilityRow> ReadSqliteMethods(const std::filesystem::path& fil
                  nullptr);
         Fail(file, what, db.h);
     };
-    Stmt st;
+    SqliteStmt st;
     if (sqlite3_prepare_v2(db.h, SelectText().c_str(), -1, &st.h, nullptr) != SQLITE_OK)
         failRead("no usable table \"methods\"");
     std::vector<RepeatabilityRow> rows;
@@ -127,7 +117,7 @@ void WriteSqliteMethods(const std::filesystem::path& file, const std::vector<Rep
     std::error_code ec;
     std::filesystem::remove(tmp, ec);
     {
-        Db db;
+        SqliteDb db;
         if (sqlite3_open_v2(tmp.c_str(), &db.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
             SQLITE_OK)
             Fail(tmp, "cannot create the repeatability table", db.h);
@@ -142,7 +132,7 @@ void WriteSqliteMethods(const std::filesystem::path& file, const std::vector<Rep
         for (std::size_t k = 1; k < methodsdb::kColumns.size(); ++k)
             insert += ", ?";
         insert += ")";
-        Stmt st;
+        SqliteStmt st;
         if (sqlite3_prepare_v2(db.h, insert.c_str(), -1, &st.h, nullptr) != SQLITE_OK)
             Fail(tmp, "cannot prepare the insert", db.h);
         for (const auto& r : rows) {

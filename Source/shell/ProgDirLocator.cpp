@@ -51,8 +51,10 @@ QString ProgDirLocator::locate(const QString& overrideDir, const QString& progra
 
 void ProgDirLocator::seed(const QString& fromDir, const QString& toDir) {
     // Installation data only: the programs and libraries stay where they are installed.
-    static const QStringList kData = {"Methods",   "Archive",       "version.dat",
-                                      "First.dat", "Update.config", "Manual Kestro Professional.pdf"};
+    static const QStringList kData = {"Methods",       "Archive",
+                                      "version.dat",   "First.dat",
+                                      "Update.config", "Manual Kestro Professional.pdf",
+                                      "ControlSamples.ini"};
     QDir from(fromDir);
     QStringList entries = kData;
     for (const QString& rtf : from.entryList({"*.rtf"}, QDir::Files))

@@ -38,8 +38,9 @@ struct Fixture {
         form = std::make_unique<MainForm>(session, prompts, MainFormOptions{});
         form->show();
         form->firstShow();
-        calc = std::make_unique<CalcController>(*form, session, prompts, CalcDlgOptions{});
-        calc->alert = [this](const QString& title, const QString& text, QWidget* anchor) {
+        calc = std::make_unique<CalcController>(form->host(), form->experiment(), session, prompts,
+                                                CalcDlgOptions{});
+        form->alertSink = [this](const QString& title, const QString& text, QWidget* anchor) {
             alerts.push_back(title + "|" + text + "|" + (anchor ? anchor->objectName() : QString()));
         };
     }

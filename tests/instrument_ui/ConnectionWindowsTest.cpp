@@ -74,8 +74,8 @@ struct Fixture {
     }
     void make(ConnectionOptions options) {
         options.useSystemBus = false;
-        conn = std::make_unique<ConnectionController>(*form, session, prompts, options);
-        conn->alertSink = [this](const QString&, const QString& text) { alerts << text; };
+        conn = std::make_unique<ConnectionController>(form->host(), session, prompts, options);
+        form->alertSink = [this](const QString&, const QString& text, QWidget*) { alerts << text; };
         conn->connector().setTiming({10, 10, 10, 10});
     }
     void writeForm(const std::string& section, const std::string& key, const std::string& value) {
@@ -206,7 +206,8 @@ private slots:
         // transmitter, which logs the request, and reads it with the program's parser.
         Transmitter tx(f.conn->link());
         QStringList txLog;
-        tx.setLogSink([&txLog](std::string_view l) { txLog << QString::fromUtf8(l.data(), qsizetype(l.size())); });
+        tx.setLogSink(
+            [&txLog](std::string_view l) { txLog << QString::fromUtf8(l.data(), qsizetype(l.size())); });
         Receiver rx(nullptr);
         rx.setLink(f.conn->link());
         rx.parser().acceptInput();

@@ -46,8 +46,8 @@ struct Fixture : test::MainWindowBench {
         start(ShortMethod(), 0, 20);
         session.method().Extra.WashTime = 30;
         session.method().Extra.WashVibr = 0;
-        run = std::make_unique<RunController>(*form, form->experiment(), session, prompts, &link);
-        ops = std::make_unique<OperationsController>(*form, *run, session, prompts, &link);
+        run = std::make_unique<RunController>(form->host(), form->experiment(), session, prompts, &link);
+        ops = std::make_unique<OperationsController>(form->host(), *run, session, prompts, &link);
         QObject::connect(&run->transmitter(), &Transmitter::byteWritten,
                          [this](quint8 b, qint64) { sent.push_back(b); });
         QVERIFY(openLink());
@@ -309,7 +309,7 @@ private slots:
         Fixture f;
         f.action("a_MeasureWash")->trigger();
         QVERIFY(f.ops->washing().active());
-        emit f.form->stopOperationsRequested();
+        emit f.form->host().stopOperationsRequested();
         QVERIFY(!f.ops->washing().active());
         QVERIFY(!f.ops->washWindow()->isVisible());
         QVERIFY(!f.run->instrumentBusy().busy());
@@ -317,7 +317,7 @@ private slots:
         f.action("a_MeasurePrepare")->trigger();
         QTest::mouseClick(f.ops->treatmentWindow()->OKBtn, Qt::LeftButton);
         QVERIFY(f.ops->preparation().running());
-        emit f.form->stopOperationsRequested();
+        emit f.form->host().stopOperationsRequested();
         QVERIFY(!f.ops->preparation().running());
         QVERIFY(!f.run->instrumentBusy().busy());
         QVERIFY(f.ops->treatmentWindow()->OutputLabel->text().startsWith("\nПодготовка прервана"));

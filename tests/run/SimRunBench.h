@@ -16,23 +16,6 @@
 
 namespace kestro::test {
 
-// Zn, Cd, Pb, Cu: a short accumulation and a differential-pulse sweep over all four peaks.
-inline TMethodRec ShortMethod(int rep) {
-    TMethodRec m = BaseMethod(rep);
-    m.Aux = 1;
-    const char* names[] = {"Zn", "Cd", "Pb", "Cu"};
-    const float potentials[] = {-0.98f, -0.64f, -0.45f, -0.08f};
-    for (int i = 0; i < 4; ++i) {
-        m.Elements[i].Name.set(names[i]);
-        m.Elements[i].E = potentials[i];
-    }
-    SetStage(m, 0, "Очистка", 0.15f, 1);
-    // Long enough for peaks well above the converter's resolution.
-    SetStage(m, 1, "Накопление", -1.4f, 30, 5, true);
-    SetDppSweep(m, 0, -1.3f, 0.15f, 200, 20, 6);
-    return m;
-}
-
 struct Bench {
     test::TempDir dir;
     ProgramFolder folder{dir.path()};

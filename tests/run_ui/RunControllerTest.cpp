@@ -31,7 +31,8 @@ struct Fixture : test::MainWindowBench {
     explicit Fixture(int warnings = 0, bool linked = true) { init(warnings, linked); }
     void init(int warnings, bool linked) {
         start(ShortMethod(), warnings, 10);
-        controller = std::make_unique<RunController>(*form, form->experiment(), session, prompts, &link);
+        controller =
+            std::make_unique<RunController>(form->host(), form->experiment(), session, prompts, &link);
         QObject::connect(&controller->run(), &MeasurementRun::kindStarted,
                          [this](int k) { host.control().applyKind(k); });
         if (linked) QVERIFY(openLink());

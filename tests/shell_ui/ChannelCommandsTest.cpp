@@ -2,6 +2,7 @@
 // archive commands, and the screenshot of a saved analysis.
 #include "archive/ArchiveStore.h"
 #include "archive/ui/ArchiveCommands.h"
+#include "archive/ui/ConditionsPanel.h"
 #include "common/FileIO.h"
 #include "curves/TestExperiment.h"
 #include "curves/ui/ChartForm.h"
@@ -10,7 +11,6 @@
 #include "method/MethodFile.h"
 #include "shell/MainWindowRules.h"
 #include "shell/ui/ChannelWindows.h"
-#include "archive/ui/ConditionsPanel.h"
 #include "shell/ui/MainForm.h"
 #include "support/TempDir.h"
 
@@ -110,23 +110,23 @@ private slots:
             }
         QVERIFY(f.action("a_AnalysTable")->isChecked());
         for (Kind k : {kBlank, kSample, kAddition}) {
-            QVERIFY(f.form->actions().kindAction("Mean", k)->isChecked());
-            QVERIFY(!f.form->actions().kindAction("All", k)->isChecked());
+            QVERIFY(f.form->actions().kindAction(KindCommand::Mean, k)->isChecked());
+            QVERIFY(!f.form->actions().kindAction(KindCommand::All, k)->isChecked());
         }
     }
 
     void showCommandsActOnAllChannels() {
         Fixture f;
         f.fill(3);
-        f.form->actions().kindAction("Mean", kSample)->trigger();
+        f.form->actions().kindAction(KindCommand::Mean, kSample)->trigger();
         for (int ch = 1; ch <= 3; ++ch) {
             QVERIFY(f.e().channel(ch).curve(kSample, 0).Visible());
             QVERIFY(!f.e().channel(ch).curve(kSample, 1).Visible());
             QCOMPARE(f.e().channel(ch).shownKind, int(kSample));
         }
-        QVERIFY(f.form->actions().kindAction("Mean", kSample)->isChecked());
+        QVERIFY(f.form->actions().kindAction(KindCommand::Mean, kSample)->isChecked());
         // "Скрыть" unchecked shows all ten curves of the kind, the empty ones too.
-        QAction* hide = f.form->actions().kindAction("Hide", kSample);
+        QAction* hide = f.form->actions().kindAction(KindCommand::Hide, kSample);
         hide->trigger();
         QVERIFY(hide->isChecked());
         QVERIFY(!f.e().channel(2).curve(kSample, 0).Visible());
@@ -170,7 +170,7 @@ private slots:
         curve(4, {{-1.2, 9}}, 0);
         QApplication::clipboard()->clear();
         f.form->channels().updateKindMenus(); // what opening the menu does
-        f.form->actions().kindAction("CopySrc", kSample)->trigger();
+        f.form->actions().kindAction(KindCommand::CopySrc, kSample)->trigger();
         QCOMPARE(QApplication::clipboard()->text(),
                  QString("-1.2\t-1.195\t-1.19\t\r0.5\t0.75\t-0.125\t\r1.25\t2.75\t3.25\t"));
         // Another channel's window does not take part.
@@ -223,7 +223,7 @@ private slots:
         Fixture f;
         f.fill(3);
         f.session.method().CurMethod.Elements[0].Name.set(first.toStdString());
-        f.form->actions().kindAction("Mean", kAddition)->trigger();
+        f.form->actions().kindAction(KindCommand::Mean, kAddition)->trigger();
         for (int ch = 1; ch <= 3; ++ch) {
             const TCurve& mean = f.e().channel(ch).curve(kAddition, 0);
             QVERIFY(mean.Visible());
@@ -270,11 +270,11 @@ private slots:
     void kindMenusEnableOnlyKindsWithData() {
         Fixture f;
         f.form->channels().updateKindMenus();
-        QVERIFY(!f.form->actions().kindAction("Mean", kSample)->isEnabled());
+        QVERIFY(!f.form->actions().kindAction(KindCommand::Mean, kSample)->isEnabled());
         test::FillChannel(f.e().channel(2), 3, 1); // blank, standard, sample
         f.form->channels().updateKindMenus();
-        QVERIFY(f.form->actions().kindAction("Mean", kSample)->isEnabled());
-        QVERIFY(!f.form->actions().kindAction("Mean", kAddition)->isEnabled());
+        QVERIFY(f.form->actions().kindAction(KindCommand::Mean, kSample)->isEnabled());
+        QVERIFY(!f.form->actions().kindAction(KindCommand::Mean, kAddition)->isEnabled());
     }
 
     void saveWithoutDataOnlyAlerts() {

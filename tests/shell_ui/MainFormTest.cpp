@@ -1,13 +1,16 @@
 #include "shell/ui/MainForm.h"
 #include "common/FileIO.h"
 #include "method/MethodFile.h"
+#include "shell/ui/ChannelWindows.h"
 #include "shell/ui/ToolGroup.h"
 #include "support/TempDir.h"
 
 #include <QDesktopServices>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -110,6 +113,118 @@ private slots:
         f.form->setRunningLayout(false);
         QCOMPARE(f.menuTitles().size(), 10);
         QVERIFY(f.form->actions()["a_MethodSave"]->isEnabled());
+    }
+    // ---- the interface the windows around the main window use (MainWindowHost) ----
+
+    void actionsByTypedIdAndUnknownOnesFailLoudly() {
+        Fixture f;
+        MainWindowHost& host = f.form->host();
+        for (int i = 0; i < kActionCount; ++i) {
+            const auto id = static_cast<ActionId>(i);
+            QAction* a = host.action(id);
+            QVERIFY(a);
+            QCOMPARE(a->objectName(), ActionName(id));
+            QCOMPARE(f.form->actions()[ActionName(id)], a);
+        }
+        // In every build type, not only where assertions are compiled in.
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, host.action(static_cast<ActionId>(kActionCount)));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, host.action(static_cast<ActionId>(-1)));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, f.form->actions()["a_NoSuchAction"]);
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, StartAction(static_cast<Kind>(4)));
+        // One table gives every kind its registration and its curve commands.
+        struct Row {
+            Kind kind;
+            const char* start;
+            const char* mean;
+        } rows[] = {{kBlank, "a_MeasureStartBlank", "a_AnalysMeanBlank"},
+                    {kStandard, "a_MeasureStartStd", "a_AnalysMeanStd"},
+                    {kSample, "a_MeasureStartSample", "a_AnalysMeanSample"},
+                    {kAddition, "a_MeasureStartAdd", "a_AnalysMeanAdd"}};
+        for (const Row& r : rows) {
+            QCOMPARE(ActionName(StartAction(r.kind)), QString(r.start));
+            QCOMPARE(ActionName(KindAction(KindCommand::Mean, r.kind)), QString(r.mean));
+        }
+    }
+
+    void hostPlacesDialogsAndAlertsUnderToolButtons() {
+        Fixture f;
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        MainWindowHost& host = f.form->host();
+        QList<QPair<QString, QString>> alerts; // text, anchor
+        f.form->alertSink = [&alerts](const QString&, const QString& text, QWidget* anchor) {
+            alerts << qMakePair(text, anchor->objectName());
+        };
+        auto* sample = f.form->findChild<QToolButton*>("Tool_a_MeasureStartSample");
+        QCOMPARE(host.pointBelow(ActionId::MeasureStartSample),
+                 sample->mapToGlobal(QPoint(0, sample->height())));
+        QCOMPARE(host.pointBelow(ActionId::OptionsColors), std::nullopt); // no tool button
+        host.alert("t", "under Расчёт", ActionId::ReportMath);
+        host.alert("t", "no anchor");
+        // The running layout hides "Расчёт": the alert goes to the window itself.
+        host.setRunningLayout(true);
+        QCOMPARE(host.pointBelow(ActionId::ReportMath), std::nullopt);
+        host.alert("t", "hidden anchor", ActionId::ReportMath);
+        QCOMPARE(alerts, (QList<QPair<QString, QString>>{{"under Расчёт", "Tool_a_ReportMath"},
+                                                         {"no anchor", "TMainForm"},
+                                                         {"hidden anchor", "TMainForm"}}));
+        // A floating panel goes after the last button still shown, over the tool bar.
+        QWidget panel(f.form.get());
+        panel.resize(50, 20);
+        host.placeAfterTools(&panel);
+        auto* bar = f.form->findChild<QToolBar*>("ToolBarMain");
+        QCOMPARE(panel.y(), bar->geometry().top());
+        const auto* head = f.form->findChild<QToolButton*>("Tool_a_AnalysCurent");
+        QVERIFY(panel.x() > bar->mapTo(f.form.get(), head->geometry().topRight()).x());
+    }
+
+    void guidedLayoutHidesTheToolBarAndSixMenus() {
+        Fixture f;
+        MainWindowHost& host = f.form->host();
+        auto* bar = f.form->findChild<QToolBar*>("ToolBarMain");
+        host.setGuidedLayout(true);
+        QVERIFY(host.guidedLayout());
+        QVERIFY(bar->isHidden());
+        const QStringList guided{"Подключение", "Вид", "&Каналы", "&Помощь"};
+        QCOMPARE(f.menuTitles(), guided);
+        // A run inside the guided procedure hides "Подключение" too, and gives it back at its end.
+        host.setRunningLayout(true);
+        QCOMPARE(f.menuTitles(), (QStringList{"Вид", "&Каналы", "&Помощь"}));
+        host.setRunningLayout(false);
+        QCOMPARE(f.menuTitles(), guided);
+        host.setGuidedLayout(false);
+        QVERIFY(!bar->isHidden());
+        QCOMPARE(f.menuTitles().size(), 10);
+        // Leaving the guided layout during a run keeps the run's menus hidden.
+        host.setRunningLayout(true);
+        host.setGuidedLayout(true);
+        host.setGuidedLayout(false);
+        QCOMPARE(f.menuTitles(), (QStringList{"&Методика", "Вид", "&Каналы", "&Помощь"}));
+    }
+
+    void hostReachesChannelWindowsConditionsAndTheMethod() {
+        Fixture f;
+        MainWindowHost& host = f.form->host();
+        host.channels().setCaption(2, "Канал B   I = [1.0 uA]");
+        QCOMPARE(f.form->channels().window(2)->windowTitle(), QString("Канал B   I = [1.0 uA]"));
+        QCOMPARE(host.channels().chart(3), f.form->channels().form(3));
+        f.form->channels().window(1)->showMinimized();
+        QVERIFY(host.channels().minimized(1));
+        QVERIFY(!host.channels().minimized(2));
+        QCOMPARE(host.connectMenu()->title(), QString("Подключение"));
+        auto* dock = f.form->findChild<QDockWidget*>("DockConditions");
+        host.setConditionsShown(false);
+        QVERIFY(dock->isHidden());
+        host.setConditionsShown(true);
+        QVERIFY(!dock->isHidden());
+        // A changed method: the status text shows its name and the windows are told.
+        QSignalSpy loaded(&host, &MainWindowHost::methodLoaded);
+        f.session.method().CurMethod.MethodName.set("Edited");
+        host.methodReplaced();
+        QCOMPARE(host.statusText(), QString("Edited"));
+        QCOMPARE(loaded.count(), 1);
+        host.setStatusText("x");
+        QCOMPARE(f.form->statusText()->text(), QString("x"));
     }
     void toolGroupHeaderLightsWhileThePointerIsOverOneOfItsButtons_data() {
         QTest::addColumn<QString>("button");
@@ -232,7 +347,7 @@ private slots:
         Fixture f;
         f.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
-        QSignalSpy stop(f.form.get(), &MainForm::stopMeasurementRequested);
+        QSignalSpy stop(&f.form->host(), &MainWindowHost::stopMeasurementRequested);
         QTest::keyClick(f.form.get(), Qt::Key_Escape);
         QCOMPARE(stop.count(), 0);
         QVERIFY(f.form->isVisible());
@@ -246,7 +361,7 @@ private slots:
         Fixture f;
         f.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
-        QSignalSpy lift(f.form.get(), &MainForm::liftRequested);
+        QSignalSpy lift(&f.form->host(), &MainWindowHost::liftRequested);
         QTest::keyClick(f.form.get(), Qt::Key_PageUp);
         QTest::keyClick(f.form.get(), Qt::Key_PageDown);
         QCOMPARE(lift.count(), 2);

@@ -13,6 +13,11 @@ struct CliRun {
     std::string out;
 };
 
+// A path as one argument of the shell command line.
+inline std::string Quote(const std::filesystem::path& p) {
+    return "'" + p.string() + "'";
+}
+
 // A shell command line, its output and errors together.
 inline CliRun Shell(const std::string& command) {
     const std::string cmd = "(" + command + ") 2>&1";
@@ -26,11 +31,6 @@ inline CliRun Shell(const std::string& command) {
     const int st = pclose(p);
     r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
-}
-
-// A path quoted for the shell command line.
-inline std::string Quote(const std::filesystem::path& p) {
-    return "'" + p.string() + "'";
 }
 
 inline CliRun Kestro(const std::string& args) {

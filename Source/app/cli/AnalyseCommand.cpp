@@ -103,6 +103,8 @@ int Analyse(Args args, std::ostream& out) {
     ResultsCliOptions ro = results.value_or(ResultsCliOptions{});
     if (!results) ro.results.by = 1; // by addition, heights, blank subtracted, mean curves
     ro.json = ro.json || json;
+    ro.progDir =
+        progDirText; // the journal and the laboratory's settings: the given folder, else the installation's
     const std::vector<int> kinds = ParseKinds(kindsText.empty() ? "blank,sample,addition" : kindsText);
     const std::uint64_t seed = seedText.empty() ? 1 : ParseSeedOption(seedText, "--seed");
     // 0: the simulator's own pace (real time).
@@ -249,7 +251,7 @@ CliRegistrar reg{
      "          [--sim-set \"COMMAND\"]... [--seed N] [--noise SIGMA] [--speed X] [--prog-dir DIR] "
      "[--quiet]\n"
      "          [--json] [--results [--by standard|addition] [--area] [--no-blank] [--repetitions]\n"
-     "          [--object NAME]]\n"
+     "          [--object NAME] [--budget] [--journal [--comment TEXT]]]\n"
      "                                  a whole analysis without windows: runs the kinds on the\n"
      "                                  instrument (or the simulator), saves the archive, prints the\n"
      "                                  result table; when the run fails, what was measured is saved\n"

@@ -1,9 +1,14 @@
 #include "ResultsReport.h"
 
+#include "calc/JournalEntries.h"
 #include "calc/MethodsDatabase.h"
 #include "common/FileIO.h"
+#include "common/IniFile.h"
+#include "settings/AppSettings.h"
+#include "shell/ProgDirLocator.h"
 
 #include <QCoreApplication>
+#include <iostream>
 #include <ostream>
 #include <stdexcept>
 
@@ -25,6 +30,11 @@ std::optional<ResultsCliOptions> TakeResultsOptions(Args& args) {
     o.results.object = TakeOption(args, "--object");
     o.table = TakeOption(args, "--table");
     o.json = TakeFlag(args, "--json");
+    o.results.budget = TakeFlag(args, "--budget");
+    o.progDir = TakeOption(args, "--prog-dir");
+    o.journal = TakeFlag(args, "--journal");
+    o.comment = TakeOption(args, "--comment");
+    if (!o.comment.empty() && !o.journal) throw UsageError("--comment goes with --journal");
     return o;
 }
 
@@ -50,13 +60,37 @@ int PrintResults(const TMethodRec& method, const std::array<ChannelSet*, 3>& cha
     // An object asked for needs the table: a table that cannot be read is that error, not an
     // object missing from it.
     if (!o.results.object.empty() && !table.error.empty()) throw std::runtime_error(table.error);
+    const std::filesystem::path folder = ProgramFolderOf(o.progDir);
+    ResultsOptions ro = o.results;
+    std::vector<std::string> problems;
+    ro.uncertainty = UncertaintySettings::read(IniFile::load(folder / kSettingsFileName), &problems);
+    ro.controls = ControlSamples::load(folder / ControlSamples::kFileName, &problems);
+    for (const auto& p : problems)
+        std::cerr << "kestro: " << p << "\n";
     try {
-        HeadlessResults r(method, channels, std::move(table), o.results);
+        HeadlessResults r(method, channels, std::move(table), ro);
         out << (o.json ? r.json() : r.text());
+        if (o.journal) {
+            const auto file = folder / kJournalFileName;
+            std::error_code ec;
+            const auto rows =
+                AppendToJournal(file, JournalEntriesOf(r.model(), o.comment,
+                                                       PathToUtf8(std::filesystem::absolute(archive, ec))));
+            if (!rows.empty())
+                std::cerr << "kestro: " << rows.size() << " results appended to " << PathToUtf8(file)
+                          << " (rows " << rows.front().seq << " to " << rows.back().seq << ")\n";
+        }
     } catch (const ResultsOptionError& e) {
         throw UsageError(e.what());
     }
     return 0;
+}
+
+std::filesystem::path ProgramFolderOf(const std::string& progDir) {
+    const QString program = QCoreApplication::instance()
+                                ? QCoreApplication::applicationDirPath()
+                                : QString::fromStdString(PathToUtf8(std::filesystem::current_path()));
+    return PathFromUtf8(ProgDirLocator::locate(QString::fromStdString(progDir), program).toStdString());
 }
 
 } // namespace kestro::cli

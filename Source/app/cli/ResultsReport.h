@@ -15,20 +15,31 @@ struct ResultsCliOptions {
     bool json = false;
     std::string
         table; // --table FILE; empty: "methods.mdb" beside the archive, else in the program's "Archive"
+    std::string progDir; // --prog-dir DIR; empty: the program folder of the installation
+    bool journal = false; // --journal: the results appended to the program folder's results journal
+    std::string comment;  // --comment TEXT for the journal
 };
 
 inline constexpr const char* kResultsUsage =
     "  evaluate ARCHIVE --results [--by standard|addition] [--area] [--no-blank] [--repetitions]\n"
-    "           [--object NAME] [--table FILE] [--json]\n"
+    "           [--object NAME] [--table FILE] [--json] [--budget] [--prog-dir DIR]\n"
+    "           [--journal [--comment TEXT]]\n"
     "                                  the result table as the results dialog shows it, the channel\n"
-    "                                  results, means, repeatability verdicts and the control check";
+    "                                  results, means, repeatability verdicts and the control check,\n"
+    "                                  the uncertainty (k = 2), LOD, LOQ and recovery; --journal\n"
+    "                                  appends the results to the results journal";
 
 // Empty when "--results" is not among the arguments. The json flag is taken only with --results.
 std::optional<ResultsCliOptions> TakeResultsOptions(Args& args);
 
-// Loads the repeatability table (see ResultsCliOptions::table) and prints the results. Exit code 0;
-// a choice the data does not allow is a UsageError.
+// Loads the repeatability table (see ResultsCliOptions::table), the uncertainty settings and the
+// control samples of the program folder, prints the results and, with --journal, appends them
+// to the results journal. Exit code 0; a choice the data does not allow is a UsageError.
 int PrintResults(const TMethodRec& method, const std::array<ChannelSet*, 3>& channels,
                  const std::filesystem::path& archive, const ResultsCliOptions& options, std::ostream& out);
+
+// The program folder: --prog-dir DIR when given, else the installation's (the tool's folder when
+// writable, else the per-user data folder).
+std::filesystem::path ProgramFolderOf(const std::string& progDir);
 
 } // namespace kestro::cli

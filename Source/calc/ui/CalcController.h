@@ -9,12 +9,10 @@
 #include <QString>
 #include <functional>
 
-class QAction;
-class QToolButton;
-
 namespace kestro {
 
-class MainForm;
+class Experiment;
+class MainWindowHost;
 class Prompts;
 class TPAddDlg;
 class TParamsDlg;
@@ -29,8 +27,8 @@ public:
         "Нет данных для расчёта.\nПроведите серию измерений,\nлибо откройте архив измерений.\n\n"
         "Рассчитать концентрацию можно\nкак минимум сняв кривые пробы\nи добавки, либо пробы и стандарта.";
 
-    CalcController(MainForm& main, WorkstationSession& session, Prompts& prompts, CalcDlgOptions options,
-                   QObject* parent = nullptr);
+    CalcController(MainWindowHost& host, Experiment& experiment, WorkstationSession& session,
+                   Prompts& prompts, CalcDlgOptions options, QObject* parent = nullptr);
     ~CalcController() override;
 
     // Before a registration of a kind (1 standard, 2 sample, 3 addition): its parameter dialog,
@@ -46,17 +44,13 @@ public:
     TPStandDlg* standardDlg() const { return standard_; }
     TPAddDlg* additionDlg() const { return addition_; }
 
-    // How the no-data alert is shown (a desktop alert under "Расчёт"; tests watch it).
-    std::function<void(const QString& title, const QString& text, QWidget* anchor)> alert;
-
 private:
     TParamsDlg* dialogOf(int kind) const;
-    QToolButton* toolButton(const QAction* action) const;
     // Runs the dialog under the tool button of the registration of `under`.
     void runUnder(TParamsDlg* dlg, Kind under);
 
-    MainForm& main_;
-    WorkstationSession& session_;
+    MainWindowHost& host_;
+    Experiment& experiment_;
     TCalcDlg* calc_ = nullptr;
     TPSampleDlg* sample_ = nullptr;
     TPStandDlg* standard_ = nullptr;

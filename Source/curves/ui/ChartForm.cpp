@@ -159,6 +159,7 @@ void TChartForm::buildToolBar() {
         b->setToolTip(hint);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         toolBar_->addWidget(b);
+        buttons_ << b;
         return b;
     };
     QToolButton* scale = button("ScaleYBtn", "1:1", "Масштаб \r\nоси токов");
@@ -272,10 +273,13 @@ void TChartForm::buildKindStrip() {
     btn->setAutoRaise(true);
     connect(btn, &QToolButton::clicked, this, [this](bool down) { setTableShown(down); });
     lay->addWidget(btn);
+    buttons_ << btn;
 }
 
 QToolButton* TChartForm::button(const QString& name) const {
-    return findChild<QToolButton*>(name);
+    for (QToolButton* b : buttons_)
+        if (b->objectName() == name) return b;
+    return nullptr;
 }
 
 // ---- mirroring the model ----

@@ -6,6 +6,7 @@
 #include "common/ColourHls.h"
 #include "curves/ChannelSet.h"
 
+#include <QList>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -116,6 +117,7 @@ private:
     QMenu* scaleMenu_ = nullptr;
     QMenu* menuRaz_ = nullptr;
     QMenu* lineMenu_ = nullptr;
+    QList<QToolButton*> buttons_; // the tool bar's and the table button, by object name
     QRubberBand* band_ = nullptr;
     QPoint pressPos_;
     Qt::MouseButton pressButton_ = Qt::NoButton;

@@ -3,13 +3,12 @@
 #include "FormAbout2.h"
 #include "FormWait.h"
 #include "FrameDeviceSelect.h"
+#include "common/Prompts.h"
+#include "host/ui/MainWindowHost.h"
 #include "instrument/bluetooth/DeviceNames.h"
 #include "settings/FormStorage.h"
 #include "settings/ProgramFolder.h"
 #include "settings/WorkstationSession.h"
-#include "shell/ui/ChannelWindows.h"
-#include "shell/ui/DesktopAlert.h"
-#include "shell/ui/MainForm.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,31 +23,31 @@ constexpr const char* kSimulatorName = "Симулятор";
 constexpr const char* kItemProperty = "kestroDevice";
 } // namespace
 
-ConnectionController::ConnectionController(MainForm& main, WorkstationSession& session, Prompts& prompts,
-                                           ConnectionOptions options, QObject* parent)
-    : QObject(parent), main_(main), session_(session), prompts_(prompts), options_(std::move(options)) {
+ConnectionController::ConnectionController(MainWindowHost& host, WorkstationSession& session,
+                                           Prompts& prompts, ConnectionOptions options, QObject* parent)
+    : QObject(parent), host_(host), session_(session), prompts_(prompts), options_(std::move(options)) {
     if (options_.useSystemBus) bluez_ = std::make_unique<BluezManager>(QDBusConnection::systemBus());
     connector_ = std::make_unique<DeviceConnector>(bluez_.get());
 
     frame_ = new TFrameDeviceSelect(*connector_, prompts_);
-    dock_ = new QDockWidget("Приборы", &main_);
+    dock_ = new QDockWidget("Приборы", host_.window());
     dock_->setObjectName("PanelDeviceList");
     dock_->setFeatures(QDockWidget::DockWidgetClosable);
     dock_->setWidget(frame_);
-    main_.addDockWidget(Qt::RightDockWidgetArea, dock_);
+    host_.addPanel(dock_, Qt::RightDockWidgetArea);
     dock_->hide();
     frame_->setHideVisible(true);
-    wait_ = new TFormWait(&main_);
+    wait_ = new TFormWait(host_.window());
 
-    QAction* panelAction = main_.actions()["a_OptionsDevice"];
+    QAction* panelAction = host_.action(ActionId::OptionsDevice);
     connect(panelAction, &QAction::triggered, this, [this](bool on) {
         dock_->setVisible(on);
-        main_.channels().arrange();
+        host_.channels().arrange();
     });
     connect(dock_, &QDockWidget::visibilityChanged, panelAction,
             [this, panelAction](bool) { panelAction->setChecked(dock_->isVisible()); });
-    connect(main_.actions()["a_HelpDevice"], &QAction::triggered, this, &ConnectionController::showAbout);
-    menu_ = main_.findChild<QMenu*>("MenuConnect");
+    connect(host_.action(ActionId::HelpDevice), &QAction::triggered, this, &ConnectionController::showAbout);
+    menu_ = host_.connectMenu();
 
     connect(frame_, &TFrameDeviceSelect::hideRequested, this, &ConnectionController::hideDeviceList);
     connect(connector_.get(), &DeviceConnector::listUpdated, this, [this] {
@@ -69,16 +68,13 @@ ConnectionController::ConnectionController(MainForm& main, WorkstationSession& s
     connect(connector_.get(), &DeviceConnector::alertRaised, this, &ConnectionController::raiseAlert);
     connect(connector_.get(), &DeviceConnector::noAdapter, this, [this] {
         const QString t = kNoAdapterText;
-        if (alertSink)
-            alertSink(t, t);
-        else
-            DesktopAlert::show(t, t, &main_);
+        host_.alert(t, t);
     });
     connect(connector_.get(), &DeviceConnector::deviceConnected, this,
             [this](const QString& friendly, const QString& shown) {
                 markMenu(friendly);
                 dock_->hide();
-                main_.actions()["a_OptionsDevice"]->setChecked(false);
+                host_.action(ActionId::OptionsDevice)->setChecked(false);
                 emit connectedNameChanged(shown);
             });
     connect(connector_.get(), &DeviceConnector::deviceDisconnected, this, [this] {
@@ -207,21 +203,17 @@ void ConnectionController::markMenu(const QString& friendly) {
 
 void ConnectionController::hideDeviceList() {
     dock_->hide();
-    main_.actions()["a_OptionsDevice"]->setChecked(false);
-    main_.channels().arrange();
+    host_.action(ActionId::OptionsDevice)->setChecked(false);
+    host_.channels().arrange();
 }
 
 void ConnectionController::raiseAlert(ConnectionAlert which) {
     const QString text = which == ConnectionAlert::NoData ? kAlertNoData : kAlertNotFound;
-    if (alertSink) {
-        alertSink(kAlertHeading, text);
-        return;
-    }
-    DesktopAlert::show(kAlertHeading, text, &main_);
+    host_.alert(kAlertHeading, text);
 }
 
 void ConnectionController::showAbout() {
-    TFormAbout2 dlg(tx_, parser_, busy_ && busy_(), &main_);
+    TFormAbout2 dlg(tx_, parser_, busy_ && busy_(), host_.window());
     dlg.exec();
 }
 

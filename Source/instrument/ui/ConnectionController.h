@@ -18,7 +18,7 @@ class QMenu;
 namespace kestro {
 
 class FrameParser;
-class MainForm;
+class MainWindowHost;
 class Transmitter;
 class Prompts;
 class TFormWait;
@@ -40,7 +40,7 @@ public:
     static constexpr const char* kDeviceNameKey = "DeviceName";
     static constexpr const char* kListSection = "TFrameDeviceSelect";
 
-    ConnectionController(MainForm& main, WorkstationSession& session, Prompts& prompts,
+    ConnectionController(MainWindowHost& host, WorkstationSession& session, Prompts& prompts,
                          ConnectionOptions options = {}, QObject* parent = nullptr);
     ~ConnectionController() override;
 
@@ -68,9 +68,6 @@ public:
     void setSimulatorFactory(DeviceConnector::LinkFactory f) {
         connector_->setSimulatorFactory(std::move(f));
     }
-    // Alerts go here instead of the desktop (tests).
-    std::function<void(const QString& title, const QString& text)> alertSink;
-
     void showAbout();
 
 signals:
@@ -84,7 +81,7 @@ private:
     std::vector<InstrumentEntry> linkInstruments() const;
     std::filesystem::path formFile() const;
 
-    MainForm& main_;
+    MainWindowHost& host_;
     WorkstationSession& session_;
     Prompts& prompts_;
     ConnectionOptions options_;

@@ -16,6 +16,14 @@
 
 namespace kestro {
 
+namespace {
+// A spin box changed with its arrows only: its text cannot be typed over.
+class ArrowsOnlySpinBox : public QSpinBox {
+public:
+    explicit ArrowsOnlySpinBox(QWidget* parent) : QSpinBox(parent) { lineEdit()->setReadOnly(true); }
+};
+} // namespace
+
 TElectrTimer::TElectrTimer(Washing& washing, MethodState& method, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       washing_(washing), method_(method) {
@@ -35,12 +43,10 @@ TElectrTimer::TElectrTimer(Washing& washing, MethodState& method, QWidget* paren
     LabelU->setFont(bold);
     grid->addWidget(lTime, 1, 1);
     grid->addWidget(new QLabel("Время, сек", this), 2, 0);
-    EditTime = new QSpinBox(this);
+    EditTime = new ArrowsOnlySpinBox(this);
     EditTime->setObjectName("EditTime");
     EditTime->setRange(10, 1000);
     EditTime->setSingleStep(10);
-    // Changed with the arrows only.
-    if (auto* line = EditTime->findChild<QLineEdit*>()) line->setReadOnly(true);
     grid->addWidget(EditTime, 2, 1);
     grid->addWidget(new QLabel("Вибрация", this), 3, 0);
     seShaker = new QSpinBox(this);
@@ -60,9 +66,9 @@ TElectrTimer::TElectrTimer(Washing& washing, MethodState& method, QWidget* paren
     adjustSize();
 }
 
-void TElectrTimer::showBelow(QWidget* anchor) {
-    if (anchor && anchor->isVisible()) {
-        move(anchor->mapToGlobal(QPoint(0, anchor->height())));
+void TElectrTimer::showAt(std::optional<QPoint> globalTopLeft) {
+    if (globalTopLeft) {
+        move(*globalTopLeft);
     } else if (QScreen* screen = parentWidget() ? parentWidget()->screen() : nullptr) {
         const QRect r = screen->availableGeometry();
         const int top = parentWidget() ? parentWidget()->geometry().top() : r.top();

@@ -2,6 +2,8 @@
 // "Отмывка ячеек": the washing window with the washing potential, the elapsed time, the washing
 // time and the shaker level. Closing it (or "Прекратить") ends the washing.
 #include <QDialog>
+#include <QPoint>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -17,9 +19,9 @@ class TElectrTimer : public QDialog {
 public:
     TElectrTimer(Washing& washing, MethodState& method, QWidget* parent = nullptr);
 
-    // Shown just below `anchor` (the tool button "Отмывка"), aligned with its left edge; without a
-    // visible anchor, at the top right of the screen.
-    void showBelow(QWidget* anchor);
+    // Shown with its top left corner at the given point (just below the tool button "Отмывка");
+    // without one, at the top right of the screen.
+    void showAt(std::optional<QPoint> globalTopLeft);
 
     QLabel* LabelU;
     QLabel* lTime;

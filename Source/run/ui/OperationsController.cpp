@@ -5,14 +5,13 @@
 #include "ProgressPanel.h"
 #include "RunController.h"
 #include "Treatment.h"
+#include "common/Prompts.h"
+#include "host/ui/MainWindowHost.h"
 #include "instrument/PacketBuilders.h"
 #include "settings/FormStorage.h"
 #include "settings/WorkstationSession.h"
-#include "shell/ui/ChannelWindows.h"
-#include "shell/ui/MainForm.h"
 
 #include <QSpinBox>
-#include <QToolButton>
 
 namespace kestro {
 
@@ -20,9 +19,10 @@ namespace {
 const char* const kNoInstrument = "Прибор не подключен.";
 }
 
-OperationsController::OperationsController(MainForm& main, RunController& run, WorkstationSession& session,
-                                           Prompts& prompts, Link* link, QObject* parent)
-    : QObject(parent), main_(main), run_(run), session_(session), prompts_(prompts), link_(link) {
+OperationsController::OperationsController(MainWindowHost& host, RunController& run,
+                                           WorkstationSession& session, Prompts& prompts, Link* link,
+                                           QObject* parent)
+    : QObject(parent), host_(host), run_(run), session_(session), prompts_(prompts), link_(link) {
     MethodState& method = session_.method();
     InstrumentBusy& busy = run_.instrumentBusy();
     washing_ = std::make_unique<Washing>(busy, run_.transmitter(), method);
@@ -31,15 +31,14 @@ OperationsController::OperationsController(MainForm& main, RunController& run, W
     service_ = std::make_unique<ServiceRun>(run_.transmitter());
     fRun_ = std::make_unique<FormStorage>(session_.folder() / files::kFRun);
 
-    washWindow_ = new TElectrTimer(*washing_, method, &main_);
-    treatment_ = new TTreatment(*preparation_, method, prompts_, &main_);
+    washWindow_ = new TElectrTimer(*washing_, method, host_.window());
+    treatment_ = new TTreatment(*preparation_, method, prompts_, host_.window());
     serviceWindow_ = new TFormRun(
-        *service_, *fRun_, [this] { return run_.instrumentBusy().busy(); }, &main_);
+        *service_, *fRun_, [this] { return run_.instrumentBusy().busy(); }, host_.window());
 
-    MainActions& a = main_.actions();
-    connect(a["a_MeasureWash"], &QAction::triggered, this, [this] { wash(); });
-    connect(a["a_MeasurePrepare"], &QAction::triggered, this, [this] { prepare(); });
-    connect(a["a_DebugRun"], &QAction::triggered, this, [this] { openServiceRun(); });
+    connect(host_.action(ActionId::MeasureWash), &QAction::triggered, this, [this] { wash(); });
+    connect(host_.action(ActionId::MeasurePrepare), &QAction::triggered, this, [this] { prepare(); });
+    connect(host_.action(ActionId::DebugRun), &QAction::triggered, this, [this] { openServiceRun(); });
     connect(washing_.get(), &Washing::logCleared, this, &OperationsController::logCleared);
     connect(service_.get(), &ServiceRun::logLine, this, &OperationsController::logLine);
 
@@ -48,14 +47,14 @@ OperationsController::OperationsController(MainForm& main, RunController& run, W
             &OperationsController::setHeadButtons);
     connect(washing_.get(), &Washing::finished, this, [this] {
         // The tool button "Отмывка" shows pressed only while the washing goes on.
-        QAction* act = main_.actions()["a_MeasureWash"];
+        QAction* act = host_.action(ActionId::MeasureWash);
         act->setChecked(false);
         act->setCheckable(false);
         instrumentStateChanged();
     });
     connect(preparation_.get(), &Preparation::runningChanged, this, [this] { instrumentStateChanged(); });
     connect(treatment_, &TTreatment::closedWindow, this,
-            [this] { main_.actions()["a_MeasurePrepare"]->setEnabled(true); });
+            [this] { host_.action(ActionId::MeasurePrepare)->setEnabled(true); });
 
     // The shaker buttons of the progress panel.
     connect(run_.panel(), &ProgressPanel::shakerLevelRequested, this,
@@ -65,7 +64,7 @@ OperationsController::OperationsController(MainForm& main, RunController& run, W
         if (preparation_->running()) treatment_->okClick();
     });
     // Esc in another window while the instrument is busy: washing and preparation end.
-    connect(&main_, &MainForm::stopOperationsRequested, this, [this] {
+    connect(&host_, &MainWindowHost::stopOperationsRequested, this, [this] {
         washing_->end();
         preparation_->interrupt();
     });
@@ -73,21 +72,17 @@ OperationsController::OperationsController(MainForm& main, RunController& run, W
 
 OperationsController::~OperationsController() = default;
 
-QWidget* OperationsController::toolButton(const char* action) const {
-    return main_.findChild<QToolButton*>(QString("Tool_") + action);
-}
-
 void OperationsController::setHeadButtons(bool enabled) {
-    main_.actions()["a_LiftUp"]->setEnabled(enabled);
-    main_.actions()["a_LiftDown"]->setEnabled(enabled);
+    host_.action(ActionId::LiftUp)->setEnabled(enabled);
+    host_.action(ActionId::LiftDown)->setEnabled(enabled);
 }
 
 void OperationsController::instrumentStateChanged() {
-    main_.setInstrumentState(run_.instrumentBusy().busy(), run_.run().busy());
+    host_.setInstrumentState(run_.instrumentBusy().busy(), run_.run().busy());
 }
 
 void OperationsController::wash() {
-    QAction* act = main_.actions()["a_MeasureWash"];
+    QAction* act = host_.action(ActionId::MeasureWash);
     if (run_.instrumentBusy().busy()) {
         act->setChecked(washing_->active());
         return;
@@ -97,7 +92,7 @@ void OperationsController::wash() {
         prompts_.tell("Сообщение", kNoInstrument, PromptIcon::Information);
         return;
     }
-    washWindow_->showBelow(toolButton("a_MeasureWash"));
+    washWindow_->showAt(host_.pointBelow(ActionId::MeasureWash));
     if (!washing_->start()) {
         washWindow_->hide();
         act->setChecked(false);
@@ -113,17 +108,17 @@ void OperationsController::wash() {
 void OperationsController::prepare() {
     if (run_.instrumentBusy().busy()) return;
     run_.transmitter().play(PrepareStopPackets());
-    treatment_->showBelow(toolButton("a_MeasurePrepare"));
+    treatment_->showAt(host_.pointBelow(ActionId::MeasurePrepare));
 }
 
 void OperationsController::openServiceRun() {
     emit logCleared();
-    main_.channels().arrange();
+    host_.channels().arrange();
     connect(
         serviceWindow_, &QDialog::finished, this,
         [this] {
             emit logHidden();
-            main_.channels().arrange();
+            host_.channels().arrange();
         },
         Qt::SingleShotConnection);
     serviceWindow_->open();

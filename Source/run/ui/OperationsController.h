@@ -14,7 +14,7 @@ namespace kestro {
 
 class FormStorage;
 class Link;
-class MainForm;
+class MainWindowHost;
 class Prompts;
 class RunController;
 class TElectrTimer;
@@ -25,8 +25,8 @@ class WorkstationSession;
 class OperationsController : public QObject {
     Q_OBJECT
 public:
-    OperationsController(MainForm& main, RunController& run, WorkstationSession& session, Prompts& prompts,
-                         Link* link, QObject* parent = nullptr);
+    OperationsController(MainWindowHost& host, RunController& run, WorkstationSession& session,
+                         Prompts& prompts, Link* link, QObject* parent = nullptr);
     ~OperationsController() override;
 
     Washing& washing() { return *washing_; }
@@ -53,9 +53,8 @@ signals:
 private:
     void setHeadButtons(bool enabled);
     void instrumentStateChanged();
-    QWidget* toolButton(const char* action) const;
 
-    MainForm& main_;
+    MainWindowHost& host_;
     RunController& run_;
     WorkstationSession& session_;
     Prompts& prompts_;

@@ -12,7 +12,7 @@
 
 namespace kestro {
 
-class MainForm;
+class MainWindowHost;
 class Prompts;
 class ProgressPanel;
 class WorkstationSession;
@@ -21,7 +21,7 @@ class RunController : public QObject {
     Q_OBJECT
 public:
     // The experiment is the one the main window's channel windows show.
-    RunController(MainForm& main, Experiment& experiment, WorkstationSession& session, Prompts& prompts,
+    RunController(MainWindowHost& host, Experiment& experiment, WorkstationSession& session, Prompts& prompts,
                   Link* link, QObject* parent = nullptr);
     ~RunController() override;
 
@@ -49,9 +49,8 @@ signals:
 private:
     void onProgressShown(bool shown);
     void onNoAnswer();
-    void placePanel();
 
-    MainForm& main_;
+    MainWindowHost& host_;
     Experiment& experiment_;
     WorkstationSession& session_;
     Prompts& prompts_;

@@ -122,8 +122,8 @@ TTreatment::TTreatment(Preparation& preparation, MethodState& method, Prompts& p
     adjustSize();
 }
 
-void TTreatment::showBelow(QWidget* anchor) {
-    if (anchor && anchor->isVisible()) move(anchor->mapToGlobal(QPoint(0, anchor->height())));
+void TTreatment::showAt(std::optional<QPoint> globalTopLeft) {
+    if (globalTopLeft) move(*globalTopLeft);
     show();
     raise();
     activateWindow();

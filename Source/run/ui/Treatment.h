@@ -2,6 +2,8 @@
 // "Подготовка рабочего электрода": the settings of the electrode preparation, the start/stop
 // button and the running display. Hidden when closed, never destroyed: it keeps its settings.
 #include <QDialog>
+#include <QPoint>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -22,7 +24,8 @@ class TTreatment : public QDialog {
 public:
     TTreatment(Preparation& preparation, MethodState& method, Prompts& prompts, QWidget* parent = nullptr);
 
-    void showBelow(QWidget* anchor);
+    // Shown with its top left corner at the given point (below the tool button "Подготовка").
+    void showAt(std::optional<QPoint> globalTopLeft);
     // OKBtn: starts a preparation, or interrupts the running one.
     void okClick();
 

@@ -12,7 +12,7 @@
 namespace kestro {
 
 namespace {
-constexpr const char* kChannelActions[3] = {"a_ChannelA", "a_ChannelB", "a_ChannelC"};
+constexpr ActionId kChannelActions[3] = {ActionId::ChannelA, ActionId::ChannelB, ActionId::ChannelC};
 } // namespace
 
 ChannelWindows::ChannelWindows(Experiment& experiment, QMdiArea* mdi, MainActions& actions,
@@ -43,9 +43,9 @@ ChannelWindows::ChannelWindows(Experiment& experiment, QMdiArea* mdi, MainAction
         }
     });
     for (Kind k : kKinds) {
-        actions_.kindAction("All", k)->setCheckable(true);
-        actions_.kindAction("Mean", k)->setCheckable(true);
-        actions_.kindAction("Hide", k)->setCheckable(true);
+        actions_.kindAction(KindCommand::All, k)->setCheckable(true);
+        actions_.kindAction(KindCommand::Mean, k)->setCheckable(true);
+        actions_.kindAction(KindCommand::Hide, k)->setCheckable(true);
     }
     syncChannelActions();
 }
@@ -73,6 +73,15 @@ void ChannelWindows::wire(int ch) {
     connect(f, &TChartForm::shiftChanged, this, &ChannelWindows::syncSpreadAction);
     connect(f, &TChartForm::razChanged, this, &ChannelWindows::syncResidualAction);
     connect(f, &TChartForm::closeRequested, this, [this](int c) { toggleChannel(c); });
+}
+
+bool ChannelWindows::minimized(int channel) const {
+    const QMdiSubWindow* w = window(channel);
+    return w && w->isMinimized();
+}
+
+void ChannelWindows::setCaption(int channel, const QString& caption) {
+    if (QMdiSubWindow* w = window(channel)) w->setWindowTitle(caption);
 }
 
 void ChannelWindows::saveConfigs() const {
@@ -125,9 +134,9 @@ void ChannelWindows::autoExclude() {
     AutoExclude(trio(), currentChannel());
     setTables(true);
     for (Kind k : {kBlank, kSample, kAddition}) {
-        actions_.kindAction("Mean", k)->setChecked(true);
-        actions_.kindAction("All", k)->setChecked(false);
-        actions_.kindAction("Hide", k)->setChecked(false);
+        actions_.kindAction(KindCommand::Mean, k)->setChecked(true);
+        actions_.kindAction(KindCommand::All, k)->setChecked(false);
+        actions_.kindAction(KindCommand::Hide, k)->setChecked(false);
     }
     refreshAll();
 }
@@ -153,13 +162,13 @@ void ChannelWindows::setSpreading(bool on) {
 }
 
 void ChannelWindows::setTables(bool on) {
-    actions_["a_AnalysTable"]->setChecked(on);
+    actions_[ActionId::AnalysTable]->setChecked(on);
     for (TChartForm* f : forms_)
         if (f) f->setTableShown(on);
 }
 
 void ChannelWindows::toggleLineType() {
-    const bool straight = !actions_["a_AnalysTypeLine"]->isChecked();
+    const bool straight = !actions_[ActionId::AnalysTypeLine]->isChecked();
     for (int ch = 1; ch <= 3; ++ch)
         experiment_.channel(ch).setLineType(straight);
     refreshAll();
@@ -242,16 +251,16 @@ void ChannelWindows::syncSpreadAction() {
     int on = 0;
     for (int ch = 1; ch <= 3; ++ch)
         on += experiment_.channel(ch).shiftDown ? 1 : 0;
-    if (on >= 2) actions_["a_AnalysRazn"]->setChecked(true);
-    if (on == 0) actions_["a_AnalysRazn"]->setChecked(false);
+    if (on >= 2) actions_[ActionId::AnalysRazn]->setChecked(true);
+    if (on == 0) actions_[ActionId::AnalysRazn]->setChecked(false);
 }
 
 void ChannelWindows::syncResidualAction() {
     int on = 0;
     for (int ch = 1; ch <= 3; ++ch)
         on += experiment_.channel(ch).razState != kRazAllOff ? 1 : 0;
-    if (on >= 2) actions_["a_AnalysCurent"]->setChecked(true);
-    if (on == 0) actions_["a_AnalysCurent"]->setChecked(false);
+    if (on >= 2) actions_[ActionId::AnalysCurent]->setChecked(true);
+    if (on == 0) actions_[ActionId::AnalysCurent]->setChecked(false);
 }
 
 void ChannelWindows::syncShowActions() {
@@ -261,9 +270,9 @@ void ChannelWindows::syncShowActions() {
         for (int c = 1; c <= 3; ++c)
             if (!experiment_.channel(ch).kindHasData(k) && experiment_.channel(c).kindHasData(k)) ch = c;
         KindShowState s = ReadKindShow(experiment_.channel(ch), k);
-        actions_.kindAction("All", k)->setChecked(s.repetitions);
-        actions_.kindAction("Mean", k)->setChecked(s.mean);
-        actions_.kindAction("Hide", k)->setChecked(s.hidden);
+        actions_.kindAction(KindCommand::All, k)->setChecked(s.repetitions);
+        actions_.kindAction(KindCommand::Mean, k)->setChecked(s.mean);
+        actions_.kindAction(KindCommand::Hide, k)->setChecked(s.hidden);
     }
 }
 
@@ -275,7 +284,7 @@ void ChannelWindows::syncChannelActions() {
 void ChannelWindows::updateKindMenus() {
     for (Kind k : kKinds) {
         bool data = DTrue(trio(), k);
-        for (const char* cmd : {"All", "Mean", "Hide", "CopySrc"})
+        for (KindCommand cmd : {KindCommand::All, KindCommand::Mean, KindCommand::Hide, KindCommand::CopySrc})
             actions_.kindAction(cmd, k)->setEnabled(data);
     }
 }

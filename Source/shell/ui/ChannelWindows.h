@@ -3,9 +3,10 @@
 // curve sets of all channels at once: show/average/hide per kind, backgrounds, spreading,
 // tables, line type, copying markers, "Фон как Проба", clipboard copies, channel show/hide and
 // arrangement, "Автоисключение"; and the actions kept in step with the windows.
-#include "MainActions.h"
 #include "archive/Experiment.h"
 #include "common/ColourHls.h"
+#include "host/ui/ChannelView.h"
+#include "host/ui/MainActions.h"
 #include "curves/ui/KindShow.h"
 
 #include <QObject>
@@ -20,7 +21,7 @@ namespace kestro {
 
 class TChartForm;
 
-class ChannelWindows : public QObject {
+class ChannelWindows : public QObject, public ChannelView {
     Q_OBJECT
 public:
     // Reads each channel's configuration file from progDir and creates its window.
@@ -30,7 +31,15 @@ public:
 
     TChartForm* form(int channel) const { return forms_[channel - 1]; }
     QMdiSubWindow* window(int channel) const { return windows_[channel - 1]; }
-    int currentChannel() const { return experiment_.currentChannel; }
+
+    // ChannelView
+    TChartForm* chart(int channel) const override { return form(channel); }
+    int currentChannel() const override { return experiment_.currentChannel; }
+    bool minimized(int channel) const override;
+    void setCaption(int channel, const QString& caption) override;
+    void refreshAll() override;
+    void arrange() override;
+
     int lastChartChangeCrop() const { return lastCropChannel_; }
 
     // Writes the configuration files (at program end).
@@ -38,8 +47,6 @@ public:
     // Destroys the windows while the curve sets still exist.
     void destroyWindows();
 
-    // Everything from the experiment (after a run step, an archive, a new method).
-    void refreshAll();
     void methodChanged(bool resetMarkers);
     void applyColours(const KindColourSettings& s);
     void setDarkPalette(bool dark);
@@ -58,7 +65,6 @@ public:
     QString sourceText(int kind) const; // "Скопировать исходные в буфер"
     QString blankCopyText() const;      // "Скопировать  в буфер"
     void toggleChannel(int channel);
-    void arrange();
     // Mouse wheel at a global position; true when a channel window took it.
     bool wheel(const QPoint& globalPos, int delta);
 

@@ -1,10 +1,11 @@
 #include "MainForm.h"
 
 #include "ChannelWindows.h"
-#include "archive/ui/ConditionsPanel.h"
 #include "DesktopAlert.h"
+#include "MainFormHost.h"
 #include "ToolGroup.h"
 #include "archive/ui/ArchiveCommands.h"
+#include "archive/ui/ConditionsPanel.h"
 #include "common/FileIO.h"
 #include "curves/ui/ChartForm.h"
 #include "curves/ui/ColorsDlg.h"
@@ -45,7 +46,7 @@ constexpr const char* kFormSection = "TMainForm";
 
 MainForm::MainForm(WorkstationSession& session, Prompts& prompts, MainFormOptions options, QWidget* parent)
     : QMainWindow(parent), session_(session), prompts_(prompts), options_(std::move(options)),
-      actions_(std::make_unique<MainActions>(this)) {
+      actions_(std::make_unique<MainActions>(this)), host_(std::make_unique<MainFormHost>(*this)) {
     setObjectName("TMainForm");
     const auto& dir = session_.folder().dir();
     restorer_ = std::make_unique<TWinRestorer>(TWinRestorer::fileFor(dir, "KestroPro"));
@@ -60,17 +61,17 @@ MainForm::MainForm(WorkstationSession& session, Prompts& prompts, MainFormOption
     mdi_->viewport()->setMouseTracking(true);
 
     conditions_ = new ConditionsPanel(this);
-    auto* dock = new QDockWidget(this);
-    dock->setObjectName("DockConditions");
-    dock->setTitleBarWidget(new QWidget(dock));
-    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    dock->setWidget(conditions_);
-    addDockWidget(Qt::LeftDockWidgetArea, dock);
+    conditionsDock_ = new QDockWidget(this);
+    conditionsDock_->setObjectName("DockConditions");
+    conditionsDock_->setTitleBarWidget(new QWidget(conditionsDock_));
+    conditionsDock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    conditionsDock_->setWidget(conditions_);
+    addDockWidget(Qt::LeftDockWidgetArea, conditionsDock_);
 
     experiment_ = std::make_unique<Experiment>(session_.method());
     windows_ = new ChannelWindows(*experiment_, mdi_, *actions_, session_.folder().dir(), this);
     archive_ = new ArchiveCommands(*experiment_, session_.folder(), prompts_, *formStorage_, conditions_,
-                                   (*actions_)["a_ArchiveRestore"], this);
+                                   (*actions_)[ActionId::ArchiveRestore], this);
 
     buildMenus();
     buildToolBar();
@@ -99,22 +100,23 @@ void MainForm::buildMenus() {
     };
     if (options_.serviceView) {
         QMenu* debug = menu("Отладка", "MenuDebug");
-        debug->addActions({a["a_DebugLog"], a["a_DebugRun"], a["a_DebugNoDraw"]});
+        debug->addActions({a[ActionId::DebugLog], a[ActionId::DebugRun], a[ActionId::DebugNoDraw]});
     }
     QMenu* connect = menu("Подключение", "MenuConnect");
+    connectMenu_ = connect;
     QAction* manager = connect->addAction("Менеджер приборов");
-    QObject::connect(manager, &QAction::triggered, a["a_OptionsDevice"], &QAction::trigger);
+    QObject::connect(manager, &QAction::triggered, a[ActionId::OptionsDevice], &QAction::trigger);
 
     QMenu* method = menu("&Методика", "MenuMethod");
-    method->addAction(a["a_MethodShow"]);
-    if (options_.serviceView) method->addAction(a["a_MethodP_Edit"]);
-    method->addActions({a["a_MethodLoad"], a["a_MethodSave"]});
+    method->addAction(a[ActionId::MethodShow]);
+    if (options_.serviceView) method->addAction(a[ActionId::MethodP_Edit]);
+    method->addActions({a[ActionId::MethodLoad], a[ActionId::MethodSave]});
 
     QMenu* electrodes = menu("Электроды", "MenuElectrodes");
-    electrodes->addActions({a["a_MeasureWash"], a["a_MeasurePrepare"]});
+    electrodes->addActions({a[ActionId::MeasureWash], a[ActionId::MeasurePrepare]});
 
     QMenu* reg = menu("&Регистрация", "MenuMeasure");
-    reg->addAction(a["a_MethodP"]);
+    reg->addAction(a[ActionId::MethodP]);
     struct Start {
         const char* caption;
         Kind kind;
@@ -129,10 +131,12 @@ void MainForm::buildMenus() {
         QObject::connect(item, &QAction::triggered, start, &QAction::trigger);
     }
     QMenu* params = reg->addMenu("Параметры");
-    params->addActions({a["a_MeasureOptionsSample"], a["a_MeasureOptionsAdd"], a["a_MeasureOptionsStd"]});
+    params->addActions(
+        {a[ActionId::MeasureOptionsSample], a[ActionId::MeasureOptionsAdd], a[ActionId::MeasureOptionsStd]});
 
     QMenu* view = menu("Вид", "MenuView");
-    view->addActions({a["a_AnalysCurent"], a["a_AnalysRazn"], a["a_AnalysTable"], a["a_OptionsColors"]});
+    view->addActions({a[ActionId::AnalysCurent], a[ActionId::AnalysRazn], a[ActionId::AnalysTable],
+                      a[ActionId::OptionsColors]});
 
     QMenu* proc = menu("О&бработка", "MenuAnalys");
     const char* kindMenus[] = {"Фон", "Проба", "Добавка", "Стандарт"};
@@ -140,32 +144,36 @@ void MainForm::buildMenus() {
     for (int i = 0; i < 4; ++i) {
         QMenu* km = proc->addMenu(kindMenus[i]);
         km->setObjectName(QString("MenuKind%1").arg(kinds[i]));
-        km->addActions(
-            {a.kindAction("All", kinds[i]), a.kindAction("Mean", kinds[i]), a.kindAction("Hide", kinds[i])});
-        if (options_.serviceView) km->addAction(a.kindAction("CopySrc", kinds[i]));
+        km->addActions({a.kindAction(KindCommand::All, kinds[i]), a.kindAction(KindCommand::Mean, kinds[i]),
+                        a.kindAction(KindCommand::Hide, kinds[i])});
+        if (options_.serviceView) km->addAction(a.kindAction(KindCommand::CopySrc, kinds[i]));
     }
-    proc->addActions({a["a_AnalysAllToSource"], a["a_AnalysAllMean"], a["a_AnalysAutoExclude"],
-                      a["a_AnalysTypeLine"], a["a_ArchiveClose"], a["a_AnalysCopyMark"], a["a_AnalysFP"]});
-    if (options_.serviceView) proc->addActions({a["a_AnalysDataFile"], a["a_AnalysCopyBlank"]});
+    proc->addActions({a[ActionId::AnalysAllToSource], a[ActionId::AnalysAllMean],
+                      a[ActionId::AnalysAutoExclude], a[ActionId::AnalysTypeLine], a[ActionId::ArchiveClose],
+                      a[ActionId::AnalysCopyMark], a[ActionId::AnalysFP]});
+    if (options_.serviceView) proc->addActions({a[ActionId::AnalysDataFile], a[ActionId::AnalysCopyBlank]});
     QObject::connect(proc, &QMenu::aboutToShow, this, [this, proc] {
         windows_->updateKindMenus();
         // A kind's sub-menu opens only when some channel holds curves of that kind.
         for (Kind k : kKinds)
             if (QMenu* km = proc->findChild<QMenu*>(QString("MenuKind%1").arg(k)))
-                km->menuAction()->setEnabled(actions_->kindAction("All", k)->isEnabled());
+                km->menuAction()->setEnabled(actions_->kindAction(KindCommand::All, k)->isEnabled());
     });
 
     QMenu* results = menu("&Результаты", "MenuResults");
-    results->addActions({a["a_ReportMath"], a["a_ReportList"], a["a_ReportPrint"]});
+    results->addActions({a[ActionId::ReportMath], a[ActionId::ReportList], a[ActionId::ReportPrint]});
     QMenu* archive = menu("&Архив", "MenuArchive");
-    archive->addActions({a["a_ArchiveOpen"], a["a_ArchiveSave"], a["a_ArchiveRestore"], a["a_OpenMst"]});
+    archive->addActions({a[ActionId::ArchiveOpen], a[ActionId::ArchiveSave], a[ActionId::ArchiveRestore],
+                         a[ActionId::OpenMst]});
     QMenu* channels = menu("&Каналы", "MenuChannels");
-    channels->addActions({a["a_ChannelVert"], a["a_ChannelA"], a["a_ChannelB"], a["a_ChannelC"]});
+    channels->addActions(
+        {a[ActionId::ChannelVert], a[ActionId::ChannelA], a[ActionId::ChannelB], a[ActionId::ChannelC]});
     QMenu* help = menu("&Помощь", "MenuHelp");
-    help->addActions({a["a_HelpAbout"], a["a_HelpDevice"], a["a_HelpUpdate"]});
-    addAction(a["a_HelpBook"]); // F1 without a menu item
+    help->addActions({a[ActionId::HelpAbout], a[ActionId::HelpDevice], a[ActionId::HelpUpdate]});
+    addAction(a[ActionId::HelpBook]); // F1 without a menu item
 
     runHiddenMenus_ = {connect, electrodes, reg, proc, results, archive};
+    guidedHiddenMenus_ = {method, electrodes, reg, proc, results, archive};
 }
 
 void MainForm::buildToolBar() {
@@ -188,18 +196,19 @@ void MainForm::buildToolBar() {
     auto separator = [this] { runHiddenTools_ << toolBar_->addSeparator(); };
 
     ToolGroup* method = group("Method", "Методика");
-    method->addTool(a["a_MethodShow"], "Текущая");
-    method->addTool(a["a_MethodLoad"], "Загрузить");
+    method->addTool(a[ActionId::MethodShow], "Текущая");
+    method->addTool(a[ActionId::MethodLoad], "Загрузить");
     separator();
     ToolGroup* electrodes = group("Electrodes", "Электроды");
-    runHiddenButtons_ << electrodes->addTool(a["a_MeasurePrepare"], "Подготовка")
-                      << electrodes->addTool(a["a_MeasureWash"], "Отмывка");
+    runHiddenButtons_ << electrodes->addTool(a[ActionId::MeasurePrepare], "Подготовка")
+                      << electrodes->addTool(a[ActionId::MeasureWash], "Отмывка");
     separator();
     ToolGroup* measure = group("Measure", "Регистрация");
     auto kindDrop = [this, &a](QToolButton* b, Kind kind) {
         auto* m = new QMenu(b);
         m->setObjectName(QString("pmCurves%1").arg(kind));
-        m->addActions({a.kindAction("All", kind), a.kindAction("Mean", kind), a.kindAction("Hide", kind)});
+        m->addActions({a.kindAction(KindCommand::All, kind), a.kindAction(KindCommand::Mean, kind),
+                       a.kindAction(KindCommand::Hide, kind)});
         connect(m, &QMenu::aboutToShow, windows_, &ChannelWindows::updateKindMenus);
         b->setMenu(m);
         b->setPopupMode(QToolButton::MenuButtonPopup);
@@ -209,19 +218,19 @@ void MainForm::buildToolBar() {
     kindDrop(measure->addTool(a.startAction(kAddition), "Добавка"), kAddition);
     separator();
     ToolGroup* results = group("Results", "Результаты");
-    runHiddenButtons_ << results->addTool(a["a_ReportMath"], "Расчёт")
-                      << results->addTool(a["a_ReportPrint"], "Печать");
+    runHiddenButtons_ << results->addTool(a[ActionId::ReportMath], "Расчёт")
+                      << results->addTool(a[ActionId::ReportPrint], "Печать");
     separator();
-    group("View", "Вид")->addTool(a["a_AnalysCurent"], "Остат. ток");
+    group("View", "Вид")->addTool(a[ActionId::AnalysCurent], "Остат. ток");
     separator();
     ToolGroup* archive = group("Archive", "Архив");
-    runHiddenButtons_ << archive->addTool(a["a_ArchiveOpen"], "Открыть")
-                      << archive->addTool(a["a_ArchiveSave"], "Сохранить")
-                      << archive->addTool(a["a_ArchiveRestore"], "Вернуть");
+    runHiddenButtons_ << archive->addTool(a[ActionId::ArchiveOpen], "Открыть")
+                      << archive->addTool(a[ActionId::ArchiveSave], "Сохранить")
+                      << archive->addTool(a[ActionId::ArchiveRestore], "Вернуть");
     separator();
     ToolGroup* head = group("Head", "Головка");
-    runHiddenButtons_ << head->addTool(a["a_LiftUp"], "Поднять")
-                      << head->addTool(a["a_LiftDown"], "Опустить");
+    runHiddenButtons_ << head->addTool(a[ActionId::LiftUp], "Поднять")
+                      << head->addTool(a[ActionId::LiftDown], "Опустить");
 }
 
 void MainForm::buildStatusBar() {
@@ -239,10 +248,10 @@ void MainForm::buildStatusBar() {
 
 void MainForm::wireActions() {
     MainActions& a = *actions_;
-    connect(a["a_MethodLoad"], &QAction::triggered, this, [this] { loadMethodInteractive(); });
-    connect(a["a_MethodSave"], &QAction::triggered, this, [this] { saveMethodInteractive(); });
-    connect(a["a_MethodShow"], &QAction::triggered, this, [this] { showMethod(); });
-    connect(a["a_MethodP_Edit"], &QAction::triggered, this, [this] {
+    connect(a[ActionId::MethodLoad], &QAction::triggered, this, [this] { loadMethodInteractive(); });
+    connect(a[ActionId::MethodSave], &QAction::triggered, this, [this] { saveMethodInteractive(); });
+    connect(a[ActionId::MethodShow], &QAction::triggered, this, [this] { showMethod(); });
+    connect(a[ActionId::MethodP_Edit], &QAction::triggered, this, [this] {
         try {
             LoadMethod(session_.method(), session_.folder().verificationMethodPath());
             refreshMethodState();
@@ -251,12 +260,12 @@ void MainForm::wireActions() {
             prompts_.tell("Ошибка", e.what(), PromptIcon::Error);
         }
     });
-    connect(a["a_HelpAbout"], &QAction::triggered, this, [this] { showAbout(); });
-    connect(a["a_HelpBook"], &QAction::triggered, this, [this] { openManual(); });
-    connect(a["a_DebugLog"], &QAction::triggered, this, &MainForm::serviceLogToggled);
-    connect(a["a_LiftUp"], &QAction::triggered, this, [this] { emit liftRequested(0xA0); });
-    connect(a["a_LiftDown"], &QAction::triggered, this, [this] { emit liftRequested(0xA2); });
-    connect(a["a_OptionsColors"], &QAction::triggered, this, [this] {
+    connect(a[ActionId::HelpAbout], &QAction::triggered, this, [this] { showAbout(); });
+    connect(a[ActionId::HelpBook], &QAction::triggered, this, [this] { openManual(); });
+    connect(a[ActionId::DebugLog], &QAction::triggered, host_.get(), &MainWindowHost::serviceLogToggled);
+    connect(a[ActionId::LiftUp], &QAction::triggered, this, [this] { emit host_->liftRequested(0xA0); });
+    connect(a[ActionId::LiftDown], &QAction::triggered, this, [this] { emit host_->liftRequested(0xA2); });
+    connect(a[ActionId::OptionsColors], &QAction::triggered, this, [this] {
         TColorsDlg dlg(*formStorage_, this);
         connect(&dlg, &TColorsDlg::applied, this, &MainForm::coloursApplied);
         connect(&dlg, &TColorsDlg::applied, this, [this](const KindColourSettings& s) { colours_ = s; });
@@ -293,7 +302,7 @@ void MainForm::firstShow() {
         windows_->arrange();
         return;
     }
-    actions_->operator[]("a_ArchiveRestore")->setEnabled(session_.restoreAvailable());
+    actions_->operator[](ActionId::ArchiveRestore)->setEnabled(session_.restoreAvailable());
     refreshMethodState();
     windows_->methodChanged(true);
     windows_->applyColours(colours_);
@@ -304,11 +313,11 @@ void MainForm::firstShow() {
 void MainForm::refreshMethodState() {
     MainActions& a = *actions_;
     bool chrono = session_.method().isChrono();
-    if (chrono) a["a_AnalysRazn"]->setChecked(false);
-    a["a_AnalysCurent"]->setEnabled(!chrono);
-    a["a_AnalysCurent"]->setChecked(!chrono);
+    if (chrono) a[ActionId::AnalysRazn]->setChecked(false);
+    a[ActionId::AnalysCurent]->setEnabled(!chrono);
+    a[ActionId::AnalysCurent]->setChecked(!chrono);
     statusText_->setText(Q(session_.method().CurMethod.MethodName.str()));
-    emit methodLoaded();
+    emit host_->methodLoaded();
 }
 
 QString MainForm::methodsFolder() const {
@@ -378,14 +387,59 @@ void MainForm::setRunningLayout(bool running) {
     }
     // The progress panel is placed after the last button still shown: the tool bar is laid out now.
     toolBar_->layout()->activate();
-    for (QMenu* m : runHiddenMenus_)
-        m->menuAction()->setVisible(!running);
-    (*actions_)["a_HelpDevice"]->setVisible(!running);
-    (*actions_)["a_MethodLoad"]->setEnabled(!running);
-    (*actions_)["a_MethodSave"]->setEnabled(!running);
+    updateMenusShown();
+    (*actions_)[ActionId::HelpDevice]->setVisible(!running);
+    (*actions_)[ActionId::MethodLoad]->setEnabled(!running);
+    (*actions_)[ActionId::MethodSave]->setEnabled(!running);
     if (!running)
         for (Kind k : {kBlank, kSample, kAddition})
             if (actions_->startAction(k)->isCheckable()) actions_->startAction(k)->setChecked(false);
+}
+
+void MainForm::setGuidedLayout(bool guided) {
+    guided_ = guided;
+    toolBar_->setVisible(!guided);
+    updateMenusShown();
+}
+
+void MainForm::updateMenusShown() {
+    // A menu shows unless the running layout or the guided layout hides it.
+    for (QMenu* m : runHiddenMenus_ + guidedHiddenMenus_)
+        m->menuAction()->setVisible(!(running_ && runHiddenMenus_.contains(m)) &&
+                                    !(guided_ && guidedHiddenMenus_.contains(m)));
+}
+
+void MainForm::setConditionsShown(bool shown) {
+    conditionsDock_->setVisible(shown);
+}
+
+std::optional<QPoint> MainForm::pointBelow(ActionId id) const {
+    // The tool button carries the action's object name after "Tool_".
+    const auto* b = toolBar_->findChild<QToolButton*>("Tool_" + ActionName(id));
+    if (!b || !b->isVisible()) return std::nullopt;
+    return b->mapToGlobal(QPoint(0, b->height()));
+}
+
+void MainForm::placeAfterTools(QWidget* panel) const {
+    // After the last visible tool button.
+    int right = 0;
+    for (QAction* act : toolBar_->actions())
+        if (act->isVisible()) right = std::max(right, toolBar_->actionGeometry(act).right());
+    int left = toolBar_->geometry().left() + right + 8;
+    panel->adjustSize();
+    if (left + panel->width() > width() - 4) left = std::max(0, width() - panel->width() - 4);
+    panel->move(left, toolBar_->geometry().top());
+}
+
+void MainForm::alert(const QString& title, const QString& text, std::optional<ActionId> anchor) {
+    QWidget* at = this;
+    if (anchor)
+        if (auto* b = toolBar_->findChild<QToolButton*>("Tool_" + ActionName(*anchor)); b && b->isVisible())
+            at = b;
+    if (alertSink)
+        alertSink(title, text, at);
+    else
+        DesktopAlert::show(title, text, at);
 }
 
 void MainForm::setArchiveName(const QString& path) {
@@ -433,11 +487,11 @@ void MainForm::openManual() {
 
 bool MainForm::handleKey(QKeyEvent* key) {
     if (key->key() == Qt::Key_F3 && (key->modifiers() & Qt::ControlModifier)) {
-        emit serviceLogToggled();
+        emit host_->serviceLogToggled();
         return true;
     }
     if ((key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) && !busy_) {
-        emit liftRequested(key->key() == Qt::Key_PageUp ? 0xA0 : 0xA2);
+        emit host_->liftRequested(key->key() == Qt::Key_PageUp ? 0xA0 : 0xA2);
         return true;
     }
     if (key->key() != Qt::Key_Escape) return false;
@@ -448,13 +502,13 @@ bool MainForm::handleKey(QKeyEvent* key) {
     }
     switch (DecideEsc(busy_, stageOrSweepRunning_, running_, active)) {
     case EscAction::StopMeasurement:
-        emit stopMeasurementRequested();
+        emit host_->stopMeasurementRequested();
         setRunningLayout(false);
         return true;
     case EscAction::Nothing:
         return active != ActiveWindow::Other;
     case EscAction::StopOperationsAndClose:
-        emit stopOperationsRequested();
+        emit host_->stopOperationsRequested();
         busy_ = false;
         [[fallthrough]];
     case EscAction::CloseActiveWindow:
@@ -549,40 +603,43 @@ void MainForm::connectGuarded(QAction* action, std::function<void()> fn) {
 void MainForm::wireCurveActions() {
     MainActions& a = *actions_;
     for (Kind k : kKinds) {
-        connectGuarded(a.kindAction("All", k), [this, k] { windows_->showKind(k, KindShow::Repetitions); });
-        connectGuarded(a.kindAction("Mean", k), [this, k] { windows_->showKind(k, KindShow::Mean); });
-        connectGuarded(a.kindAction("Hide", k), [this, k] {
-            windows_->showKind(k, actions_->kindAction("Hide", k)->isChecked() ? KindShow::Hidden
-                                                                               : KindShow::Shown);
+        connectGuarded(a.kindAction(KindCommand::All, k),
+                       [this, k] { windows_->showKind(k, KindShow::Repetitions); });
+        connectGuarded(a.kindAction(KindCommand::Mean, k),
+                       [this, k] { windows_->showKind(k, KindShow::Mean); });
+        connectGuarded(a.kindAction(KindCommand::Hide, k), [this, k] {
+            windows_->showKind(k, actions_->kindAction(KindCommand::Hide, k)->isChecked() ? KindShow::Hidden
+                                                                                          : KindShow::Shown);
         });
-        connectGuarded(a.kindAction("CopySrc", k),
+        connectGuarded(a.kindAction(KindCommand::CopySrc, k),
                        [this, k] { QApplication::clipboard()->setText(windows_->sourceText(k)); });
     }
-    connectGuarded(a["a_AnalysAllToSource"], [this] { windows_->allToSource(); });
-    connectGuarded(a["a_AnalysAllMean"], [this] { windows_->allMean(); });
-    connectGuarded(a["a_AnalysAutoExclude"], [this] { windows_->autoExclude(); });
-    connectGuarded(a["a_AnalysCurent"], [this] {
-        windows_->setResidualCurrent(actions_->operator[]("a_AnalysCurent")->isChecked());
+    connectGuarded(a[ActionId::AnalysAllToSource], [this] { windows_->allToSource(); });
+    connectGuarded(a[ActionId::AnalysAllMean], [this] { windows_->allMean(); });
+    connectGuarded(a[ActionId::AnalysAutoExclude], [this] { windows_->autoExclude(); });
+    connectGuarded(a[ActionId::AnalysCurent], [this] {
+        windows_->setResidualCurrent(actions_->operator[](ActionId::AnalysCurent)->isChecked());
     });
-    connectGuarded(a["a_AnalysRazn"],
-                   [this] { windows_->setSpreading(actions_->operator[]("a_AnalysRazn")->isChecked()); });
-    connectGuarded(a["a_AnalysTable"],
-                   [this] { windows_->setTables(actions_->operator[]("a_AnalysTable")->isChecked()); });
-    connectGuarded(a["a_AnalysTypeLine"], [this] { windows_->toggleLineType(); });
-    connectGuarded(a["a_AnalysCopyMark"], [this] { windows_->copyMarkers(); });
-    connectGuarded(a["a_AnalysFP"], [this] { windows_->blankAsSample(); });
-    a["a_AnalysFP"]->setToolTip("<b>Сделать фоном</b> кривую пробы");
-    connectGuarded(a["a_AnalysCopyBlank"],
+    connectGuarded(a[ActionId::AnalysRazn], [this] {
+        windows_->setSpreading(actions_->operator[](ActionId::AnalysRazn)->isChecked());
+    });
+    connectGuarded(a[ActionId::AnalysTable],
+                   [this] { windows_->setTables(actions_->operator[](ActionId::AnalysTable)->isChecked()); });
+    connectGuarded(a[ActionId::AnalysTypeLine], [this] { windows_->toggleLineType(); });
+    connectGuarded(a[ActionId::AnalysCopyMark], [this] { windows_->copyMarkers(); });
+    connectGuarded(a[ActionId::AnalysFP], [this] { windows_->blankAsSample(); });
+    a[ActionId::AnalysFP]->setToolTip("<b>Сделать фоном</b> кривую пробы");
+    connectGuarded(a[ActionId::AnalysCopyBlank],
                    [this] { QApplication::clipboard()->setText(windows_->blankCopyText()); });
-    connectGuarded(a["a_ChannelVert"], [this] { windows_->arrange(); });
-    const char* channels[3] = {"a_ChannelA", "a_ChannelB", "a_ChannelC"};
+    connectGuarded(a[ActionId::ChannelVert], [this] { windows_->arrange(); });
+    const ActionId channels[3] = {ActionId::ChannelA, ActionId::ChannelB, ActionId::ChannelC};
     for (int ch = 1; ch <= 3; ++ch)
         connectGuarded(a[channels[ch - 1]], [this, ch] { windows_->toggleChannel(ch); });
     connect(this, &MainForm::coloursApplied, windows_, &ChannelWindows::applyColours);
-    connect(this, &MainForm::methodLoaded, this, [this] {
+    connect(host_.get(), &MainWindowHost::methodLoaded, this, [this] {
         if (shown_) windows_->methodChanged(false);
     });
-    connect(this, &MainForm::serviceLogToggled, windows_, &ChannelWindows::arrange);
+    connect(host_.get(), &MainWindowHost::serviceLogToggled, windows_, &ChannelWindows::arrange);
     connect(windows_, &ChannelWindows::pointerText, this, [this](const QString& t) {
         statusCursor_->setText(t);
         statusCursor_->setFixedWidth(std::max(130, statusCursor_->fontMetrics().horizontalAdvance(t) + 12));
@@ -593,14 +650,14 @@ void MainForm::wireCurveActions() {
 
 void MainForm::wireArchive() {
     MainActions& a = *actions_;
-    connectGuarded(a["a_ArchiveSave"], [this] { archive_->save(); });
-    connectGuarded(a["a_ArchiveOpen"], [this] { archive_->open(); });
-    connectGuarded(a["a_ArchiveRestore"], [this] { archive_->restore(); });
-    connectGuarded(a["a_ArchiveClose"], [this] { archive_->clearData(); });
+    connectGuarded(a[ActionId::ArchiveSave], [this] { archive_->save(); });
+    connectGuarded(a[ActionId::ArchiveOpen], [this] { archive_->open(); });
+    connectGuarded(a[ActionId::ArchiveRestore], [this] { archive_->restore(); });
+    connectGuarded(a[ActionId::ArchiveClose], [this] { archive_->clearData(); });
     connect(archive_, &ArchiveCommands::archiveNameChanged, this,
             [this](const QString& n) { setArchiveName(n); });
     connect(archive_, &ArchiveCommands::experimentReplaced, this, [this] {
-        if (session_.method().isChrono()) actions_->operator[]("a_AnalysRazn")->setChecked(false);
+        if (session_.method().isChrono()) actions_->operator[](ActionId::AnalysRazn)->setChecked(false);
         statusText_->setText(QString::fromStdString(session_.method().CurMethod.MethodName.str()));
         windows_->methodChanged(false);
         windows_->syncShowActions();
@@ -616,10 +673,8 @@ void MainForm::wireArchive() {
             statusText_->setText(savedStatus_);
         }
     });
-    connect(archive_, &ArchiveCommands::alert, this, [this](const QString& title, const QString& text) {
-        QWidget* anchor = toolBar_->findChild<QToolButton*>("Tool_a_ArchiveSave");
-        DesktopAlert::show(title, text, anchor ? anchor : static_cast<QWidget*>(this));
-    });
+    connect(archive_, &ArchiveCommands::alert, this,
+            [this](const QString& title, const QString& text) { alert(title, text, ActionId::ArchiveSave); });
 }
 
 void MainForm::onArchiveFinished() {
