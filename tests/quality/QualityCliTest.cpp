@@ -137,7 +137,13 @@ TEST_F(QualityCli, JournalAppendListVerifyExportAndChart) {
     EXPECT_EQ(std::count(csvText.begin(), csvText.end(), '\n'), 13);
 
     // The chart of the control object as PNG and as PDF.
+    if (!KESTRO_CHART_HELPER) {
+        CliRun chart = Kestro("chart Zn --object '" + std::string(kControl) + "' -o " + Quote(dir / "zn.png") + where);
+        EXPECT_EQ(chart.code, 1) << chart.out;
+        EXPECT_NE(chart.out.find("kestro-chart is missing"), std::string::npos) << chart.out;
+    }
     for (const char* name : {"zn.png", "zn.pdf"}) {
+        if (!KESTRO_CHART_HELPER) break;
         const fs::path out = dir / name;
         CliRun chart = Kestro("chart Zn --object '" + std::string(kControl) + "' -o " + Quote(out) + where);
         ASSERT_EQ(chart.code, 0) << chart.out;
