@@ -146,96 +146,95 @@ TEST(HeadlessResults, MeaninglessSampleAndAdditionDataAreWarnedAbout) {
         EXPECT_NE(r.text().find(c.says), std::string::npos);
         EXPECT_NE(r.json().find(c.says), std::string::npos);
     }
+}
 
-    // Beside the table: the uncertainty of every channel result and final result, the limits from
-    // the blank's spread, and no number where the formula gives none.
-    TEST(HeadlessResults, UncertaintyAndLimitsBesideTheTable) {
-        Experiment e({1.1, 1.14, 1.12});
-        // Cd in channel C: the addition no higher than the sample, nothing can be computed.
+// Beside the table: the uncertainty of every channel result and final result, the limits from
+// the blank's spread, and no number where the formula gives none.
+TEST(HeadlessResults, UncertaintyAndLimitsBesideTheTable) {
+    Experiment e({1.1, 1.14, 1.12});
+    // Cd in channel C: the addition no higher than the sample, nothing can be computed.
+    for (int slot = 0; slot <= 3; ++slot)
+        e.sets[2]->curve(kAddition, slot).Peaks[1].I = 0.6;
+    HeadlessResults r(e.method.CurMethod, e.channels(), {}, {});
+    const CalcDlgModel& m = r.model();
+
+    // Zn, channel A: Cx = 0.01 from the mean curves; each kind's three repetitions spread with
+    // s = 0.01, so u = 0.01/√3 for S0, Sx and Sadd (sensitivities 0.01, 0.02, 0.01); the default
+    // tolerances: Cadd 2 % (k = 2), Vadd 1.5 %, Vmnt 0.5 %, Valc 1 %, Mas 0.5 % (rectangular).
+    const ChannelQuality& a = m.quality.channels[0][0];
+    ASSERT_TRUE(a.u);
+    EXPECT_DOUBLE_EQ(a.u->cx, 0.01);
+    const double signals = (0.02 * 0.02 + 0.01 * 0.01 + 0.01 * 0.01) * 1e-4 / 3;
+    const double preparation = std::pow(0.01 * 0.01, 2) + (std::pow(0.01 * 0.015, 2) + 2 * std::pow(0.01 * 0.005, 2) +
+                                                           std::pow(0.01 * 0.01, 2)) / 3;
+    EXPECT_NEAR(a.u->U, 2 * std::sqrt(signals + preparation), 1e-12);
+    // The blank's spread s = 0.01 over 0.01 of concentration per unit of signal.
+    ASSERT_TRUE(a.limits);
+    EXPECT_TRUE(a.limits->fromBlank);
+    EXPECT_NEAR(a.limits->lod, 0.0003, 1e-15);
+    EXPECT_NEAR(a.limits->loq, 0.001, 1e-15);
+
+    const ChannelQuality& cdC = m.quality.channels[2][1];
+    EXPECT_FALSE(cdC.u);
+    EXPECT_FALSE(cdC.limits);
+    EXPECT_EQ(m.quality.elements[0].used, "ABC");
+    EXPECT_EQ(m.quality.elements[1].used, "AB");
+    ASSERT_TRUE(m.quality.elements[1].result);
+    EXPECT_DOUBLE_EQ(m.quality.elements[1].result->value, 0.005);
+    EXPECT_EQ(m.finalUncertaintyText(0), FormatGeneral(m.quality.elements[0].result->U, 2));
+    EXPECT_EQ(m.finalUncertaintyText(5), "");
+
+    const std::string json = r.json();
+    EXPECT_NE(json.find("\"channel\": \"C\", \"Cx\": [0.0102, 0]"), std::string::npos) << json;
+    const auto c = json.find("\"channel\": \"C\"");
+    const std::string channelC = json.substr(c, json.find('}', c) - c);
+    EXPECT_NE(channelC.find(", null], \"LOD\": ["), std::string::npos) << channelC;
+    EXPECT_NE(channelC.find(", null], \"LOQ\": ["), std::string::npos) << channelC;
+    EXPECT_EQ(json.find("nan"), std::string::npos);
+    EXPECT_EQ(json.find("inf"), std::string::npos);
+    EXPECT_NE(json.find("\"U\": " + JsonNumber(m.quality.elements[0].result->U)), std::string::npos) << json;
+    // Nothing above changed the table the dialog shows.
+    EXPECT_EQ(m.cell(5, 1), "0.01");
+}
+
+// The uncertainty panel's rows: the result with its U, below the LOQ shown as "< LOQ", the
+// recovery of a control sample against its range, and the budget of an element.
+TEST(HeadlessResults, QualityPanelRowsAndBudget) {
+    Experiment e({1.1, 1.14, 1.12});
+    // Cd only just above the blank: below its quantification limit.
+    for (auto& set : e.sets)
         for (int slot = 0; slot <= 3; ++slot)
-            e.sets[2]->curve(kAddition, slot).Peaks[1].I = 0.6;
-        HeadlessResults r(e.method.CurMethod, e.channels(), {}, {});
-        const CalcDlgModel& m = r.model();
+            set->curve(kSample, slot).Peaks[1].I = 0.15 + (slot == 0 ? 0 : (slot - 2) * 0.01);
+    ResultsOptions o;
+    o.object = "Питьевая вода";
+    o.controls = ControlSamples::parse("[Питьевая вода]\nRange=90..110\nZn=0.0102\nCd=0.006\n");
+    HeadlessResults r(e.method.CurMethod, e.channels(), ShippedTable(), o);
+    const auto rows = QualityRows(r.model());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].element, "Zn");
+    EXPECT_EQ(rows[0].result, "0.01020 ± 0.00050"); // U rounded to two digits, the result to its place
+    EXPECT_FALSE(rows[0].relative.empty());
+    EXPECT_EQ(rows[0].recoveryState, RecoveryState::Within);
+    EXPECT_EQ(rows[0].recovery, "100");
+    EXPECT_EQ(rows[0].range, "90..110");
+    EXPECT_EQ(rows[0].used.size(), 2u);
+    // Cd: (0.15 − 0.1)/(1.6 − 0.15) × 0.01 = 0.000345 against an LOQ of 10 × 0.01 × 0.01/1.45.
+    EXPECT_TRUE(rows[1].belowLoq);
+    EXPECT_EQ(rows[1].result, "< 0.00069");
+    EXPECT_EQ(rows[1].loq, "0.00069");
+    EXPECT_EQ(rows[1].recoveryState, RecoveryState::Outside);
+    EXPECT_NE(r.json().find("\"belowLOQ\": true"), std::string::npos);
 
-        // Zn, channel A: Cx = 0.01 from the mean curves; each kind's three repetitions spread with
-        // s = 0.01, so u = 0.01/√3 for S0, Sx and Sadd (sensitivities 0.01, 0.02, 0.01); the default
-        // tolerances: Cadd 2 % (k = 2), Vadd 1.5 %, Vmnt 0.5 %, Valc 1 %, Mas 0.5 % (rectangular).
-        const ChannelQuality& a = m.quality.channels[0][0];
-        ASSERT_TRUE(a.u);
-        EXPECT_DOUBLE_EQ(a.u->cx, 0.01);
-        const double signals = (0.02 * 0.02 + 0.01 * 0.01 + 0.01 * 0.01) * 1e-4 / 3;
-        const double preparation =
-            std::pow(0.01 * 0.01, 2) +
-            (std::pow(0.01 * 0.015, 2) + 2 * std::pow(0.01 * 0.005, 2) + std::pow(0.01 * 0.01, 2)) / 3;
-        EXPECT_NEAR(a.u->U, 2 * std::sqrt(signals + preparation), 1e-12);
-        // The blank's spread s = 0.01 over 0.01 of concentration per unit of signal.
-        ASSERT_TRUE(a.limits);
-        EXPECT_TRUE(a.limits->fromBlank);
-        EXPECT_NEAR(a.limits->lod, 0.0003, 1e-15);
-        EXPECT_NEAR(a.limits->loq, 0.001, 1e-15);
-
-        const ChannelQuality& cdC = m.quality.channels[2][1];
-        EXPECT_FALSE(cdC.u);
-        EXPECT_FALSE(cdC.limits);
-        EXPECT_EQ(m.quality.elements[0].used, "ABC");
-        EXPECT_EQ(m.quality.elements[1].used, "AB");
-        ASSERT_TRUE(m.quality.elements[1].result);
-        EXPECT_DOUBLE_EQ(m.quality.elements[1].result->value, 0.005);
-        EXPECT_EQ(m.finalUncertaintyText(0), FormatGeneral(m.quality.elements[0].result->U, 2));
-        EXPECT_EQ(m.finalUncertaintyText(5), "");
-
-        const std::string json = r.json();
-        EXPECT_NE(json.find("\"channel\": \"C\", \"Cx\": [0.0102, 0]"), std::string::npos) << json;
-        const auto c = json.find("\"channel\": \"C\"");
-        const std::string channelC = json.substr(c, json.find('}', c) - c);
-        EXPECT_NE(channelC.find(", null], \"LOD\": ["), std::string::npos) << channelC;
-        EXPECT_NE(channelC.find(", null], \"LOQ\": ["), std::string::npos) << channelC;
-        EXPECT_EQ(json.find("nan"), std::string::npos);
-        EXPECT_EQ(json.find("inf"), std::string::npos);
-        EXPECT_NE(json.find("\"U\": " + JsonNumber(m.quality.elements[0].result->U)), std::string::npos)
-            << json;
-        // Nothing above changed the table the dialog shows.
-        EXPECT_EQ(m.cell(5, 1), "0.01");
+    const auto budget = BudgetRows(r.model(), 0);
+    ASSERT_EQ(budget.size(), 8u);
+    EXPECT_EQ(budget[0].symbol, "Sx");
+    EXPECT_EQ(budget[2].symbol, "Sadd");
+    for (std::size_t c = 0; c < 3; ++c) {
+        double sum = 0;
+        for (const auto& b : budget)
+            sum += b.share[c].value_or(0);
+        EXPECT_NEAR(sum, 100, 1e-9) << c;
     }
-
-    // The uncertainty panel's rows: the result with its U, below the LOQ shown as "< LOQ", the
-    // recovery of a control sample against its range, and the budget of an element.
-    TEST(HeadlessResults, QualityPanelRowsAndBudget) {
-        Experiment e({1.1, 1.14, 1.12});
-        // Cd only just above the blank: below its quantification limit.
-        for (auto& set : e.sets)
-            for (int slot = 0; slot <= 3; ++slot)
-                set->curve(kSample, slot).Peaks[1].I = 0.15 + (slot == 0 ? 0 : (slot - 2) * 0.01);
-        ResultsOptions o;
-        o.object = "Питьевая вода";
-        o.controls = ControlSamples::parse("[Питьевая вода]\nRange=90..110\nZn=0.0102\nCd=0.006\n");
-        HeadlessResults r(e.method.CurMethod, e.channels(), ShippedTable(), o);
-        const auto rows = QualityRows(r.model());
-        ASSERT_EQ(rows.size(), 2u);
-        EXPECT_EQ(rows[0].element, "Zn");
-        EXPECT_EQ(rows[0].result, "0.01020 ± 0.00050"); // U rounded to two digits, the result to its place
-        EXPECT_FALSE(rows[0].relative.empty());
-        EXPECT_EQ(rows[0].recoveryState, RecoveryState::Within);
-        EXPECT_EQ(rows[0].recovery, "100");
-        EXPECT_EQ(rows[0].range, "90..110");
-        EXPECT_EQ(rows[0].used.size(), 2u);
-        // Cd: (0.15 − 0.1)/(1.6 − 0.15) × 0.01 = 0.000345 against an LOQ of 10 × 0.01 × 0.01/1.45.
-        EXPECT_TRUE(rows[1].belowLoq);
-        EXPECT_EQ(rows[1].result, "< 0.00069");
-        EXPECT_EQ(rows[1].loq, "0.00069");
-        EXPECT_EQ(rows[1].recoveryState, RecoveryState::Outside);
-        EXPECT_NE(r.json().find("\"belowLOQ\": true"), std::string::npos);
-
-        const auto budget = BudgetRows(r.model(), 0);
-        ASSERT_EQ(budget.size(), 8u);
-        EXPECT_EQ(budget[0].symbol, "Sx");
-        EXPECT_EQ(budget[2].symbol, "Sadd");
-        for (std::size_t c = 0; c < 3; ++c) {
-            double sum = 0;
-            for (const auto& b : budget)
-                sum += b.share[c].value_or(0);
-            EXPECT_NEAR(sum, 100, 1e-9) << c;
-        }
-        EXPECT_NEAR(*budget[3].relativeU[0], 1.0, 1e-12); // Cadd: 2 % at k = 2
-        EXPECT_TRUE(BudgetRows(r.model(), 5).empty());
-    }
+    EXPECT_NEAR(*budget[3].relativeU[0], 1.0, 1e-12); // Cadd: 2 % at k = 2
+    EXPECT_TRUE(BudgetRows(r.model(), 5).empty());
+}
