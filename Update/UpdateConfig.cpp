@@ -57,7 +57,7 @@ std::optional<std::pair<std::string_view, std::string_view>> KeyValue(std::strin
     return std::pair{TrimBlanks(line.substr(0, eq)), TrimBlanks(line.substr(eq + 1))};
 }
 
-// "true"/"yes"/"on" or a non-zero integer, as the settings of the original platform read.
+// "true"/"yes"/"on" or a non-zero integer: what an administrator writes in an INI file for "on".
 bool ParseBool(std::string_view v) {
     if (EqualsIgnoringAsciiCase(v, "true") || EqualsIgnoringAsciiCase(v, "yes") ||
         EqualsIgnoringAsciiCase(v, "on"))

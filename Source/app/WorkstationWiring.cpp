@@ -20,19 +20,13 @@
 
 namespace kestro {
 
-namespace {
-// The updater lies beside the programs, which is the program folder unless that was not writable.
-std::filesystem::path UpdaterFolder() {
-    return QDir(QCoreApplication::applicationDirPath()).filesystemAbsolutePath();
-}
-} // namespace
-
 WorkstationWiring::WorkstationWiring(MainForm& main, WorkstationSession& session, Prompts& prompts,
                                      WiringOptions options)
     : QObject(&main), main_(main), session_(session), options_(options) {
     ConnectionOptions co;
     co.serviceView = options.serviceView;
     co.demo = options.demo;
+    co.useSystemBus = options.useSystemBus;
     MainWindowHost& host = main.host();
     connection_ = std::make_unique<ConnectionController>(host, session, prompts, co);
     if (options.demo) {
@@ -77,10 +71,16 @@ WorkstationWiring::WorkstationWiring(MainForm& main, WorkstationSession& session
     run_->askParameters = [this](int kind) { return calc_->askParameters(kind); };
 
     connect(host.action(ActionId::HelpUpdate), &QAction::triggered, this,
-            [] { RunUpdaterAndWait(UpdaterFolder(), "force"); });
+            [this] { RunUpdaterAndWait(updaterFolder(), "force"); });
 }
 
 WorkstationWiring::~WorkstationWiring() = default;
+
+std::filesystem::path WorkstationWiring::updaterFolder() const {
+    // The updater lies beside the programs, which is the program folder unless that was not writable.
+    if (!options_.updaterFolder.empty()) return options_.updaterFolder;
+    return QDir(QCoreApplication::applicationDirPath()).filesystemAbsolutePath();
+}
 
 void WorkstationWiring::afterFirstShow() {
     // On the simulated analyser the parameter dialogs open with the data of the solutions its
@@ -89,13 +89,13 @@ void WorkstationWiring::afterFirstShow() {
     // The main window is laid out: what the instrument sends is read from now on.
     run_->receiver().parser().acceptInput();
     connection_->start();
-    StartUpdater(UpdaterFolder(), "check");
+    StartUpdater(updaterFolder(), "check");
 }
 
 void WorkstationWiring::atExit() {
     run_->receiver().parser().ignoreInput();
     connection_->shutdown();
-    StartUpdater(UpdaterFolder(), "update");
+    StartUpdater(updaterFolder(), "update");
 }
 
 } // namespace kestro

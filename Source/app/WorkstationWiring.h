@@ -2,6 +2,7 @@
 // Everything KestroPro wires around its main window: the instrument connection, the measurement
 // run, the calculation dialogs and the updater, with the built-in simulated analyser for --demo.
 #include <QObject>
+#include <filesystem>
 #include <memory>
 
 namespace kestro {
@@ -23,6 +24,9 @@ struct WiringOptions {
     bool demo = false;             // "--demo": the simulator is the instrument
     bool controlCheckView = false; // "kxw"
     double demoSpeed = 1.0;        // the simulator's virtual seconds per real second
+    bool useSystemBus = true;      // false: no Bluetooth (tests)
+    // Where "Update" lies; empty: beside the program.
+    std::filesystem::path updaterFolder;
 };
 
 class WorkstationWiring : public QObject {
@@ -38,9 +42,13 @@ public:
 
     RunController& run() { return *run_; }
     OperationsController& operations() { return *operations_; }
+    CalcController& calc() { return *calc_; }
+    ConnectionController& connection() { return *connection_; }
     CommLogPanel& commLog() { return *commLog_; }
 
 private:
+    std::filesystem::path updaterFolder() const;
+
     MainForm& main_;
     WorkstationSession& session_;
     WiringOptions options_;

@@ -11,7 +11,8 @@ namespace kestro {
 std::string FormatFixed(double x, int precision, int digits) {
     if (!std::isfinite(x)) return std::isnan(x) ? "NAN" : (x > 0 ? "INF" : "-INF");
     char buf[64];
-    // Round to the significant digits first, as the fixed format of the original does.
+    // Rounded to the significant digits first, then to the decimals: the text never shows a digit
+    // beyond the precision.
     std::snprintf(buf, sizeof buf, "%.*e", precision - 1, x);
     double r = std::strtod(buf, nullptr);
     int exponent = r == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(r))));

@@ -13,8 +13,8 @@ std::string FormatPotential(bool withUnit, double x, bool timeScale);
 // A current in µA: "0.100мкА" from 0.1 up, below that in nA with one decimal ("50.0нА").
 std::string FormatCurrent(bool withUnit, double x);
 
-// Delphi-style FloatToStrF(x, ffFixed, precision, digits): rounded to `precision` significant
-// digits, shown with `digits` decimals; scientific when the integer part has more digits.
+// Fixed notation: x rounded to `precision` significant digits, shown with `digits` decimals;
+// scientific when the integer part has more digits than `precision`.
 std::string FormatFixed(double x, int precision, int digits);
 
 bool MethodsEqual(const TMethodRec& a, const TMethodRec& b);

@@ -32,6 +32,7 @@ public:
     void setIgnorePoints(int n) { ignorePoints_ = n; }
     void setExpGas(bool on) { expGas_ = on; }
     void setVisual(bool on) { onVisual_ = on; } // "Отключить визуализацию" unticked
+    bool visual() const { return onVisual_; }
     // Shortens the fixed waits in tests (1.0 = the workstation's timing).
     void setTimeScale(double scale) { timeScale_ = scale; }
 

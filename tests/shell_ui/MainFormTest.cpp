@@ -4,6 +4,7 @@
 #include "shell/ui/ChannelWindows.h"
 #include "shell/ui/ToolGroup.h"
 #include "support/TempDir.h"
+#include "support/UrlCatcher.h"
 
 #include <QDesktopServices>
 #include <QDockWidget>
@@ -18,19 +19,6 @@
 #include <QToolButton>
 
 using namespace kestro;
-
-namespace {
-
-// Takes the place of the desktop for "file" URLs.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
-
-} // namespace
 
 class MainFormTest : public QObject {
     Q_OBJECT
@@ -319,7 +307,7 @@ private slots:
         f.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
         f.form->activateWindow();
-        UrlCatcher desktop;
+        test::UrlCatcher desktop;
         QDesktopServices::setUrlHandler("file", &desktop, "open");
         // Not there: an error box names the file and nothing is opened.
         QTest::keyClick(f.form.get(), Qt::Key_F1);

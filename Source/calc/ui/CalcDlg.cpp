@@ -116,7 +116,7 @@ TCalcDlg::TCalcDlg(Experiment& experiment, Prompts& prompts, CalcDlgOptions opti
     connect(copy, &QAction::triggered, this, &TCalcDlg::CopyAction);
     QAction* print = toolBar_->addAction("Печать");
     print->setObjectName("PrintAction");
-    print->setEnabled(false); // printing of the table comes with the printing commands
+    print->setEnabled(false); // this build does not print the table: nothing is offered
     ToolButton_Check = toolBar_->addAction("Поверка");
     ToolButton_Check->setObjectName("ToolButton_Check");
     ToolButton_Check->setVisible(options_.serviceView);

@@ -126,6 +126,12 @@ constexpr bool RowsInIdOrder() {
 }
 static_assert(RowsInIdOrder(), "rows in the order of ActionId");
 
+// Commands whose windows this build does not have (the analysis protocol, printing, the
+// verification wizard and its bundles, the data export files): shown, but disabled, so that no
+// command is offered that does nothing.
+constexpr ActionId kWithoutWindow[] = {ActionId::ReportList, ActionId::ReportPrint, ActionId::MethodP,
+                                       ActionId::OpenMst, ActionId::AnalysDataFile};
+
 // The per-kind actions, indexed by kind.
 struct KindActionIds {
     ActionId start, all, mean, hide, copySrc;
@@ -186,6 +192,8 @@ MainActions::MainActions(QObject* parent) : QObject(parent) {
         a->setCheckable(s.checkable);
         actions_[static_cast<std::size_t>(s.id)] = a;
     }
+    for (ActionId id : kWithoutWindow)
+        (*this)[id]->setEnabled(false);
 }
 
 QAction* MainActions::operator[](ActionId id) const {

@@ -10,7 +10,7 @@ namespace kestro {
 
 namespace {
 
-// Whole-name integer in the 32-bit range, with an optional sign (as the original conversion).
+// Whole-name integer in the 32-bit signed range, with an optional sign.
 bool ReadsAsInteger(std::string_view s) {
     if (s.empty()) return false;
     std::size_t i = (s[0] == '+' || s[0] == '-') ? 1 : 0;

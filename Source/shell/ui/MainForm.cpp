@@ -357,7 +357,7 @@ bool MainForm::saveMethodInteractive() {
 }
 
 void MainForm::showMethod() {
-    // A read-only view of the current method until the method editor takes its place.
+    // The current method as the readable text "kestro method show" prints: shown, not edited.
     QDialog dlg(this);
     dlg.setWindowTitle("Текущий метод анализа");
     auto* lay = new QVBoxLayout(&dlg);
