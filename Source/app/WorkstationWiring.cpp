@@ -3,11 +3,14 @@
 #include "Simulator/drivers/SimInProcess.h"
 #include "Simulator/drivers/SimulatorHost.h"
 #include "Simulator/model/ScenarioData.h"
+#include "archive/ui/ArchiveCommands.h"
+#include "archive/ui/ConditionsPanel.h"
 #include "calc/ui/CalcController.h"
 #include "instrument/InProcessLink.h"
 #include "instrument/ui/CommLogPanel.h"
 #include "instrument/ui/ConnectionController.h"
 #include "run/ui/OperationsController.h"
+#include "reports/ui/ReportsController.h"
 #include "run/ui/RunController.h"
 #include "settings/WorkstationSession.h"
 #include "shell/UpdateLauncher.h"
@@ -69,6 +72,18 @@ WorkstationWiring::WorkstationWiring(MainForm& main, WorkstationSession& session
     calc_ = std::make_unique<CalcController>(host, main.experiment(), session, prompts,
                                              CalcDlgOptions{options.serviceView, options.controlCheckView});
     run_->askParameters = [this](int kind) { return calc_->askParameters(kind); };
+
+    // The protocol and printing take the conditions and the comment as the main window shows them.
+    ReportSources sources;
+    sources.conditions = [&main] {
+        const ConditionsPanel* p = main.conditions();
+        return Conditions{p->temperature(), p->pressure(), p->humidity()};
+    };
+    sources.comment = [&main] { return main.conditions()->comment().toStdString(); };
+    sources.lastArchive = [&main] { return main.archive().lastArchive(); };
+    reports_ = std::make_unique<ReportsController>(host, main.experiment(), session.folder(), prompts,
+                                                   std::move(sources));
+    reports_->setResultsDialog(calc_->calcDlg());
 
     connect(host.action(ActionId::HelpUpdate), &QAction::triggered, this,
             [this] { RunUpdaterAndWait(updaterFolder(), "force"); });

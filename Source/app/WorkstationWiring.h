@@ -1,6 +1,7 @@
 #pragma once
 // Everything KestroPro wires around its main window: the instrument connection, the measurement
-// run, the calculation dialogs and the updater, with the built-in simulated analyser for --demo.
+// run, the calculation dialogs, the protocol and printing, and the updater, with the built-in
+// simulated analyser for --demo.
 #include <QObject>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@ class ConnectionController;
 class MainForm;
 class OperationsController;
 class Prompts;
+class ReportsController;
 class RunController;
 class WorkstationSession;
 namespace sim {
@@ -45,6 +47,7 @@ public:
     CalcController& calc() { return *calc_; }
     ConnectionController& connection() { return *connection_; }
     CommLogPanel& commLog() { return *commLog_; }
+    ReportsController& reports() { return *reports_; }
 
 private:
     std::filesystem::path updaterFolder() const;
@@ -57,6 +60,7 @@ private:
     std::unique_ptr<RunController> run_;
     std::unique_ptr<OperationsController> operations_;
     std::unique_ptr<CalcController> calc_;
+    std::unique_ptr<ReportsController> reports_;
     CommLogPanel* commLog_ = nullptr; // owned by the main window
 };
 

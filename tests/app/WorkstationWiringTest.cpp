@@ -14,6 +14,7 @@
 #include "method/MethodFile.h"
 #include "run/ui/OperationsController.h"
 #include "run/ui/RunController.h"
+#include "reports/ui/ReportsController.h"
 #include "run/ui/Treatment.h"
 #include "shell/ui/ChannelWindows.h"
 #include "shell/ui/MainForm.h"
@@ -28,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -301,19 +303,50 @@ private slots:
         // ---- the results dialog and its own commands ----
         TCalcDlg* results = f.wiring->calc().calcDlg();
         EFFECT(ActionId::ReportMath, results->isVisible());
+        // The table printout goes into a PDF file instead of a printer.
+        const auto table = f.dir / "table.pdf";
+        f.wiring->reports().choosePrinter = [&table](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(QString::fromStdString(PathToUtf8(table)));
+            return true;
+        };
         int resultActions = 0;
         for (QAction* a : results->findChild<QToolBar*>("ToolBarCalc")->actions()) {
-            // The main window's own actions are checked above.
+            // The main window's own actions are checked above and below.
             if (a->isSeparator() || !a->isVisible() || !a->isEnabled() || a->objectName().startsWith("a_"))
                 continue;
-            QVERIFY2(a->objectName() == "CopyAction", qPrintable("no check for " + a->objectName()));
-            QApplication::clipboard()->clear();
-            a->trigger();
-            QVERIFY(!QApplication::clipboard()->text().isEmpty());
+            if (a->objectName() == "CopyAction") {
+                QApplication::clipboard()->clear();
+                a->trigger();
+                QVERIFY(!QApplication::clipboard()->text().isEmpty());
+            } else if (a->objectName() == "PrintAction") {
+                f.prompts.answers = {PromptAnswer::Yes}; // "Печать таблицы результатов. Подтверждаем?"
+                a->trigger();
+                QVERIFY(std::filesystem::exists(table));
+            } else {
+                QFAIL(qPrintable("no check for " + a->objectName()));
+            }
             ++resultActions;
         }
-        QCOMPARE(resultActions, 1);
+        QCOMPARE(resultActions, 2);
         results->close();
+
+        // ---- the protocol, the chart printout and the data files ----
+        for (const auto& entry : std::filesystem::directory_iterator(KESTRO_BIN_DIR)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("Protocol", 0) == 0 && entry.path().extension() == ".rtf")
+                std::filesystem::copy_file(entry.path(), f.dir / name);
+        }
+        const auto protocol = f.dir / "protocol.rtf";
+        f.prompts.files = {PathToUtf8(protocol)};
+        EFFECT(ActionId::ReportList, std::filesystem::exists(protocol) && !urls.urls.isEmpty() &&
+                                         urls.urls.last() == QUrl::fromLocalFile(QString::fromStdString(
+                                                                 PathToUtf8(protocol))));
+        modals.titles.clear();
+        EFFECT(ActionId::ReportPrint, modal("Вывод на печать"));
+        // Beside the archive opened last.
+        EFFECT(ActionId::AnalysDataFile,
+               std::filesystem::exists(f.dir / "3_4.txt") && std::filesystem::exists(f.dir / "Info.txt"));
 
         // ---- saving, restoring and clearing ----
         const auto out = f.dir / "out.dat";
@@ -329,9 +362,7 @@ private slots:
 #undef EFFECT
 
         // Nothing left out: every command is either checked above or disabled.
-        const std::set<ActionId> withoutWindow = {ActionId::ReportList, ActionId::ReportPrint,
-                                                  ActionId::MethodP, ActionId::OpenMst,
-                                                  ActionId::AnalysDataFile};
+        const std::set<ActionId> withoutWindow = {ActionId::MethodP, ActionId::OpenMst};
         for (int i = 0; i < kActionCount; ++i) {
             const auto id = static_cast<ActionId>(i);
             if (withoutWindow.count(id)) {

@@ -88,7 +88,7 @@ private slots:
         QVERIFY(!f.dlg->findChild<QPushButton*>("ButtonPr1")->isEnabled());
         QVERIFY(f.dlg->grid()->isColumnHidden(4)); // no object: no limit column
         QVERIFY(f.dlg->findChild<QLabel*>("LabelUnits")->text().endsWith("мг/дм<sup>3</sup>"));
-        QVERIFY(!f.dlg->findChild<QAction*>("PrintAction")->isEnabled());
+        QVERIFY(f.dlg->findChild<QAction*>("PrintAction")->isEnabled()); // the table printout is offered
         QVERIFY(!f.dlg->findChild<QAction*>("ToolButton_Check")->isVisible());
         QVERIFY(f.prompts.asked.empty());
     }

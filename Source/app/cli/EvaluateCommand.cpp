@@ -1,4 +1,5 @@
 // kestro evaluate ARCHIVE [--json] [--no-tune] [--results ...]; kestro export ARCHIVE DIR
+#include "ArchiveFile.h"
 #include "CliCommand.h"
 #include "ResultsReport.h"
 #include "archive/ArchiveStore.h"
@@ -10,12 +11,6 @@
 namespace kestro::cli {
 namespace {
 
-// Reads an archive, backup or restore file as opening it in the program does, without touching
-// any working folder.
-void Load(Experiment& e, const std::string& file, LoadEvaluation eval) {
-    LoadExperiment(e, ReadArchiveBytes(ReadArchiveFile(PathFromUtf8(file))), file, eval);
-}
-
 int Evaluate(Args args, std::ostream& out) {
     auto results = TakeResultsOptions(args); // takes its own --json
     bool json = TakeFlag(args, "--json");
@@ -24,7 +19,7 @@ int Evaluate(Args args, std::ostream& out) {
     if (args.size() != 1) throw UsageError("evaluate needs one archive file");
     MethodState ms;
     Experiment e(ms);
-    Load(e, args[0], noTune ? LoadEvaluation::StoredWindows : LoadEvaluation::AsProgram);
+    LoadArchiveFile(e, args[0], noTune ? LoadEvaluation::StoredWindows : LoadEvaluation::AsProgram);
     if (results)
         return PrintResults(ms.CurMethod, {&e.channel(1), &e.channel(2), &e.channel(3)},
                             PathFromUtf8(args[0]), *results, out);
@@ -38,7 +33,7 @@ int Export(Args args, std::ostream& out) {
     if (args.size() != 2) throw UsageError("export needs ARCHIVE and DIR");
     MethodState ms;
     Experiment e(ms);
-    Load(e, args[0], LoadEvaluation::AsProgram);
+    LoadArchiveFile(e, args[0], LoadEvaluation::AsProgram);
     for (const auto& p : ExportCurvesCsv(e, PathFromUtf8(args[1])))
         out << "written " << PathToUtf8(p) << "\n";
     return 0;

@@ -16,6 +16,16 @@ namespace kestro::cli {
 
 std::optional<ResultsCliOptions> TakeResultsOptions(Args& args) {
     if (!TakeFlag(args, "--results")) return std::nullopt;
+    ResultsCliOptions o = TakeCalculationOptions(args);
+    o.json = TakeFlag(args, "--json");
+    o.results.budget = TakeFlag(args, "--budget");
+    o.journal = TakeFlag(args, "--journal");
+    o.comment = TakeOption(args, "--comment");
+    if (!o.comment.empty() && !o.journal) throw UsageError("--comment goes with --journal");
+    return o;
+}
+
+ResultsCliOptions TakeCalculationOptions(Args& args) {
     ResultsCliOptions o;
     const std::string by = TakeOption(args, "--by");
     if (by == "standard")
@@ -29,13 +39,13 @@ std::optional<ResultsCliOptions> TakeResultsOptions(Args& args) {
     o.results.repetitions = TakeFlag(args, "--repetitions");
     o.results.object = TakeOption(args, "--object");
     o.table = TakeOption(args, "--table");
-    o.json = TakeFlag(args, "--json");
-    o.results.budget = TakeFlag(args, "--budget");
     o.progDir = TakeOption(args, "--prog-dir");
-    o.journal = TakeFlag(args, "--journal");
-    o.comment = TakeOption(args, "--comment");
-    if (!o.comment.empty() && !o.journal) throw UsageError("--comment goes with --journal");
     return o;
+}
+
+std::filesystem::path ToolFolder() {
+    return QCoreApplication::instance() ? PathFromUtf8(QCoreApplication::applicationDirPath().toStdString())
+                                        : std::filesystem::current_path();
 }
 
 namespace {
@@ -46,27 +56,34 @@ std::filesystem::path TablePath(const std::filesystem::path& archive, const Resu
     auto beside = archive.parent_path() / kMethodsDbName;
     if (std::filesystem::exists(beside, ec)) return beside;
     // The program folder: where the tool itself is installed.
-    std::filesystem::path prog = QCoreApplication::instance()
-                                     ? PathFromUtf8(QCoreApplication::applicationDirPath().toStdString())
-                                     : std::filesystem::current_path();
-    return prog / "Archive" / kMethodsDbName;
+    return ToolFolder() / "Archive" / kMethodsDbName;
 }
 
 } // namespace
 
-int PrintResults(const TMethodRec& method, const std::array<ChannelSet*, 3>& channels,
-                 const std::filesystem::path& archive, const ResultsCliOptions& o, std::ostream& out) {
+MethodsDbLoad LoadResultsTable(const std::filesystem::path& archive, const ResultsCliOptions& o) {
     MethodsDbLoad table = LoadMethodsDbFile(TablePath(archive, o));
     // An object asked for needs the table: a table that cannot be read is that error, not an
     // object missing from it.
     if (!o.results.object.empty() && !table.error.empty()) throw std::runtime_error(table.error);
-    const std::filesystem::path folder = ProgramFolderOf(o.progDir);
+    return table;
+}
+
+ResultsOptions CalculationOf(const ResultsCliOptions& o, const std::filesystem::path& folder) {
     ResultsOptions ro = o.results;
     std::vector<std::string> problems;
     ro.uncertainty = UncertaintySettings::read(IniFile::load(folder / kSettingsFileName), &problems);
     ro.controls = ControlSamples::load(folder / ControlSamples::kFileName, &problems);
     for (const auto& p : problems)
         std::cerr << "kestro: " << p << "\n";
+    return ro;
+}
+
+int PrintResults(const TMethodRec& method, const std::array<ChannelSet*, 3>& channels,
+                 const std::filesystem::path& archive, const ResultsCliOptions& o, std::ostream& out) {
+    MethodsDbLoad table = LoadResultsTable(archive, o);
+    const std::filesystem::path folder = ProgramFolderOf(o.progDir);
+    const ResultsOptions ro = CalculationOf(o, folder);
     try {
         HeadlessResults r(method, channels, std::move(table), ro);
         out << (o.json ? r.json() : r.text());

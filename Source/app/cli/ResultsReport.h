@@ -4,6 +4,7 @@
 // archive, hands its channel sets to PrintResults.
 #include "CliCommand.h"
 #include "calc/HeadlessResults.h"
+#include "calc/MethodsDatabase.h"
 
 #include <filesystem>
 #include <optional>
@@ -31,6 +32,17 @@ inline constexpr const char* kResultsUsage =
 
 // Empty when "--results" is not among the arguments. The json flag is taken only with --results.
 std::optional<ResultsCliOptions> TakeResultsOptions(Args& args);
+
+// The calculation options alone (--by, --area, --no-blank, --repetitions, --object, --table,
+// --prog-dir), for commands that calculate as the results dialog does without printing its table.
+ResultsCliOptions TakeCalculationOptions(Args& args);
+// The repeatability table for an archive (see ResultsCliOptions::table).
+MethodsDbLoad LoadResultsTable(const std::filesystem::path& archive, const ResultsCliOptions& options);
+// The calculation of the options with the uncertainty settings and control samples of the program
+// folder (problems with those files are told on standard error).
+ResultsOptions CalculationOf(const ResultsCliOptions& options, const std::filesystem::path& folder);
+// The folder of the running tool: the program folder of an installation.
+std::filesystem::path ToolFolder();
 
 // Loads the repeatability table (see ResultsCliOptions::table), the uncertainty settings and the
 // control samples of the program folder, prints the results and, with --journal, appends them

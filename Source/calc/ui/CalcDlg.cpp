@@ -3,6 +3,7 @@
 #include "PAddDlg.h"
 #include "PSampleDlg.h"
 #include "PStandDlg.h"
+#include "ResultCellPainter.h"
 #include "archive/Experiment.h"
 #include "calc/ChannelAdapter.h"
 #include "calc/MethodsDatabase.h"
@@ -24,9 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolBar>
@@ -39,62 +38,17 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-const QColor kNavy(0x00, 0x00, 0x80);
-const QColor kGrey(0x80, 0x80, 0x80);
-
-// The drawing of the result table: fixed cells on the button face, the channel results black when
-// they take part and grey italic when not, the limit and the result in navy, the alert image in
-// the result of an element with too few results.
+// The result table draws each cell as its printout does.
 class ResultCellDelegate : public QStyledItemDelegate {
 public:
-    ResultCellDelegate(const CalcDlgModel& model, QObject* parent)
-        : QStyledItemDelegate(parent), model_(model) {
-        alert_ = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16);
-    }
+    ResultCellDelegate(const CalcDlgModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
 
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& index) const override {
-        const int col = index.column(), row = index.row();
-        const QString text = Q(model_.cell(col, row)).trimmed();
-        const QRect r = o.rect;
-        p->save();
-        QFont f = o.font;
-        f.setPointSize(10);
-        if (row == 0 || col == 0) {
-            p->fillRect(r, o.palette.button());
-            p->setFont(f);
-            p->setPen(o.palette.buttonText().color());
-            static const QRegularExpression kLineBreak("\r\n|\r|\n");
-            QStringList lines = text.split(kLineBreak);
-            const int lh = p->fontMetrics().height();
-            int y = r.top() + (r.height() - lh * static_cast<int>(lines.size())) / 2;
-            for (const QString& line : lines) {
-                p->drawText(QRect(r.left(), y, r.width(), lh), Qt::AlignHCenter | Qt::AlignVCenter,
-                            line.trimmed());
-                y += lh;
-            }
-        } else if (col >= 1 && col <= 3) {
-            p->fillRect(r, Qt::white);
-            const bool used = model_.cellUsed(col, row);
-            f.setItalic(!used);
-            p->setFont(f);
-            p->setPen(used ? QColor(Qt::black) : kGrey);
-            p->drawText(r.adjusted(23, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
-        } else {
-            p->fillRect(r, Qt::white);
-            p->setFont(f);
-            p->setPen(kNavy);
-            p->drawText(r.adjusted(8, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
-            if (col == 5 && model_.rowHasAlert(row)) p->drawPixmap(r.right() - 20, r.top() + 4, alert_);
-        }
-        p->setPen(o.palette.mid().color());
-        p->drawLine(r.bottomLeft(), r.bottomRight());
-        p->drawLine(r.topRight(), r.bottomRight());
-        p->restore();
+        PaintResultCell(*p, model_, index.column(), index.row(), o.rect, o.palette, o.font);
     }
 
 private:
     const CalcDlgModel& model_;
-    QPixmap alert_;
 };
 
 } // namespace
@@ -114,9 +68,9 @@ TCalcDlg::TCalcDlg(Experiment& experiment, Prompts& prompts, CalcDlgOptions opti
     copy->setObjectName("CopyAction");
     copy->setToolTip("Копировать в буфер обмена");
     connect(copy, &QAction::triggered, this, &TCalcDlg::CopyAction);
-    QAction* print = toolBar_->addAction("Печать");
-    print->setObjectName("PrintAction");
-    print->setEnabled(false); // this build does not print the table: nothing is offered
+    PrintAction = toolBar_->addAction("Печать");
+    PrintAction->setObjectName("PrintAction");
+    PrintAction->setToolTip(tr("Распечатать результаты"));
     ToolButton_Check = toolBar_->addAction("Поверка");
     ToolButton_Check->setObjectName("ToolButton_Check");
     ToolButton_Check->setVisible(options_.serviceView);

@@ -53,6 +53,8 @@ public:
     void setParamDialogs(TPSampleDlg* sample, TPAddDlg* addition, TPStandDlg* standard);
     // The main window's protocol command on the tool bar.
     void addProtocolAction(QAction* action);
+    // "Печать" of the tool bar: the printing of the table (done by the reports' controller).
+    QAction* printAction() const { return PrintAction; }
     // Whether a channel's chart window is minimised (its results then start unused).
     void setMinimisedQuery(std::function<bool(int channel)> f) { minimised_ = std::move(f); }
 
@@ -94,6 +96,7 @@ private:
 
     QToolBar* toolBar_ = nullptr;
     QAction* ToolButton_Check = nullptr;
+    QAction* PrintAction = nullptr;
     QButtonGroup* rgStd = nullptr;
     QGroupBox* rgStdBox = nullptr;
     QButtonGroup* rgArea = nullptr;

@@ -126,9 +126,9 @@ constexpr bool RowsInIdOrder() {
 }
 static_assert(RowsInIdOrder(), "rows in the order of ActionId");
 
-// Commands whose windows this build does not have (the analysis protocol, printing, the
-// verification wizard and its bundles, the data export files): shown, but disabled, so that no
-// command is offered that does nothing.
+// Commands that need a controller of their own (the analysis protocol, printing, the data export
+// files, the verification wizard and its bundles): shown, but disabled until their controller takes
+// them, so that no command is offered that does nothing.
 constexpr ActionId kWithoutWindow[] = {ActionId::ReportList, ActionId::ReportPrint, ActionId::MethodP,
                                        ActionId::OpenMst, ActionId::AnalysDataFile};
 
