@@ -7,11 +7,13 @@
 #include "archive/ui/ConditionsPanel.h"
 #include "calc/ui/CalcController.h"
 #include "calc/ui/CalcDlg.h"
+#include "calc/ui/QualityPanel.h"
 #include "common/FileIO.h"
 #include "curves/ui/ChartForm.h"
 #include "instrument/ui/ConnectionController.h"
 #include "instrument/ui/FormAbout2.h"
 #include "method/MethodFile.h"
+#include "quality/ui/ControlChartWindow.h"
 #include "run/ui/OperationsController.h"
 #include "run/ui/RunController.h"
 #include "reports/ui/ReportsController.h"
@@ -323,12 +325,17 @@ private slots:
                 f.prompts.answers = {PromptAnswer::Yes}; // "Печать таблицы результатов. Подтверждаем?"
                 a->trigger();
                 QVERIFY(std::filesystem::exists(table));
+            } else if (a->objectName() == "QualityAction") {
+                a->trigger();
+                QVERIFY(results->qualityPanel()->isVisible());
             } else {
                 QFAIL(qPrintable("no check for " + a->objectName()));
             }
             ++resultActions;
         }
-        QCOMPARE(resultActions, 2);
+        QCOMPARE(resultActions, 3);
+        EFFECT(ActionId::ReportControlChart, results->chartWindow() && results->chartWindow()->isVisible());
+        results->chartWindow()->close();
         results->close();
 
         // ---- the protocol, the chart printout and the data files ----

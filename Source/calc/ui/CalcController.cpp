@@ -26,6 +26,7 @@ CalcController::CalcController(MainWindowHost& host, Experiment& experiment, Wor
     calc_->setMinimisedQuery([this](int channel) { return host_.channels().minimized(channel); });
     // "Buttontable": the repeatability table is read once, when the program starts.
     calc_->openTable(session.folder() / files::kArchive);
+    calc_->openQuality(session.folder().dir());
 
     for (TParamsDlg* dlg : {static_cast<TParamsDlg*>(sample_), static_cast<TParamsDlg*>(standard_),
                             static_cast<TParamsDlg*>(addition_)}) {
@@ -35,6 +36,10 @@ CalcController::CalcController(MainWindowHost& host, Experiment& experiment, Wor
 
     connect(host.action(ActionId::ReportMath), &QAction::triggered, this,
             [this] { host_.guarded([this] { reportMath(); }); });
+    // The control chart of the results journal; from the results dialog it opens on the chosen
+    // element and object, from here on the first pair the journal holds.
+    connect(host.action(ActionId::ReportControlChart), &QAction::triggered, this,
+            [this] { host_.guarded([this] { calc_->showControlChart(-1); }); });
     connect(host.action(ActionId::MeasureOptionsSample), &QAction::triggered, this,
             [this] { showParameters(kSample); });
     connect(host.action(ActionId::MeasureOptionsAdd), &QAction::triggered, this,

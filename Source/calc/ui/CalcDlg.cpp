@@ -3,10 +3,16 @@
 #include "PAddDlg.h"
 #include "PSampleDlg.h"
 #include "PStandDlg.h"
+#include "QualityPanel.h"
 #include "ResultCellPainter.h"
 #include "archive/Experiment.h"
 #include "calc/ChannelAdapter.h"
+#include "calc/JournalEntries.h"
 #include "calc/MethodsDatabase.h"
+#include "common/FileIO.h"
+#include "common/IniFile.h"
+#include "quality/ui/ControlChartWindow.h"
+#include "settings/AppSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,7 +61,7 @@ private:
 
 TCalcDlg::TCalcDlg(Experiment& experiment, Prompts& prompts, CalcDlgOptions options, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), experiment_(experiment), options_(options),
-      model_(prompts) {
+      model_(prompts), prompts_(prompts) {
     setObjectName("CalcDlg");
     setWindowTitle("Расчёт массовой концентрации ионов в пробе");
     setModal(false);
@@ -75,6 +81,11 @@ TCalcDlg::TCalcDlg(Experiment& experiment, Prompts& prompts, CalcDlgOptions opti
     ToolButton_Check->setObjectName("ToolButton_Check");
     ToolButton_Check->setVisible(options_.serviceView);
     connect(ToolButton_Check, &QAction::triggered, this, &TCalcDlg::ToolButton_CheckClick);
+    qualityAction_ = toolBar_->addAction(tr("Неопределённость"));
+    qualityAction_->setObjectName("QualityAction");
+    qualityAction_->setToolTip(tr("Неопределённость, пределы, извлечение и журнал результатов"));
+    qualityAction_->setCheckable(true);
+    connect(qualityAction_, &QAction::toggled, this, &TCalcDlg::showQualityPanel);
     outer->addWidget(toolBar_);
 
     auto* body = new QHBoxLayout;
@@ -213,6 +224,13 @@ void TCalcDlg::buildOptions(QWidget* host) {
     PanelAlert->setAlignment(Qt::AlignCenter);
     PanelAlert->hide();
     v->addWidget(PanelAlert);
+
+    quality_ = new QualityPanel(model_, host);
+    quality_->hide();
+    v->addWidget(quality_);
+    connect(quality_, &QualityPanel::acceptRequested, this, &TCalcDlg::acceptIntoJournal);
+    connect(quality_, &QualityPanel::chartRequested, this, &TCalcDlg::showControlChart);
+    connect(quality_, &QualityPanel::heightChanged, this, &TCalcDlg::fitGrid);
     v->addStretch();
 
     connect(rgStd, &QButtonGroup::idClicked, this, [this](int item) {
@@ -247,6 +265,53 @@ void TCalcDlg::openTable(const std::filesystem::path& archiveFolder) {
     model_.setTable(std::move(load.table), std::move(load.error));
 }
 
+void TCalcDlg::openQuality(const std::filesystem::path& progDir) {
+    qualityProblems_.clear();
+    model_.setQualitySettings(UncertaintySettings::read(IniFile::load(progDir / kSettingsFileName), &qualityProblems_),
+                              ControlSamples::load(progDir / ControlSamples::kFileName, &qualityProblems_));
+    journal_ = progDir / kJournalFileName;
+}
+
+void TCalcDlg::showQualityPanel(bool shown) {
+    if (qualityAction_->isChecked() != shown) qualityAction_->setChecked(shown); // comes back here
+    quality_->setVisible(shown);
+    if (shown) quality_->refresh();
+    fitGrid();
+}
+
+bool TCalcDlg::qualityPanelShown() const {
+    return !quality_->isHidden();
+}
+
+bool TCalcDlg::acceptIntoJournal(const QString& comment) {
+    if (journal_.empty()) return false;
+    try {
+        const auto rows = AppendToJournal(
+            journal_, JournalEntriesOf(model_, comment.trimmed().toStdString(), experiment_.ArchiveName()));
+        if (rows.empty()) return false;
+        quality_->showAccepted(rows.front().seq, rows.back().seq);
+        if (chart_ && chart_->isVisible()) chart_->reload();
+        return true;
+    } catch (const std::exception& e) {
+        quality_->showJournalProblem(QString::fromStdString(e.what()));
+        prompts_.tell(tr("Журнал результатов").toStdString(),
+                      tr("Результаты не внесены в журнал:\n%1").arg(QString::fromStdString(e.what())).toStdString(),
+                      PromptIcon::Error);
+        return false;
+    }
+}
+
+void TCalcDlg::showControlChart(int slot) {
+    if (!chart_) chart_ = new ControlChartWindow(journal_, prompts_, parentWidget());
+    if (slot >= 0)
+        chart_->showFor(model_.elementName(slot), model_.objectText());
+    else
+        chart_->reload();
+    chart_->show();
+    chart_->raise();
+    chart_->activateWindow();
+}
+
 void TCalcDlg::setParamDialogs(TPSampleDlg* sample, TPAddDlg* addition, TPStandDlg* standard) {
     sampleDlg_ = sample;
     addDlg_ = addition;
@@ -279,6 +344,13 @@ void TCalcDlg::showEvent(QShowEvent* e) {
 void TCalcDlg::formShow() {
     bindChannels();
     model_.formShow();
+    if (!qualityProblems_.empty()) {
+        std::string text;
+        for (const auto& p : qualityProblems_)
+            text += (text.empty() ? "" : "\n") + p;
+        qualityProblems_.clear(); // told once
+        prompts_.tell(tr("Внимание").toStdString(), text, PromptIcon::Warning);
+    }
     setExtended(options_.controlCheckView);
     refreshView();
     fillControlCheck();
@@ -340,6 +412,7 @@ void TCalcDlg::refreshView() {
     unitsLabel_->setText(Q(model_.units.label).toHtmlEscaped() + unit);
 
     sgResults->setRowCount(model_.rowCount());
+    if (!quality_->isHidden()) quality_->refresh();
     fitGrid();
     sgResults->viewport()->update();
     PanelAlert->setVisible(model_.alertPanelVisible());
@@ -360,6 +433,16 @@ void TCalcDlg::fitGrid() {
         if (widths[static_cast<std::size_t>(c)] > 0)
             sgResults->setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
     }
+    // A panel shown, hidden or refilled changes what the dialog needs: inner layouts first.
+    for (QWidget* w : {static_cast<QWidget*>(quality_), sgResults->parentWidget()}) {
+        w->layout()->invalidate();
+        w->layout()->activate();
+    }
+    layout()->invalidate();
+    layout()->activate();
+    // The grid's top as laid out at the smallest height: a taller dialog would spread the rows
+    // above the grid.
+    resize(width(), minimumSizeHint().height());
     layout()->activate();
     const int top = sgResults->mapTo(this, QPoint(0, 0)).y();
     resize(width(), std::max(minimumSizeHint().height(), ResultDialogHeight(top, gridHeight)));

@@ -8,6 +8,8 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 class QAction;
 class QButtonGroup;
@@ -24,7 +26,9 @@ class QWidget;
 
 namespace kestro {
 
+class ControlChartWindow;
 class Experiment;
+class QualityPanel;
 class TPSampleDlg;
 class TPStandDlg;
 class TPAddDlg;
@@ -50,6 +54,9 @@ public:
 
     // "Buttontable": the repeatability table read from the folder (once, when the program starts).
     void openTable(const std::filesystem::path& archiveFolder);
+    // The program folder's uncertainty settings, control samples and results journal (read once,
+    // when the program starts; what cannot be used is told at the next showing).
+    void openQuality(const std::filesystem::path& progDir);
     void setParamDialogs(TPSampleDlg* sample, TPAddDlg* addition, TPStandDlg* standard);
     // The main window's protocol command on the tool bar.
     void addProtocolAction(QAction* action);
@@ -70,6 +77,17 @@ public:
     void CopyAction();
     // Whether the control-check panel is shown.
     bool controlPanelShown() const;
+
+    // "Неопределённость": the uncertainty panel below the table shown or hidden.
+    void showQualityPanel(bool shown);
+    bool qualityPanelShown() const;
+    QualityPanel* qualityPanel() const { return quality_; }
+    // "Принять в журнал": the results as shown appended to the journal; false when they were not.
+    bool acceptIntoJournal(const QString& comment);
+    // "Контрольная карта": the chart of an element (slot) for the chosen object; with -1 the
+    // journal read again and the window's own choice kept (the first pair at first).
+    void showControlChart(int slot);
+    ControlChartWindow* chartWindow() const { return chart_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -111,6 +129,13 @@ private:
     QWidget* controlPanel_ = nullptr;
     QDoubleSpinBox* Edit_C = nullptr;
     QPlainTextEdit* M = nullptr;
+
+    Prompts& prompts_;
+    QAction* qualityAction_ = nullptr;
+    QualityPanel* quality_ = nullptr;
+    ControlChartWindow* chart_ = nullptr;
+    std::filesystem::path journal_;
+    std::vector<std::string> qualityProblems_;
 };
 
 } // namespace kestro

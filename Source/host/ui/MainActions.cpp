@@ -95,6 +95,8 @@ constexpr ActionSpec kActions[] = {
      false},
     {ActionId::ReportList, "a_ReportList", QT_TRANSLATE_NOOP("MainActions", "Протокол"), "F10", false},
     {ActionId::ReportPrint, "a_ReportPrint", QT_TRANSLATE_NOOP("MainActions", "Печать"), "Ctrl+P", false},
+    {ActionId::ReportControlChart, "a_ReportControlChart", QT_TRANSLATE_NOOP("MainActions", "Контрольная карта"),
+     "", false},
     {ActionId::ChannelVert, "a_ChannelVert", QT_TRANSLATE_NOOP("MainActions", "Упорядочить каналы"), "",
      false},
     {ActionId::ChannelA, "a_ChannelA", QT_TRANSLATE_NOOP("MainActions", "Канал А"), "", true},

@@ -62,6 +62,7 @@ enum class ActionId : int {
     ReportMath,
     ReportList,
     ReportPrint,
+    ReportControlChart,
     ChannelVert,
     ChannelA,
     ChannelB,

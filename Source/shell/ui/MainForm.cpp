@@ -162,6 +162,8 @@ void MainForm::buildMenus() {
 
     QMenu* results = menu("&Результаты", "MenuResults");
     results->addActions({a[ActionId::ReportMath], a[ActionId::ReportList], a[ActionId::ReportPrint]});
+    results->addSeparator();
+    results->addAction(a[ActionId::ReportControlChart]);
     QMenu* archive = menu("&Архив", "MenuArchive");
     archive->addActions({a[ActionId::ArchiveOpen], a[ActionId::ArchiveSave], a[ActionId::ArchiveRestore],
                          a[ActionId::OpenMst]});
