@@ -12,12 +12,12 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-connectivity-dev
   libqcustomplot-dev libqcustomplot2.1-qt6 libgl-dev
   # formats and transports
-  zlib1g-dev libzip-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev
+  zlib1g-dev libdeflate-dev libzip-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev
   zipcmp zipmerge ziptool  # the libzip CMake package refers to these programs
   mdbtools-dev libglib2.0-dev libsimpleini-dev
   # real peers and display for tests
   python3 python3-pyftpdlib python3-openssl python3-dbusmock python3-dbus dbus
-  xvfb xauth x11-apps imagemagick fonts-dejavu-core
+  xvfb xauth x11-apps x11-utils imagemagick fonts-dejavu-core  # x11-utils: xprop reads window titles
   libreoffice-writer-nogui poppler-utils
 )
 

@@ -23,6 +23,7 @@ public:
     SimControl& control() { return control_; }
     // Virtual seconds per real second (1 = real time).
     void setSpeed(double speed) { speed_ = speed > 0 ? speed : 1.0; }
+    double speed() const { return speed_; }
 
     // A workstation connected: the instrument greets it.
     void peerConnected();

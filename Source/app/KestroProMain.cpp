@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     kestro::MainForm main(session, prompts, options);
     prompts.setParent(&main);
     wiringOptions.serviceView = options.serviceView;
+    wiringOptions.expGas = kestro::DetectExpGas(QApplication::applicationFilePath().toStdString());
     wiringOptions.controlCheckView = kestro::DetectControlCheckView(words);
     auto* wiring = new kestro::WorkstationWiring(main, session, prompts, wiringOptions);
     main.show();

@@ -16,6 +16,7 @@
 #include "shell/UpdateLauncher.h"
 #include "shell/ui/ChannelWindows.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/MethodCommands.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,9 +47,20 @@ WorkstationWiring::WorkstationWiring(MainForm& main, WorkstationSession& session
     connection_->setInstrumentIo(&run_->transmitter(), &run_->receiver().parser());
     connection_->setBusyCheck([this] { return run_->instrumentBusy().busy(); });
     operations_ = std::make_unique<OperationsController>(host, *run_, session, prompts, connection_->link());
-    if (simulator_)
+    // The gas-valve variant holds for every operation that sends a control byte of the method.
+    run_->run().setExpGas(options.expGas);
+    operations_->washing().setExpGas(options.expGas);
+    operations_->preparation().setExpGas(options.expGas);
+    // A shaker level chosen during a run goes to the method editor's copy while the editor is open.
+    operations_->shaker().editorTakesLevel = [this](int stage, int level) {
+        return main_.methods().takeStageLevel(stage, level);
+    };
+    if (simulator_) {
         connect(&run_->run(), &MeasurementRun::kindStarted, this,
                 [this](int kind) { simulator_->control().applyKind(kind); });
+        // The simulated analyser keeps its own time (faster with --demo-speed).
+        run_->run().setInstrumentClock([this] { return simulator_->instrument().nowUs() / 1000; });
+    }
 
     // The windows show what the run adds: points once a second, evaluations after each repetition.
     connect(run_.get(), &RunController::curvesChanged, this, [this] { main_.channels().refreshAll(); });

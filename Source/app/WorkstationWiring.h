@@ -26,6 +26,7 @@ struct WiringOptions {
     bool demo = false;             // "--demo": the simulator is the instrument
     bool controlCheckView = false; // "kxw"
     double demoSpeed = 1.0;        // the simulator's virtual seconds per real second
+    bool expGas = false;           // the gas-valve variant, from the program's own file name
     bool useSystemBus = true;      // false: no Bluetooth (tests)
     // Where "Update" lies; empty: beside the program.
     std::filesystem::path updaterFolder;

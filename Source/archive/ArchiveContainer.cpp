@@ -2,9 +2,10 @@
 #include "common/ByteReader.h"
 #include "common/FileIO.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace kestro {
 
@@ -14,13 +15,37 @@ namespace {
 // limit of an experiment it keeps a forged size from causing a huge allocation.
 constexpr std::size_t kMaxExpansion = 1032;
 
+// libdeflate writes standard zlib streams (any zlib reads them) several times faster than zlib
+// itself; at this level its output is no larger than zlib's level 9 on experiment data.
+constexpr int kCompressionLevel = 9;
+
+struct FreeCompressor {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+struct FreeDecompressor {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+// One compressor and one decompressor per thread, kept: allocating them costs more than packing
+// the small members.
+libdeflate_compressor* Compressor() {
+    thread_local std::unique_ptr<libdeflate_compressor, FreeCompressor> c(
+        libdeflate_alloc_compressor(kCompressionLevel));
+    if (!c) throw FormatError("compression failed (out of memory)");
+    return c.get();
+}
+
+libdeflate_decompressor* Decompressor() {
+    thread_local std::unique_ptr<libdeflate_decompressor, FreeDecompressor> d(libdeflate_alloc_decompressor());
+    return d.get();
+}
+
 std::string Deflate(std::string_view data) {
-    uLongf cap = compressBound(static_cast<uLong>(data.size()));
-    std::string out(cap, '\0');
-    int rc = compress2(reinterpret_cast<Bytef*>(out.data()), &cap,
-                       reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()), 9);
-    if (rc != Z_OK) throw FormatError("zlib compression failed (" + std::to_string(rc) + ")");
-    out.resize(cap);
+    libdeflate_compressor* c = Compressor();
+    std::string out(libdeflate_zlib_compress_bound(c, data.size()), '\0');
+    const std::size_t n = libdeflate_zlib_compress(c, data.data(), data.size(), out.data(), out.size());
+    if (n == 0) throw FormatError("compression failed");
+    out.resize(n);
     return out;
 }
 
@@ -29,16 +54,14 @@ bool Plausible(std::size_t size, std::size_t stored) {
     return size <= kMaxExperimentBytes && size <= stored * kMaxExpansion + 64;
 }
 
+// The member inflated to exactly `size` bytes; false for damaged data or another size. Like
+// zlib, bytes after the end of the zlib stream are not looked at.
 bool Inflate(std::string_view in, std::size_t size, std::string& out) {
     if (!Plausible(size, in.size())) return false;
-    out.assign(size, '\0');
-    uLongf len = static_cast<uLongf>(size);
-    // An empty member still needs a valid buffer pointer.
-    char dummy = 0;
-    Bytef* dst = size ? reinterpret_cast<Bytef*>(out.data()) : reinterpret_cast<Bytef*>(&dummy);
-    uLongf cap = size ? len : 1;
-    int rc = uncompress(dst, &cap, reinterpret_cast<const Bytef*>(in.data()), static_cast<uLong>(in.size()));
-    return rc == Z_OK && cap == len;
+    libdeflate_decompressor* d = Decompressor();
+    if (!d) return false;
+    out.resize(size);
+    return libdeflate_zlib_decompress(d, in.data(), in.size(), out.data(), size, nullptr) == LIBDEFLATE_SUCCESS;
 }
 
 bool SafeComponent(std::string_view c) {

@@ -1,6 +1,6 @@
 #pragma once
 // The archive container: a sequence of members, each a stored folder, a file name, the
-// uncompressed and stored sizes and a zlib stream (level 9). No header, no directory.
+// uncompressed and stored sizes and a zlib stream. No header, no directory.
 #include "common/ByteReader.h"
 
 #include <cstddef>

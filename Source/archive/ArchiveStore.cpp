@@ -4,6 +4,7 @@
 #include "method/MethodConstants.h"
 
 #include <algorithm>
+#include <array>
 
 namespace kestro {
 
@@ -20,23 +21,57 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
-void ApplyPeakWindows(Experiment& e, std::string_view bytes) {
+// Which peak slots of which mean curves a "data2.dat" holds windows for, in the order of the
+// member: channel 1..3, kind 0..3, slot 0..5.
+using WindowSlots = std::array<std::array<std::array<bool, kPeakSlots>, 4>, 3>;
+
+std::size_t WindowBytes(const WindowSlots& w) {
+    std::size_t n = 0;
+    for (const auto& ch : w)
+        for (const auto& kind : ch)
+            for (bool b : kind)
+                n += b ? 16 : 0;
+    return n;
+}
+
+// The layouts a member can have, most faithful first:
+//  - the peak names of the mean curves as the data stream stored them (what a writer that follows
+//    the names rule wrote, this program included);
+//  - the peak names of the mean curves once read (the names rule applied by the reader);
+//  - the names once read, only for kinds whose mean curve has points (archives this program wrote
+//    before it followed the names rule).
+// The member's size picks the layout: the first whose size it equals, else the first it holds.
+void ApplyPeakWindows(Experiment& e, std::string_view bytes, const WindowSlots& stored) {
+    WindowSlots named{}, withPoints{};
+    for (int c = 1; c <= 3; ++c)
+        for (int k = 0; k < 4; ++k) {
+            const TCurve& mean = e.channel(c).curve(k, 0);
+            for (int i = 0; i < kPeakSlots; ++i) {
+                const bool active = mean.Peaks[static_cast<std::size_t>(i)].active();
+                named[c - 1][k][i] = active;
+                withPoints[c - 1][k][i] = active && mean.Count() > 0;
+            }
+        }
+    const std::array<const WindowSlots*, 3> layouts = {&stored, &named, &withPoints};
+    const WindowSlots* chosen = nullptr;
+    for (const WindowSlots* l : layouts)
+        if (!chosen && WindowBytes(*l) == bytes.size()) chosen = l;
+    for (const WindowSlots* l : layouts)
+        if (!chosen && WindowBytes(*l) <= bytes.size()) chosen = l;
+    if (!chosen)
+        throw ArchiveError(std::string("\"") + kData2 + "\": " + std::to_string(bytes.size()) +
+                           " bytes are too few for the peak windows of the curves (" +
+                           std::to_string(WindowBytes(withPoints)) + " at least)");
     ByteReader r(bytes);
     for (int c = 1; c <= 3; ++c) {
         ChannelSet& ch = e.channel(c);
         for (int k = 0; k < 4; ++k) {
             TCurve& mean = ch.curve(k, 0);
-            // A kind without curves has no windows in the member: its mean curve may be given the
-            // markers' names on reading, but nothing was written for it.
-            if (mean.Count() == 0) continue;
-            for (auto& pk : mean.Peaks) {
-                if (!pk.active()) continue;
-                try {
-                    pk.LCrop = r.f64();
-                    pk.RCrop = r.f64();
-                } catch (const FormatError& ex) {
-                    throw ArchiveError(std::string("\"") + kData2 + "\": " + ex.what());
-                }
+            for (int i = 0; i < kPeakSlots; ++i) {
+                if (!(*chosen)[c - 1][k][i]) continue;
+                auto& pk = mean.Peaks[static_cast<std::size_t>(i)];
+                pk.LCrop = r.f64();
+                pk.RCrop = r.f64();
             }
             ch.Average(k, false);
         }
@@ -51,12 +86,18 @@ const ArchiveMember* ArchiveContents::member(std::string_view name) const {
     return nullptr;
 }
 
+std::string_view ArchiveContents::dataStream() const {
+    if (!container) return stream;
+    const ArchiveMember* data1 = member(kData1);
+    return data1 ? std::string_view(data1->data) : std::string_view();
+}
+
 std::string WritePeakWindows(const Experiment& e) {
     ByteWriter w;
     for (int c = 1; c <= 3; ++c)
         for (int k = 0; k < 4; ++k) {
+            // Every named peak of the mean curve, measured or not: the names say what follows.
             const TCurve& mean = e.channel(c).curve(k, 0);
-            if (mean.Count() == 0) continue; // nothing measured of this kind
             for (const auto& pk : mean.Peaks) {
                 if (!pk.active()) continue;
                 w.f64(pk.LCrop);
@@ -98,9 +139,7 @@ ArchiveContents ReadArchiveBytes(std::string bytes) {
     out.container = true;
     out.members = std::move(u.members);
     out.skippedMembers = u.skipped;
-    const ArchiveMember* data1 = out.member(kData1);
-    if (!data1) throw ArchiveError("В архиве нет файла данных \"Data1.dat\"");
-    out.stream = data1->data;
+    if (!out.member(kData1)) throw ArchiveError("В архиве нет файла данных \"Data1.dat\"");
     return out;
 }
 
@@ -109,10 +148,18 @@ void LoadExperiment(Experiment& target, const ArchiveContents& contents, const s
     MethodState stagedMethod = target.method();
     Experiment staged(stagedMethod);
     staged.currentChannel = target.currentChannel;
+    WindowSlots stored{};
+    for (int c = 1; c <= 3; ++c)
+        staged.channel(c).onMeanCurveRead = [&stored, c](int kind, const TCurve& mean) {
+            for (int i = 0; i < kPeakSlots; ++i)
+                stored[c - 1][kind][i] = mean.Peaks[static_cast<std::size_t>(i)].active();
+        };
     try {
-        ReadExperimentStream(staged, contents.stream, archivePath, eval);
+        ReadExperimentStream(staged, contents.dataStream(), archivePath, eval);
+        for (int c = 1; c <= 3; ++c)
+            staged.channel(c).onMeanCurveRead = nullptr;
         if (const ArchiveMember* d2 = contents.member(kData2)) {
-            ApplyPeakWindows(staged, d2->data);
+            ApplyPeakWindows(staged, d2->data, stored);
             const ArchiveMember* d3 = contents.member(kData3);
             if (d3) {
                 if (!d3->data.empty() && d3->data[0] != 0) BlankAsSample(staged.trio());
@@ -127,7 +174,7 @@ void LoadExperiment(Experiment& target, const ArchiveContents& contents, const s
     } catch (const FormatError& ex) {
         throw ArchiveError(std::string("Архив повреждён: ") + ex.what());
     }
-    target.assignFrom(staged);
+    target.takeFrom(staged);
 }
 
 void SaveToArchive(Experiment& e, const ProgramFolder& pf, const fs::path& path, bool rez) {

@@ -28,10 +28,12 @@ std::string WriteConditions(const Conditions& c);        // IfParam.dat
 // What a file holds: a data stream of its own (backup, restore file) or a container.
 struct ArchiveContents {
     bool container = false;
-    std::string stream;                 // the data stream
+    std::string stream;                 // the data stream of a file that is one (backup, restore file)
     std::vector<ArchiveMember> members; // container members (all of them, data1 included)
     int skippedMembers = 0;
     const ArchiveMember* member(std::string_view name) const; // top level, any letter case
+    // The data stream: the file itself, or the container's "data1.dat".
+    std::string_view dataStream() const;
 };
 
 // The bytes of an archive, backup or restore file: regular files of at most kMaxExperimentBytes;

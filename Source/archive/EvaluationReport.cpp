@@ -115,6 +115,23 @@ std::string EvaluationJson(const Experiment& e, const ReportInfo& info) {
     return o.str();
 }
 
+std::string EvaluationJsonLine(const Experiment& e, const ReportInfo& info) {
+    // Strings are escaped (no raw line breaks inside them), so every line break of the laid-out
+    // text, with the indentation after it, is layout only.
+    const std::string laidOut = EvaluationJson(e, info);
+    std::string line;
+    line.reserve(laidOut.size());
+    for (std::size_t i = 0; i < laidOut.size(); ++i) {
+        if (laidOut[i] != '\n') {
+            line += laidOut[i];
+            continue;
+        }
+        while (i + 1 < laidOut.size() && laidOut[i + 1] == ' ')
+            ++i;
+    }
+    return line + "\n";
+}
+
 std::vector<fs::path> ExportCurvesCsv(const Experiment& e, const fs::path& dir) {
     std::vector<fs::path> written;
     fs::create_directories(dir);

@@ -16,6 +16,8 @@ struct ReportInfo {
 
 std::string EvaluationText(const Experiment& e, const ReportInfo& info);
 std::string EvaluationJson(const Experiment& e, const ReportInfo& info);
+// The same JSON on one line (JSON Lines: one archive per line), ending in a line break.
+std::string EvaluationJsonLine(const Experiment& e, const ReportInfo& info);
 
 // One CSV file per channel and kind with data: "slot,x,y" rows of the mean curve (slot 0) and
 // the repetitions, measured values without display offsets. Returns the files written.

@@ -2,6 +2,8 @@
 #include "common/Cp1251.h"
 #include "settings/ProgramFolder.h"
 
+#include <type_traits>
+
 namespace kestro {
 
 Experiment::Experiment(MethodState& method) : method_(&method) {
@@ -10,9 +12,21 @@ Experiment::Experiment(MethodState& method) : method_(&method) {
 }
 
 void Experiment::assignFrom(const Experiment& o) {
+    takeAll(o);
+}
+
+void Experiment::takeFrom(Experiment& o) {
+    takeAll(o);
+}
+
+// From a const experiment the curves are copied, from another one they are taken.
+template <class Other> void Experiment::takeAll(Other& o) {
     *method_ = *o.method_;
     for (int c = 0; c < 3; ++c) {
-        channels_[c]->assignFrom(*o.channels_[c]);
+        if constexpr (std::is_const_v<Other>)
+            channels_[c]->assignFrom(*o.channels_[c]);
+        else
+            channels_[c]->takeFrom(*o.channels_[c]);
         channels_[c]->UpdateScale();
     }
     conditions = o.conditions;

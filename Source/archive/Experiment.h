@@ -36,6 +36,8 @@ public:
     // Takes everything from another experiment (a fully read one): method, curves, markers,
     // channel data and display state, comment, conditions, archive name and format.
     void assignFrom(const Experiment& other);
+    // The same, taking the other experiment's curve points instead of copying them.
+    void takeFrom(Experiment& other);
 
     // Keeps the file name only; the restore file's name is stored as empty.
     void SetArchiveName(const std::string& value);
@@ -51,6 +53,7 @@ public:
     int currentChannel = 3;
 
 private:
+    template <class Other> void takeAll(Other& o);
     MethodState* method_;
     std::array<std::unique_ptr<ChannelSet>, 3> channels_;
     std::string comment_;

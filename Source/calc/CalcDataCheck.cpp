@@ -17,10 +17,9 @@ std::vector<std::string> CalcDataWarnings(const TMethodRec& m,
             "Канал " + std::string(ChannelLetters[static_cast<std::size_t>(n)]) + ": ";
         auto check = [&](const char* name, double v, const std::string& what) {
             if (!(v > 0))
-                out.push_back(channel + name + " is " + FormatGeneral(v, 6) + " (must be above 0): " + what +
-                              " cannot be computed and shows 0");
+                out.push_back(channel + name + " = " + FormatGeneral(v, 6) + " (должно быть больше 0): " + what);
         };
-        const std::string all = "no concentration of this channel";
+        const std::string all = "концентрации этого канала не вычисляются и показаны как 0";
         check("Valc", d.Valc, all);
         check("Vmnt", d.Vmnt, all);
         check("Mas", d.Mas, all);
@@ -29,7 +28,7 @@ std::vector<std::string> CalcDataWarnings(const TMethodRec& m,
         for (int j = 0; j < count; ++j) {
             const auto i = static_cast<std::size_t>(j);
             const std::string el = m.Elements[j].Name.str();
-            const std::string what = "the concentration of " + el;
+            const std::string what = "концентрация " + el + " не вычисляется и показана как 0";
             if (by == 1 || iron) {
                 check(("Vadd." + el).c_str(), d.Vadd[i], what);
                 check(("Cadd." + el).c_str(), d.Cadd[i], what);

@@ -82,6 +82,30 @@ std::array<int, 6> ResultColumnWidths(int W, bool objectChosen) {
     return w;
 }
 
+std::array<int, 6> ResultColumnWidths(int W, bool objectChosen, const std::array<int, 6>& need) {
+    std::array<int, 6> w = ResultColumnWidths(W, objectChosen);
+    int missing = 0;
+    for (std::size_t c = 0; c < w.size(); ++c) {
+        if (w[c] == 0 || w[c] >= need[c]) continue;
+        missing += need[c] - w[c];
+        w[c] = need[c];
+    }
+    while (missing > 0) {
+        // One pixel at a time from the column with the most room to spare.
+        std::size_t from = w.size();
+        int spare = 0;
+        for (std::size_t c = 0; c < w.size(); ++c)
+            if (w[c] > 0 && w[c] - need[c] > spare) {
+                spare = w[c] - need[c];
+                from = c;
+            }
+        if (from == w.size()) break;
+        --w[from];
+        --missing;
+    }
+    return w;
+}
+
 void CalcDlgModel::setTable(RepeatabilityTable table, std::string loadError) {
     table_ = std::move(table);
     tableError_ = std::move(loadError);
@@ -161,12 +185,25 @@ void CalcDlgModel::formShow() {
     controlCheck();
 }
 
+bool CalcDlgModel::channelGivesResult(int c) const {
+    const ChannelPeaks* p = ch_[static_cast<std::size_t>(c)].peaks;
+    if (!p || rgStd.itemIndex < 0 || rgStd.itemIndex > 1) return false;
+    const int reference = rgStd.itemIndex == 0 ? kStandard : kAddition;
+    return p->kindGivesSignal(kSample, cbAverage.checked) && p->kindGivesSignal(reference, cbAverage.checked);
+}
+
 bool CalcDlgModel::computeMeans(int c) {
     CalcChannel& ch = ch_[static_cast<std::size_t>(c)];
     if (!ch.data || !ch.peaks) return false;
     if (method_ && IsChronoMethod(*method_)) return CalcMeansChrono(*ch.data, *ch.peaks);
     CalcMeans(*ch.data, *ch.peaks, ch.markers, cbAverage.checked);
     return true;
+}
+
+void CalcDlgModel::recalcFollowing() {
+    following_ = true;
+    recalc();
+    following_ = false;
 }
 
 void CalcDlgModel::recalc() {
@@ -190,19 +227,23 @@ void CalcDlgModel::recalc() {
             if (cbAverage.checked && ch.peaks) {
                 for (int kind = 0; kind < 4; ++kind)
                     for (int j = 0; j < Ne; ++j) {
+                        // An emptied or excluded mean curve has no peaks.
                         const CurvePeaks& mean = ch.peaks->curves[static_cast<std::size_t>(kind)][0];
+                        const bool usable = mean.usable();
                         if (rgArea.itemIndex == 1)
-                            ch.data->Qmean[kind][j] = mean.Q[j];
+                            ch.data->Qmean[kind][j] = usable ? mean.Q[j] : 0;
                         else
-                            ch.data->Imean[kind][j] = mean.I[j];
+                            ch.data->Imean[kind][j] = usable ? mean.I[j] : 0;
                     }
             } else {
                 computeMeans(c);
             }
             CalcCx(*ch.data, ch.markers, rgStd.itemIndex, rgArea.itemIndex == 1, cbFone.checked);
+            const bool computable = channelGivesResult(c);
             for (int j = 0; j < Ne; ++j) {
+                if (!computable) ch.data->Cx[j] = 0;
                 ResC[static_cast<std::size_t>(c + 1)][j] = ch.data->Cx[j];
-                setCell(c + 1, j + 1, CellNumber(ch.data->Cx[j], 3));
+                setCell(c + 1, j + 1, computable ? CellNumber(ch.data->Cx[j], 3) : kNotComputed);
             }
             anyStd = anyStd || channelHasKind(c, kStandard);
             anyAdd = anyAdd || channelHasKind(c, kAddition);
@@ -288,10 +329,15 @@ void CalcDlgModel::repeatabilityPass(int j) {
         return;
     }
     if (anyPositive) {
-        prompts_.tell("Внимание",
-                      "Элемент: " + Utf8Prefix(name, 19) +
-                          "\nНе выполняется условие повторяемости!\nКонцентрация рассчитана по медиане.",
-                      PromptIcon::Warning);
+        // Following the curves, the warning comes again only when the element's results changed.
+        const std::array<double, 3> results{ResC[1][j], ResC[2][j], ResC[3][j]};
+        auto& told = medianTold_[static_cast<std::size_t>(j)];
+        if (!following_ || told != results)
+            prompts_.tell("Внимание",
+                          "Элемент: " + Utf8Prefix(name, 19) +
+                              "\nНе выполняется условие повторяемости!\nКонцентрация рассчитана по медиане.",
+                          PromptIcon::Warning);
+        told = results;
         const double X[4] = {0, ResC[1][j], ResC[2][j], ResC[3][j]};
         const double m3 = (X[1] + X[2] + X[3]) / 3;
         int chosen = 1;

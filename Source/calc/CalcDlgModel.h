@@ -49,6 +49,11 @@ UnitsText ShowUnits(const std::string& dim);
 
 // Widths of the table columns for a grid width W (column 4 hidden when no object is chosen).
 std::array<int, 6> ResultColumnWidths(int gridWidth, bool objectChosen);
+// The same sized to what the columns hold: every shown column at least as wide as its widest text
+// (need, padding included), the room it takes given back by the columns that have more than they
+// need, the widest first. The total stays W while the texts fit; beyond that the columns keep
+// their need.
+std::array<int, 6> ResultColumnWidths(int gridWidth, bool objectChosen, const std::array<int, 6>& need);
 // The visible height of the result grid (header row 50 px) and the dialog height below its top.
 inline int ResultGridHeight(int defaultRowHeight, int ne) {
     return 50 + (defaultRowHeight + 1) * ne + 1;
@@ -74,6 +79,10 @@ public:
     // Handlers of the dialog.
     void formShow();
     void recalc();
+    // The curves changed while the dialog is open: recalculated as by recalc(), but a repeatability
+    // warning is told again only when its element's channel results differ from those it was last
+    // told with (the curves change every second while a sweep runs).
+    void recalcFollowing();
     void updateGrid();
     void mouseDown(int col, int row, bool leftButton = true);
     void cbObjectsChange(int index);
@@ -143,6 +152,9 @@ private:
     void setCell(int col, int row, std::string text);
     void writeHeaders();
     bool channelHasKind(int c, int kind) const;
+    // The channel holds a usable sample and reference (standard or addition) signal for the
+    // options chosen; without one its cells read "—", as a channel without data does.
+    bool channelGivesResult(int c) const;
     bool computeMeans(int c);
     void repeatabilityPass(int j);
     void computeQuality();
@@ -157,6 +169,8 @@ private:
     std::vector<std::vector<std::string>> cells_;
     UncertaintySettings uncertainty_;
     ControlSamples controls_;
+    bool following_ = false;
+    std::array<std::optional<std::array<double, 3>>, kPeakSlots> medianTold_{};
 };
 
 } // namespace kestro

@@ -38,8 +38,21 @@ struct ChannelPeaks {
     std::array<std::array<CurvePeaks, kCurveSlots>, 4> curves{}; // [kind][slot]
     std::array<CurvePoints, 4> meanPoints{};                     // [kind], mean curves (chronoamperometry)
 
-    // A kind counts as recorded when its first repetition holds points.
-    bool hasKind(int kind) const { return curves[kind][1].pointCount > 0; }
+    // A kind counts as recorded when any of its repetitions holds points (the first one may
+    // have been skipped).
+    bool hasKind(int kind) const {
+        return std::any_of(curves[kind].begin() + 1, curves[kind].end(),
+                           [](const CurvePeaks& c) { return c.pointCount > 0; });
+    }
+    // A recorded kind that still gives a signal: its mean curve has points and is not excluded
+    // (meanCurve), or some repetition has points and is not excluded. A kind whose repetitions
+    // are all excluded gives none.
+    bool kindGivesSignal(int kind, bool meanCurve) const {
+        if (!hasKind(kind)) return false;
+        if (meanCurve) return curves[kind][0].usable();
+        return std::any_of(curves[kind].begin() + 1, curves[kind].end(),
+                           [](const CurvePeaks& c) { return c.usable(); });
+    }
 };
 
 } // namespace kestro

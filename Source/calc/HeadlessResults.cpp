@@ -14,15 +14,15 @@ namespace {
 std::string VerdictText(RepeatabilityVerdict v) {
     switch (v) {
     case RepeatabilityVerdict::WithinLimit:
-        return "within the repeatability limit";
+        return "в пределах повторяемости";
     case RepeatabilityVerdict::Median:
-        return "repeatability not met, result by the median";
+        return "условие повторяемости не выполняется, результат по медиане";
     case RepeatabilityVerdict::TooFewResults:
-        return "fewer than two channels gave a result";
+        return "результат дали меньше двух каналов";
     case RepeatabilityVerdict::NotChecked:
         break;
     }
-    return "not checked (no object chosen)";
+    return "не проверялась (объект анализа не выбран)";
 }
 
 std::string OneLine(std::string s) {
@@ -42,7 +42,7 @@ template <class A> std::string JsonList(const A& a, int n) {
 
 HeadlessResults::HeadlessResults(const TMethodRec& method, const std::array<ChannelSet*, 3>& channels,
                                  MethodsDbLoad table, const ResultsOptions& o)
-    : method_(method), sets_(channels), budget_(o.budget) {
+    : method_(method), sets_(channels), controlCheck_(o.controlCheck), budget_(o.budget) {
     tableError_ = table.error;
     model_.setQualitySettings(o.uncertainty, o.controls);
     model_.setTable(std::move(table.table), table.error);
@@ -97,24 +97,24 @@ HeadlessResults::HeadlessResults(const TMethodRec& method, const std::array<Chan
 
 std::string HeadlessResults::optionsText() const {
     const auto& m = model_;
-    std::string by = m.iron ? "iron formula (by addition, plateau currents, blank subtracted)"
-                     : m.rgStd.itemIndex == 0 ? "by standard"
-                     : m.rgStd.itemIndex == 1 ? "by addition"
-                                              : "no standard or addition curves";
+    std::string by = m.iron ? "по формуле железа (по добавке, по токам плато, с учётом фона)"
+                     : m.rgStd.itemIndex == 0 ? "по стандарту"
+                     : m.rgStd.itemIndex == 1 ? "по добавке"
+                                              : "нет кривых стандарта и добавки";
     if (m.iron) return by;
-    return by + ", " + (m.rgArea.itemIndex == 1 ? "peak area" : "peak height") + ", " +
-           (m.cbFone.checked ? "blank subtracted" : "blank not subtracted") + ", " +
-           (m.cbAverage.checked ? "mean curves" : "repetitions");
+    return by + ", " + (m.rgArea.itemIndex == 1 ? "по площади под кривой" : "по высоте пика") + ", " +
+           (m.cbFone.checked ? "с учётом фона" : "без учёта фона") + ", " +
+           (m.cbAverage.checked ? "по средним кривым" : "по отдельным кривым");
 }
 
 std::string HeadlessResults::text() const {
     const auto& m = model_;
     std::ostringstream out;
     out << m.copyAsText() << "\n";
-    out << "Options: " << optionsText() << "\n";
-    out << "Object: " << (m.objectChosen() ? m.objectText() : CalcDlgModel::kNoObject) << "\n";
+    out << "Расчёт: " << optionsText() << "\n";
+    out << "Объект анализа: " << (m.objectChosen() ? m.objectText() : CalcDlgModel::kNoObject) << "\n";
     out << m.units.text() << "\n";
-    if (!tableError_.empty()) out << "Repeatability table: " << tableError_ << "\n";
+    if (!tableError_.empty()) out << "Таблица пределов повторяемости: " << tableError_ << "\n";
     for (const auto& w : warnings_)
         out << w << "\n";
     for (int c = 0; c < 3; ++c) {
@@ -122,7 +122,7 @@ std::string HeadlessResults::text() const {
         out << "\nКанал " << ChannelLetters[static_cast<std::size_t>(c)] << "\n";
         for (int j = 0; j < m.Ne; ++j) {
             out << "  " << m.elementName(j) << ": Cx=" << m.cell(c + 1, j + 1)
-                << (m.cellUsed(c + 1, j + 1) ? "" : " (not used)") << "\n";
+                << (m.cellUsed(c + 1, j + 1) ? "" : " (не учитывается)") << "\n";
             for (int kind = 0; kind < 4; ++kind) {
                 if (!peaks_[static_cast<std::size_t>(c)].hasKind(kind) &&
                     peaks_[static_cast<std::size_t>(c)].meanPoints[static_cast<std::size_t>(kind)].size() ==
@@ -132,9 +132,9 @@ std::string HeadlessResults::text() const {
                 if (m.cbAverage.checked && !m.iron) {
                     // Only the value in use is taken from the mean curve; there is no spread.
                     if (m.rgArea.itemIndex == 1)
-                        out << "Q=" << FormatGeneral(d.Qmean[kind][j], 6) << " (mean curve)\n";
+                        out << "Q=" << FormatGeneral(d.Qmean[kind][j], 6) << " (средняя кривая)\n";
                     else
-                        out << "I=" << FormatGeneral(d.Imean[kind][j], 6) << " (mean curve)\n";
+                        out << "I=" << FormatGeneral(d.Imean[kind][j], 6) << " (средняя кривая)\n";
                 } else {
                     out << "I=" << FormatGeneral(d.Imean[kind][j], 6) << " ±"
                         << FormatGeneral(d.Idev[kind][j], 6) << ", Q=" << FormatGeneral(d.Qmean[kind][j], 6)
@@ -143,12 +143,12 @@ std::string HeadlessResults::text() const {
             }
         }
     }
-    out << "\nRepeatability\n";
+    out << "\nПовторяемость\n";
     for (int j = 0; j < m.Ne; ++j)
         out << "  " << m.elementName(j) << ": " << VerdictText(m.verdict[static_cast<std::size_t>(j)])
-            << "; result " << m.cell(5, j + 1) << "\n";
-    if (m.check.done) {
-        out << "\nControl check (Ck=" << FormatGeneral(m.check.Ck, 6) << ")\n";
+            << "; результат " << m.cell(5, j + 1) << "\n";
+    if (controlCheck_ && m.check.done) {
+        out << "\nПоверка (Ck=" << FormatGeneral(m.check.Ck, 6) << ")\n";
         for (const auto& line : m.check.memo)
             out << "  " << line << "\n";
     }
@@ -183,7 +183,7 @@ std::string BudgetText(const ConcentrationUncertainty& u, int method) {
     for (const BudgetItem& b : u.budget)
         s += std::string("        ") + UncertaintyInputSymbol(b.input, method) + " = " + FormatGeneral(b.value, 6) +
              ", u = " + FormatGeneral(b.u, 3) + " -> " + FormatGeneral(b.contribution, 3) + " (" +
-             FormatGeneral(100 * b.share, 3) + " % of uc²)\n";
+             FormatGeneral(100 * b.share, 3) + " % от uc²)\n";
     return s;
 }
 
@@ -234,22 +234,22 @@ std::string HeadlessResults::elementQualityJson(int j) const {
 std::string HeadlessResults::qualityText() const {
     const auto& m = model_;
     std::ostringstream out;
-    out << "\nUncertainty (k = 2) and limits\n";
+    out << "\nНеопределённость (k = 2) и пределы\n";
     const int method = m.iron ? 1 : m.rgStd.itemIndex;
     for (int j = 0; j < m.Ne; ++j) {
         const ElementQuality& e = m.quality.elements[static_cast<std::size_t>(j)];
         out << "  " << m.elementName(j) << ": ";
         if (e.belowLoq && e.loq)
-            out << "< " << Short(*e.loq) << " (below the quantification limit)";
+            out << "< " << Short(*e.loq) << " (ниже предела количественного определения LOQ)";
         else if (e.result)
             out << ValueWithUncertainty(e.result->value, e.result->U) << " ("
                 << FormatGeneral(100 * e.result->U / e.result->value, 2) << " %)";
         else if (e.value)
-            out << Short(*e.value) << " (no uncertainty)";
+            out << Short(*e.value) << " (без неопределённости)";
         else
-            out << "no result";
+            out << "нет результата";
         if (e.loq && !e.belowLoq) out << ", LOQ " << Short(*e.loq);
-        if (!e.used.empty()) out << ", channels " << e.used;
+        if (!e.used.empty()) out << ", каналы " << e.used;
         out << "\n";
         for (int c = 0; c < 3; ++c) {
             const ChannelQuality& q = m.quality.channels[static_cast<std::size_t>(c)][static_cast<std::size_t>(j)];
@@ -259,22 +259,22 @@ std::string HeadlessResults::qualityText() const {
                 out << ValueWithUncertainty(q.u->cx, q.u->U) << " ("
                     << FormatGeneral(q.u->relativePercent(), 2) << " %)";
             else
-                out << "no uncertainty";
+                out << "без неопределённости";
             if (q.limits)
                 out << ", LOD " << Short(q.limits->lod) << ", LOQ " << Short(q.limits->loq)
-                    << (q.limits->fromBlank ? " (blank)" : " (baseline noise)");
-            if (q.belowLoq) out << ", below LOQ";
+                    << (q.limits->fromBlank ? " (по фону)" : " (по шуму базовой линии)");
+            if (q.belowLoq) out << ", ниже LOQ";
             out << "\n";
             if (budget_ && q.u) out << BudgetText(*q.u, method);
         }
         if (e.control) {
-            out << "    recovery: ";
+            out << "    открываемость: ";
             if (e.recovery)
-                out << FormatGeneral(e.recovery->percent, 3) << " % of " << FormatGeneral(e.control->assigned, 6)
-                    << ", acceptance " << FormatGeneral(e.control->low, 6) << ".." << FormatGeneral(e.control->high, 6)
-                    << " %: " << (e.recovery->within ? "within" : "OUTSIDE") << "\n";
+                out << FormatGeneral(e.recovery->percent, 3) << " % от " << FormatGeneral(e.control->assigned, 6)
+                    << ", допуск " << FormatGeneral(e.control->low, 6) << ".." << FormatGeneral(e.control->high, 6)
+                    << " %: " << (e.recovery->within ? "в пределах допуска" : "ВНЕ ДОПУСКА") << "\n";
             else
-                out << "no result to compare with " << FormatGeneral(e.control->assigned, 6) << "\n";
+                out << "нет результата для сравнения с " << FormatGeneral(e.control->assigned, 6) << "\n";
         }
     }
     return out.str();
@@ -332,7 +332,7 @@ std::string HeadlessResults::json() const {
             << elementQualityJson(j) << "}";
     }
     out << "\n  ],\n  \"controlCheck\": ";
-    if (!m.check.done) {
+    if (!controlCheck_ || !m.check.done) {
         out << "null";
     } else {
         const auto& k = m.check;

@@ -1,7 +1,7 @@
 #pragma once
 // The results dialog run without a display over three loaded channels: the options chosen on the
 // command line, then the table, the per-channel results, means and deviations, the repeatability
-// verdicts and the control check as text or JSON.
+// verdicts and, when asked for, the control check, as text (in the dialog's language) or JSON.
 #include "CalcDlgModel.h"
 #include "MethodsDatabase.h"
 #include "curves/ChannelSet.h"
@@ -19,13 +19,17 @@ struct ResultsOptions {
     bool noBlank = false;
     bool repetitions = false; // clears "Расчет по средним"
     std::string object;       // empty: "( Нет )"
+    // The control check of the first element against the addition: it means something only for
+    // the verification method (or when asked for); for an ordinary analysis it is left out.
+    bool controlCheck = false;
     // The laboratory's tolerances and control samples for the uncertainty, limits and recovery.
     UncertaintySettings uncertainty;
     ControlSamples controls;
     bool budget = false; // the uncertainty budgets in the text and JSON
 };
 
-// A choice the data does not allow (an object not offered, a method without its curves).
+// A choice the data does not allow (an object not offered, a method without its curves): the
+// command line is right, the data is not what it asks for.
 class ResultsOptionError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -58,6 +62,7 @@ private:
     std::array<ChannelPeaks, 3> peaks_;
     std::vector<std::string> warnings_;
     std::string tableError_;
+    bool controlCheck_ = false;
     bool budget_ = false;
 };
 

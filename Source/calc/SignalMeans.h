@@ -6,7 +6,7 @@
 namespace kestro {
 
 // Usual techniques. Slots 0..markers-1 of every kind are reset and then filled from the kinds
-// whose first repetition holds points: from the mean curve only when useMeanCurve, else from every
+// with a repetition that holds points: from the mean curve only when useMeanCurve, else from every
 // usable repetition. Slots from `markers` on keep their values.
 void CalcMeans(ChannelCalcData& d, const ChannelPeaks& peaks, int markers, bool useMeanCurve);
 

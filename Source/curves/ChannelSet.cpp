@@ -39,6 +39,17 @@ void ChannelSet::assignFrom(const ChannelSet& o) {
     for (int k = 0; k < 4; ++k)
         for (int r = 0; r < kRepSlots; ++r)
             curves_[k][r]->assignData(*o.curves_[k][r]);
+    assignState(o);
+}
+
+void ChannelSet::takeFrom(ChannelSet& o) {
+    for (int k = 0; k < 4; ++k)
+        for (int r = 0; r < kRepSlots; ++r)
+            curves_[k][r]->takeData(*o.curves_[k][r]);
+    assignState(o);
+}
+
+void ChannelSet::assignState(const ChannelSet& o) {
     for (std::size_t i = 0; i < markers_.size(); ++i) {
         const AxisMapping* keep = markers_[i].PChart;
         markers_[i] = o.markers_[i];
@@ -261,6 +272,10 @@ void ChannelSet::ResetMarkers() {
         m.SetCrops(0, 0);
 }
 
+void ChannelSet::restorePeakWindows() {
+    if (markingMode()) PeaksToMarkers(BkMarkers);
+}
+
 void ChannelSet::UpdateMarkers() {
     const TMethodRec& m = method_->CurMethod;
     const bool chrono = IsChronoMethod(m);
@@ -307,12 +322,27 @@ void ChannelSet::Average(int kind, bool changeCrops) {
         if (n == 0) break;
         mean.AddPoint(false, {}, x, sum / n);
     }
+    if (mean.Count() == 0) {
+        // Every repetition excluded (or none recorded): the mean curve has no peaks, only the
+        // windows for the next repetition.
+        if (changeCrops) MarkersToPeaks(mean.Peaks);
+        for (auto& pk : mean.Peaks)
+            pk.I = pk.Q = 0;
+        mean.PeakMarks.clear();
+        return;
+    }
     if (changeCrops) {
         MarkersToPeaks(mean.Peaks);
         mean.CalcCurve(true);
     } else {
         mean.CalcCurve(false);
     }
+}
+
+bool ChannelSet::kindHasData(int kind) const {
+    for (int r = 1; r < kRepSlots; ++r)
+        if (curve(kind, r).Count() > 0) return true;
+    return false;
 }
 
 void ChannelSet::SetShift(bool enable) {

@@ -57,6 +57,8 @@ public:
     // Copies everything that an archive or the configuration carries (curves, markers, data,
     // display state) from another set; this set's method and axis mapping stay.
     void assignFrom(const ChannelSet& other);
+    // The same, taking the other set's curve points instead of copying them.
+    void takeFrom(ChannelSet& other);
 
     TCurve& curve(int kind, int slot) { return *curves_[kind][slot]; }
     const TCurve& curve(int kind, int slot) const { return *curves_[kind][slot]; }
@@ -90,15 +92,30 @@ public:
     void PeaksToMarkers(const TPeaks& peaks);
     void ResetMarkers();
     void UpdateMarkers();
+    // While one curve is marked, the markers go back to the set's own windows (BkMarkers).
+    void restorePeakWindows();
 
     // Curves of a kind
     void Average(int kind, bool changeCrops);
     void SetShift(bool enable);
     void ShiftCurves(bool enable);
-    bool kindHasData(int kind) const { return curve(kind, 1).Count() > 0; }
+    // Any repetition of the kind holds points (the first one may have been skipped).
+    bool kindHasData(int kind) const;
 
     // Modes
     bool clickCurve(int tag, bool fromChart); // false when ignored
+    // A click on a kind's panel of the strip: outside marking mode it selects the kind's mean
+    // curve; in marking mode the highlighted kind's panel leaves the mode and another kind's panel
+    // only chooses the kind. False when ignored (iron methods, a kind without curves).
+    bool clickKindPanel(Kind kind);
+    // A click on a row (repetition slot 0..9) of the peak table of the shown kind: the left button
+    // selects a drawn curve (a repetition also renews the mean without moving the windows), the
+    // right button excludes or includes it, Alt with the left button on the hidden mean curve's
+    // row turns the backgrounds of the included repetitions on or off together. False when ignored.
+    enum class RowClick { Left, Right, AltLeft };
+    bool clickTableRow(int slot, RowClick click);
+    // "Режим разметки" menu: marks on the kind's mean curve.
+    void chooseMarkingKind(Kind kind);
     void deselect();
     void rightClickCurve(int tag);
     void menuRaz(int item);
@@ -153,8 +170,12 @@ public:
     std::function<void(int kind)> onShownKindLoaded; // the shown kind read from a chart stream
     std::function<void(int channel)> onCropChanged;  // the user moved this channel's windows
     std::function<void()> onColorsReapply;           // re-apply the colour settings
+    // A mean curve as the chart stream stored it, before reading evaluates or renames it.
+    std::function<void(int kind, const TCurve& mean)> onMeanCurveRead;
 
 private:
+    // What assignFrom and takeFrom copy besides the curves.
+    void assignState(const ChannelSet& other);
     void applyRepetitionOffsets();
     void selectCurve(TCurve& c, bool fromChart);
     void reapplyColors();

@@ -2,6 +2,8 @@
 #include "ChannelSet.h"
 #include "CurveTag.h"
 
+#include <algorithm>
+
 namespace kestro {
 
 void ChannelSet::reapplyColors() {
@@ -69,6 +71,56 @@ void ChannelSet::rightClickCurve(int tag) {
     c->SetGrayed(!c->Grayed());
     Average(TagKind(tag), true);
     if (!c->Grayed() && !firstElementIsFe()) c->SetShowFone(true);
+}
+
+bool ChannelSet::clickKindPanel(Kind kind) {
+    if (firstElementIsFe() || !kindHasData(kind)) return false;
+    if (!markingMode()) {
+        clickCurve(CurveTag(kind, 0), false);
+        highlightedKind = kind;
+        shownKind = kind;
+    } else if (highlightedKind == kind) {
+        deselect();
+    } else {
+        // In marking mode another kind's panel only picks the kind the table shows.
+        highlightedKind = kind;
+        shownKind = kind;
+    }
+    return true;
+}
+
+bool ChannelSet::clickTableRow(int slot, RowClick click) {
+    if (slot < 0 || slot >= kRepSlots) return false;
+    const Kind kind = static_cast<Kind>(std::clamp(shownKind, 0, kKindCount - 1));
+    TCurve& c = curve(kind, slot);
+    if (click == RowClick::AltLeft && slot == 0) {
+        if (c.Visible()) return false;
+        // Backgrounds of all included repetitions with points, all on or all off together.
+        bool show = true;
+        bool first = true;
+        for (int r = 1; r < kRepSlots; ++r) {
+            TCurve& rc = curve(kind, r);
+            if (rc.Grayed() || rc.Count() == 0) continue;
+            if (first) show = !rc.ShowFone();
+            first = false;
+            rc.SetShowFone(show);
+        }
+        ShowAllFons = !ShowAllFons;
+        return true;
+    }
+    if (!c.Visible()) return false;
+    if (click == RowClick::Right) {
+        rightClickCurve(c.Tag);
+        return true;
+    }
+    clickCurve(c.Tag, false);
+    if (slot != 0) Average(kind, false);
+    return true;
+}
+
+void ChannelSet::chooseMarkingKind(Kind kind) {
+    // The checked kind of the marking menu, chosen again, stays selected.
+    if (Cindex != CurveTag(kind, 0)) clickCurve(CurveTag(kind, 0), true);
 }
 
 void ChannelSet::menuRaz(int item) {

@@ -113,6 +113,7 @@ void ChannelSet::LoadFromStream(ByteReader& in, std::size_t stopPos, StreamLayou
             int slot = in.u8() - '0';
             if (k >= 0 && k < 4 && slot >= 0 && slot < kRepSlots) {
                 curve(k, slot).LoadFromStream(in, r.end, layout);
+                if (slot == 0 && onMeanCurveRead) onMeanCurveRead(k, curve(k, 0));
                 shownKind = k;
             }
             break;

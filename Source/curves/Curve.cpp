@@ -1,6 +1,7 @@
 #include "Curve.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kestro {
 
@@ -15,10 +16,20 @@ TCurve::~TCurve() {
 }
 
 void TCurve::assignData(const TCurve& o) {
-    Plot = o.Plot;
-    Fone = o.Fone;
-    Diff = o.Diff;
-    PeakMarks = o.PeakMarks;
+    takeFields(o);
+}
+
+void TCurve::takeData(TCurve& o) {
+    takeFields(std::move(o));
+    o.Clear();
+}
+
+// The series are copied from a const curve and moved from a curve given as an rvalue.
+template <class Other> void TCurve::takeFields(Other&& o) {
+    Plot = std::forward<Other>(o).Plot;
+    Fone = std::forward<Other>(o).Fone;
+    Diff = std::forward<Other>(o).Diff;
+    PeakMarks = std::forward<Other>(o).PeakMarks;
     Peaks = o.Peaks;
     Tag = o.Tag;
     Istart = o.Istart;
@@ -194,6 +205,15 @@ void TCurve::SetBackSweep(bool v) {
         for (double x : Plot.x)
             Diff.add(x, 0.0);
     Diff.active = FVisible && (FShowDiff || FBackSweep);
+}
+
+void TCurve::PointerEntered(bool ctrlHeld, bool markingMode) {
+    ctx_->bringToFront(PeakMarks);
+    if (ctrlHeld && !markingMode) ctx_->bringToFront(Plot);
+}
+
+void TCurve::PointerLeft(bool markingMode) {
+    if (!markingMode) ctx_->bringToFront(PeakMarks);
 }
 
 void TCurve::SetSelected(bool v) {

@@ -30,6 +30,8 @@ public:
 
     // Copies points, flags, colours and peaks from another curve; the context stays.
     void assignData(const TCurve& other);
+    // The same, taking the other curve's points instead of copying them (it is left empty).
+    void takeData(TCurve& other);
 
     void Clear();
     void AddPoint(bool backCurve, const std::string& cap, double x, double y);
@@ -67,6 +69,12 @@ public:
     void SetShowDiff(bool v);
     void SetCurveShift(double v);
 
+    // The pointer came over the measured line: its marks are drawn on top; with Ctrl held outside
+    // marking mode the line itself comes to the top as well.
+    void PointerEntered(bool ctrlHeld, bool markingMode);
+    // The pointer left the line: outside marking mode its marks are brought to the top again.
+    void PointerLeft(bool markingMode);
+
     // Evaluation (straight or smooth background, peak values); with tuneCrops the windows are
     // first moved to the feet of the peaks.
     void CalcCurve(bool tuneCrops);
@@ -91,6 +99,7 @@ public:
 
 private:
     friend class CurveEvaluator;
+    template <class Other> void takeFields(Other&& o);
     void updateActive(bool foneFollowsShowDiff);
     void loadCurrent(ByteReader& in, std::size_t stopPos);
     void loadOlder(ByteReader& in, std::size_t stopPos);

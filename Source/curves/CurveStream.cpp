@@ -2,6 +2,7 @@
 #include "Curve.h"
 #include "StreamRecords.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kestro {
@@ -15,6 +16,27 @@ void ReadPeaks(ByteReader& in, const StreamRecord& r, TPeaks& peaks) {
     auto b = in.bytes(n);
     std::memcpy(static_cast<void*>(peaks.data()), b.data(), n);
     SkipToRecordEnd(in, r);
+}
+
+// Room for `more` points in the series a points record fills, taken at once. The record size
+// was checked against the bytes that remain, so it cannot ask for more than the stream holds;
+// growing at least twofold keeps many small records from copying the points again and again.
+void ReservePoints(TCurve& c, std::size_t more) {
+    for (CurveSeries* s : {&c.Plot, &c.Fone, &c.Diff})
+        for (auto* v : {&s->x, &s->y})
+            if (v->capacity() < v->size() + more) v->reserve(std::max(v->size() + more, 2 * v->capacity()));
+}
+
+// `count` binary32 pairs (x, y) added to the curve in order.
+void ReadPoints(ByteReader& in, std::size_t count, TCurve& c, bool backCurve) {
+    ReservePoints(c, count);
+    const std::string_view image = in.bytes(8 * count);
+    const std::string noLabel;
+    for (std::size_t i = 0; i < count; ++i) {
+        float xy[2];
+        std::memcpy(xy, image.data() + 8 * i, sizeof xy);
+        c.AddPoint(backCurve, noLabel, xy[0], xy[1]);
+    }
 }
 
 bool ReadFlag(ByteReader& in, const StreamRecord& r) {
@@ -42,10 +64,13 @@ void TCurve::SaveToStream(ByteWriter& out) const {
     out.bytes({reinterpret_cast<const char*>(Peaks.data()), kPeaksImage});
     auto writePoints = [&](int tag, const CurveSeries& s) {
         WriteRecordHeader(out, tag, 8 * s.count());
+        // The record's binary32 pairs in one piece.
+        std::string image(8 * s.count(), '\0');
         for (std::size_t i = 0; i < s.count(); ++i) {
-            out.f32(static_cast<float>(s.x[i]));
-            out.f32(static_cast<float>(s.y[i] - FShift));
+            const float xy[2] = {static_cast<float>(s.x[i]), static_cast<float>(s.y[i] - FShift)};
+            std::memcpy(image.data() + 8 * i, xy, sizeof xy);
         }
+        out.bytes(image);
     };
     writePoints(7, Plot);
     if (FBackSweep) writePoints(8, Diff);
@@ -84,11 +109,7 @@ void TCurve::loadCurrent(ByteReader& in, std::size_t stopPos) {
             break;
         case 7:
         case 8:
-            for (std::size_t i = 0; i < r.size / 8; ++i) {
-                float x = in.f32();
-                float y = in.f32();
-                AddPoint(r.tag == 8, {}, x, y);
-            }
+            ReadPoints(in, r.size / 8, *this, r.tag == 8);
             SkipToRecordEnd(in, r);
             break;
         default:
@@ -103,11 +124,7 @@ void TCurve::loadOlder(ByteReader& in, std::size_t stopPos) {
         StreamRecord r = ReadRecordHeader(in, stopPos, "curve stream");
         switch (r.tag) {
         case 1:
-            for (std::size_t i = 0; i < r.size / 8; ++i) {
-                float x = in.f32();
-                float y = in.f32();
-                AddPoint(false, {}, x, y);
-            }
+            ReadPoints(in, r.size / 8, *this, false);
             break;
         case 2:
             SetGrayed(ReadFlag(in, r));

@@ -23,6 +23,11 @@ void InProcessLink::close() {
     emit closed();
 }
 
+double InProcessLink::clockRate() const {
+    const double r = rate_ ? rate_() : 1.0;
+    return r > 1.0 ? r : 1.0;
+}
+
 bool InProcessLink::write(const QByteArray& bytes) {
     if (state_ != State::Open) return false;
     emit written(bytes);

@@ -3,6 +3,8 @@
 // other end. Bytes cross through the event loop, like those of a real device.
 #include "Link.h"
 
+#include <functional>
+
 namespace kestro {
 
 class InProcessLink : public Link {
@@ -14,6 +16,9 @@ public:
     State state() const override { return state_; }
     bool write(const QByteArray& bytes) override;
     QString description() const override { return "in-process"; }
+    double clockRate() const override;
+    // The other end's clock (the simulator's speed); real time when none is set.
+    void setClockRate(std::function<double()> rate) { rate_ = std::move(rate); }
 
     // The other end: bytes for us to receive (delivered from the event loop).
     void deliver(const QByteArray& bytes);
@@ -26,6 +31,7 @@ signals:
 
 private:
     State state_ = State::Closed;
+    std::function<double()> rate_;
 };
 
 } // namespace kestro

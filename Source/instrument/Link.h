@@ -23,6 +23,10 @@ public:
     virtual bool write(const QByteArray& bytes) = 0;
     // "serial /dev/rfcomm0", "tcp 127.0.0.1:5200", ...
     virtual QString description() const = 0;
+    // Seconds of the instrument's clock per real second. A real instrument keeps real time (1);
+    // the built-in simulator may run faster, and then the byte pacing and the waits of the
+    // dialogue follow its clock.
+    virtual double clockRate() const { return 1.0; }
 
 signals:
     void opened();

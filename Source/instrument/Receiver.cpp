@@ -1,5 +1,8 @@
 #include "Receiver.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kestro {
 
 Receiver::Receiver(FrameConsumer* consumer, QObject* parent)
@@ -14,8 +17,15 @@ void Receiver::setLink(Link* link) {
     if (link_) connect(link_, &Link::received, this, &Receiver::handleReceived);
 }
 
+int Receiver::timeoutMs() const {
+    const double rate = link_ ? link_->clockRate() : 1.0;
+    if (rate <= 1.0) return interval_;
+    const int scaled = static_cast<int>(std::lround(interval_ / rate));
+    return std::max(scaled, std::min(interval_, kShortestScaledTimeoutMs));
+}
+
 void Receiver::armTimeout() {
-    timer_.start(interval_);
+    timer_.start(timeoutMs());
 }
 
 void Receiver::stopTimeout() {
@@ -24,7 +34,7 @@ void Receiver::stopTimeout() {
 
 void Receiver::handleReceived(const QByteArray& chunk) {
     if (parser_.ignoring()) return;
-    if (timer_.isActive()) timer_.start(interval_);
+    if (timer_.isActive()) timer_.start(timeoutMs());
     parser_.feed(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size())));
 }
 

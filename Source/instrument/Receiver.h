@@ -12,10 +12,15 @@ class Receiver : public QObject {
     Q_OBJECT
 public:
     static constexpr int kTimeoutMs = 3000;
+    // On a faster instrument clock the time-out shrinks with it, but never below this many real
+    // milliseconds: the simulator hands its frames over in slices of real time, and a busy
+    // machine may hold a slice back.
+    static constexpr int kShortestScaledTimeoutMs = 500;
 
     explicit Receiver(FrameConsumer* consumer, QObject* parent = nullptr);
 
     void setLink(Link* link);
+    Link* link() const { return link_; }
     FrameParser& parser() { return parser_; }
 
     // Arms the time-out with its full interval (stage, sweep or preparation start).
@@ -26,6 +31,8 @@ public:
     int timeoutRemainingMs() const { return timer_.remainingTime(); }
     // Tests shorten the interval; the workstation keeps 3000 ms.
     void setTimeoutInterval(int ms) { interval_ = ms; }
+    // The time-out in real milliseconds: the interval on the link's clock.
+    int timeoutMs() const;
 
     // One received chunk.
     void handleReceived(const QByteArray& chunk);

@@ -1,5 +1,7 @@
 #include "Transmitter.h"
 
+#include <cmath>
+
 namespace kestro {
 
 Transmitter::Transmitter(Link* link, QObject* parent) : QObject(parent) {
@@ -19,6 +21,12 @@ void Transmitter::setLink(Link* link) {
             dropAll();
             emit aborted();
         });
+}
+
+int Transmitter::onInstrumentClock(int ms) const {
+    const double rate = clockRate();
+    if (rate <= 1.0) return ms;
+    return static_cast<int>(std::lround(ms / rate));
 }
 
 bool Transmitter::play(const PacketScript& script, std::function<void()> done) {
@@ -67,12 +75,12 @@ void Transmitter::pump() {
             continue;
         case TxItem::Kind::Wait:
             waiting_ = true;
-            timer_.start(e.item.ms);
+            timer_.start(onInstrumentClock(e.item.ms));
             return;
         case TxItem::Kind::Command:
         case TxItem::Kind::Data:
             waiting_ = true;
-            timer_.start(PacketScript::kBytePauseMs);
+            timer_.start(onInstrumentClock(PacketScript::kBytePauseMs));
             return;
         }
     }

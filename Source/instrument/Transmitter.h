@@ -36,6 +36,10 @@ public:
     void cancel();
 
     bool busy() const { return !queue_.empty(); }
+    // The instrument's clock rate (Link::clockRate); 1 without a link.
+    double clockRate() const { return link_ ? link_->clockRate() : 1.0; }
+    // A wait of `ms` on the instrument's clock, in real milliseconds.
+    int onInstrumentClock(int ms) const;
 
 signals:
     void byteWritten(quint8 b, qint64 msSinceStart);

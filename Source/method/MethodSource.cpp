@@ -1,6 +1,7 @@
 #include "MethodSource.h"
 
 #include "MethodHelpers.h"
+#include "MethodRanges.h"
 #include "common/AsciiCase.h"
 #include "common/Json.h"
 
@@ -19,6 +20,7 @@ public:
 
     bool has(const char* key) const { return ini_.hasKey(sec_, key); }
 
+    long integer(const char* key, long def, IntRange r) const { return integer(key, def, r.lo, r.hi); }
     long integer(const char* key, long def, long lo, long hi) const {
         auto v = ini_.value(sec_, key);
         if (!v) return check(key, def, lo, hi);
@@ -40,7 +42,7 @@ public:
         auto d = IniFile::parseFloat(*v);
         if (!d) fail(key, "is not a potential: \"" + *v + "\"");
         if (*d <= -1000) return kNoPotential;
-        return static_cast<float>(checkReal(key, *d, -3.0, 3.0));
+        return static_cast<float>(checkReal(key, *d, -ranges::kPotentialLimit, ranges::kPotentialLimit));
     }
     std::string text(const char* key, std::size_t maxChars) const {
         std::string v = ini_.readString(sec_, key, "");
@@ -114,13 +116,13 @@ MethodWithSettings MethodFromSource(const IniFile& src) {
     TMethodRec& m = r.method;
     Reader g(src, "Method");
     m.MethodName.set(g.text("Name", 50));
-    m.Rep = static_cast<std::int32_t>(g.integer("Rep", 3, 0, 9));
+    m.Rep = static_cast<std::int32_t>(g.integer("Rep", 3, ranges::Rep));
     m.Aux = static_cast<std::uint8_t>(g.integer("Aux", 1, 0, 1));
-    m.Ti = static_cast<std::int32_t>(g.integer("Ti", 20, 1, 100));
-    m.MeasScale = static_cast<std::int32_t>(g.integer("MeasScale", 0, 0, 1));
+    m.Ti = static_cast<std::int32_t>(g.integer("Ti", 20, ranges::Ti));
+    m.MeasScale = static_cast<std::int32_t>(g.integer("MeasScale", 0, ranges::MeasScale));
     m.Cyclic = static_cast<std::uint8_t>(g.integer("Cyclic", 0, 0, 1));
-    m.WashE = static_cast<float>(g.real("WashE", 0.05, -3.0, 3.0));
-    m.FilterOrder = static_cast<std::int32_t>(g.integer("FilterOrder", 0, 0, 4));
+    m.WashE = static_cast<float>(g.real("WashE", 0.05, -ranges::kPotentialLimit, ranges::kPotentialLimit));
+    m.FilterOrder = static_cast<std::int32_t>(g.integer("FilterOrder", 0, ranges::FilterOrder));
     m.Derivative = static_cast<std::int32_t>(g.integer("Derivative", 0, 0, 1));
     m.Invert = static_cast<std::int32_t>(g.integer("Invert", 0, 0, 1));
     m.doLSM = static_cast<std::int32_t>(g.integer("doLSM", 0, 0, 1));
@@ -132,7 +134,8 @@ MethodWithSettings MethodFromSource(const IniFile& src) {
         std::string name = e.text("Name", 10);
         if (name.empty()) e.fail("Name", "is empty");
         m.Elements[i].Name.set(name);
-        m.Elements[i].E = static_cast<float>(e.real("E", 0, -3.0, 3.0));
+        m.Elements[i].E =
+            static_cast<float>(e.real("E", 0, -ranges::kPotentialLimit, ranges::kPotentialLimit));
     }
     for (int i = 0; i < kEtapSlots; ++i) {
         std::string sec = "Stage" + std::to_string(i + 1);
@@ -142,14 +145,14 @@ MethodWithSettings MethodFromSource(const IniFile& src) {
         std::string name = s.text("Name", 15);
         if (name.empty()) s.fail("Name", "is empty");
         st.Name.set(name);
-        st.Mode = static_cast<std::uint8_t>(s.integer("Mode", 1, 0, 2));
+        st.Mode = static_cast<std::uint8_t>(s.integer("Mode", 1, ranges::StageMode));
         st.E1 = s.potential("E1");
         st.E2 = s.potential("E2");
-        st.T = static_cast<std::int16_t>(s.integer("T", 0, 0, 32767));
+        st.T = static_cast<std::int16_t>(s.integer("T", 0, ranges::StageTime));
         st.UV = static_cast<std::uint8_t>(s.integer("UV", 0, 0, 1));
         st.Vibr = static_cast<std::uint8_t>(s.integer("Vibr", 0, 0, 1));
         st.Gas = static_cast<std::uint8_t>(s.integer("Gas", 0, 0, 1));
-        st.VibrLevel = static_cast<std::int16_t>(s.integer("VibrLevel", 1, 1, 9));
+        st.VibrLevel = static_cast<std::int16_t>(s.integer("VibrLevel", 1, ranges::VibrLevel));
     }
     bool previousActive = true;
     for (int i = 0; i < kSweepSlots; ++i) {
@@ -161,13 +164,16 @@ MethodWithSettings MethodFromSource(const IniFile& src) {
         if (sw.Active && !previousActive) w.fail("Active", "needs every sweep slot before it active");
         previousActive = sw.Active != 0;
         sw.Technique = static_cast<std::uint8_t>(w.technique("Technique"));
-        sw.Es = static_cast<float>(w.real("Es", 0, -3.0, 3.0));
+        sw.Es = static_cast<float>(w.real("Es", 0, -ranges::kPotentialLimit, ranges::kPotentialLimit));
         bool chrono = sw.Technique == static_cast<int>(Technique::LV);
-        sw.Ee = chrono ? 0.0f : static_cast<float>(w.real("Ee", 0, -3.0, 3.0));
-        sw.W = static_cast<std::int16_t>(w.integer("W", chrono ? 10 : 100, sw.Active ? 1 : 0, 32767));
-        sw.Pause = static_cast<std::int16_t>(w.integer("Pause", 0, 0, 999));
-        sw.TimeFreq = static_cast<std::uint8_t>(w.integer("TimeFreq", 0, 0, 255));
-        if (sw.Technique == static_cast<int>(Technique::SQW) && (sw.TimeFreq < 1 || sw.TimeFreq > 75))
+        sw.Ee = chrono
+                    ? 0.0f
+                    : static_cast<float>(w.real("Ee", 0, -ranges::kPotentialLimit, ranges::kPotentialLimit));
+        sw.W = static_cast<std::int16_t>(
+            w.integer("W", chrono ? 10 : 100, sw.Active ? ranges::ScanRate.lo : 0, ranges::ScanRate.hi));
+        sw.Pause = static_cast<std::int16_t>(w.integer("Pause", 0, ranges::Pause));
+        sw.TimeFreq = static_cast<std::uint8_t>(w.integer("TimeFreq", 0, ranges::TimeFreq));
+        if (sw.Technique == static_cast<int>(Technique::SQW) && !ranges::SqwFrequency.contains(sw.TimeFreq))
             w.fail("TimeFreq", "(the frequency) must be within 1..75 Hz");
         sw.StepAmp = static_cast<std::int16_t>(w.integer("StepAmp", 0, -32768, 32767));
         sw.PulseAmp = static_cast<std::int16_t>(w.integer("PulseAmp", 0, -32768, 32767));
@@ -177,11 +183,11 @@ MethodWithSettings MethodFromSource(const IniFile& src) {
 
     int lastEtap = ComputeLastEtap(m);
     ExtraSettings& x = r.extra;
-    x.GasMode = static_cast<int>(g.integer("GasMode", kGasNone, 0, 2));
-    x.WashTime = static_cast<int>(g.integer("WashTime", 120, 10, 9999));
-    x.WashVibr = static_cast<int>(g.integer("WashVibr", m.Etaps[lastEtap - 2].VibrLevel, 0, 9));
+    x.GasMode = static_cast<int>(g.integer("GasMode", kGasNone, ranges::GasMode));
+    x.WashTime = static_cast<int>(g.integer("WashTime", 120, ranges::WashTime));
+    x.WashVibr = static_cast<int>(g.integer("WashVibr", m.Etaps[lastEtap - 2].VibrLevel, ranges::WashVibr));
     x.SweepVibrOn = g.integer("SweepVibrOn", 0, 0, 1) != 0;
-    x.SweepVibrLevel = static_cast<int>(g.integer("SweepVibrLevel", 0, 0, 9));
+    x.SweepVibrLevel = static_cast<int>(g.integer("SweepVibrLevel", 0, ranges::SweepVibrLevel));
     m.ManualFile.set(ExtraSettingsText(x));
     return r;
 }

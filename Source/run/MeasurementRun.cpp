@@ -22,6 +22,8 @@ constexpr double kChronoChannelStep = 0.0106383; // s between the channels of on
 MeasurementRun::MeasurementRun(Experiment& experiment, Transmitter& tx, Receiver& rx, ProgramFolder folder,
                                QObject* parent)
     : QObject(parent), experiment_(experiment), tx_(tx), rx_(rx), folder_(std::move(folder)) {
+    wallClock_.start();
+    setInstrumentClock({});
     timerEtap_.setInterval(1000);
     connect(&timerEtap_, &QTimer::timeout, this, &MeasurementRun::stageDisplay);
     timerEtapEnd_.setSingleShot(true);
@@ -51,6 +53,10 @@ MeasurementRun::MeasurementRun(Experiment& experiment, Transmitter& tx, Receiver
     });
 }
 
+void MeasurementRun::setInstrumentClock(Clock clock) {
+    instrumentClock_ = clock ? std::move(clock) : Clock([this] { return wallClock_.elapsed(); });
+}
+
 void MeasurementRun::playStep(const PacketScript& script, std::function<void()> then) {
     // Without a link the continuation never comes: the time-out runs anyway, so a link lost
     // between two steps ends in the no-answer box instead of a run that waits for ever.
@@ -62,7 +68,11 @@ QString MeasurementRun::repetitionCaption() const {
 }
 
 int MeasurementRun::ms(int interval) const {
-    return std::max(1, static_cast<int>(std::lround(interval * timeScale_)));
+    return std::max(1, static_cast<int>(std::lround(tx_.onInstrumentClock(interval) * timeScale_)));
+}
+
+int MeasurementRun::everySecond() const {
+    return std::max(1, tx_.onInstrumentClock(1000));
 }
 
 ProtocolContext MeasurementRun::context() const {
@@ -159,6 +169,9 @@ void MeasurementRun::resetKind(int kind) {
 }
 
 void MeasurementRun::startCurrentStep() {
+    // "Пропустить" belongs to a running stage or hold: off while a step's packets go out, so a
+    // click can never skip a sweep that is being started.
+    setSkip(false);
     if (curEtap_ < kFirstSweepStep) {
         log("-- ЭТАП --");
         startStage(curEtap_);
@@ -182,7 +195,7 @@ void MeasurementRun::startStage(int k) {
     emit vibrationPanel(e.Vibr != 0, e.VibrLevel);
     playStep(StagePackets(context(), k), [this] {
         setSkip(true);
-        timerEtap_.start();
+        timerEtap_.start(everySecond());
         emit progressPanelShown(true);
         rx_.armTimeout();
         rx_.parser().beginStage();
@@ -212,7 +225,7 @@ void MeasurementRun::startSweep() {
     playStep(script, [this, pointsLeft, chrono, &s] {
         sweepSeconds_ = 0;
         emit timeValue(0);
-        sweepTimer_.start();
+        sweepTimer_.start(everySecond());
         plan_ = PlanSweep(s, pointsLeft);
         holdPhase_ = false;
         if (chrono) {
@@ -230,7 +243,7 @@ void MeasurementRun::startSweep() {
         emit stepInfo(name, repetitionCaption(), curRep_ + 1);
         setSkip(false);
         queue_.clear();
-        timerSweep_.start();
+        timerSweep_.start(everySecond());
         emit progressPanelShown(true);
         rx_.armTimeout();
         tally_ = {};
@@ -243,7 +256,10 @@ void MeasurementRun::stageFrame(const StageRecord& r) {
     stageFrameSeen_ = true;
     emit timeValue(r.t);
     progress_ = maxPoints_ - r.t;
-    if (r.t == 0) timerEtapEnd_.start(ms(500));
+    if (r.t == 0) {
+        setSkip(false); // the stage is over; the next step follows by itself
+        timerEtapEnd_.start(ms(500));
+    }
 }
 
 void MeasurementRun::stageDisplay() {
@@ -275,10 +291,10 @@ bool MeasurementRun::sweepPoint(const ChannelValues& cur, const ChannelValues& b
         double e = PointPotential(s, c, pointsLeft + c - 1, reversePass_);
         if (chrono) {
             if (pointsLeft == -2) {
-                chronoClock_.start();
+                chronoStartMs_ = instrumentClock_();
                 globalH_ = 0;
             }
-            double elapsed = chronoClock_.isValid() ? chronoClock_.elapsed() / 1000.0 : 0.0;
+            const double elapsed = chronoStartMs_ >= 0 ? (instrumentClock_() - chronoStartMs_) / 1000.0 : 0.0;
             progress_ = static_cast<int>(std::lround(elapsed));
             if (elapsed > s.W) {
                 log("Завершение развёртки");
@@ -430,7 +446,7 @@ void MeasurementRun::startHold() {
     rx_.parser().beginHold(static_cast<std::int16_t>(points));
     tally_ = {};
     skippedX_ = 0;
-    sweepTimer_.start();
+    sweepTimer_.start(everySecond());
     holdPhase_ = true;
     emit stepInfo("Стоп потенциал", repetitionCaption(), curRep_ + 1);
     setSkip(true);
@@ -470,11 +486,11 @@ void MeasurementRun::closeRepetition(int r0) {
                 c.SetYValue(j, ch.filter.Filter(c.GetYValue(j)));
         }
         ch.MarkersToPeaks(c.Peaks);
-        if (!m.Cyclic) {
-            c.CalcCurve(true);
-            c.SetShowFone(false);
-            ch.Average(curType_, true);
-        }
+        // Cyclic methods too: their forward branch is evaluated and averaged like any curve, so
+        // the results after the run equal those of the archive reopened.
+        c.CalcCurve(true);
+        c.SetShowFone(false);
+        ch.Average(curType_, true);
         if (r0 > 0 && !ch.ShowAllFons) ch.curve(curType_, r0).SetShowFone(false);
     }
     emit curvesChanged();

@@ -35,6 +35,11 @@ public:
     bool visual() const { return onVisual_; }
     // Shortens the fixed waits in tests (1.0 = the workstation's timing).
     void setTimeScale(double scale) { timeScale_ = scale; }
+    // The instrument's clock in milliseconds, which times a chronoamperometric record: the
+    // instrument keeps real time, so by default a monotonic clock; a simulated instrument
+    // brings its own (it may run faster than real time).
+    using Clock = std::function<qint64()>;
+    void setInstrumentClock(Clock clock);
 
     bool busy() const { return busy_; }
     // The instrument flag shared with the washing and the electrode preparation: a run starts
@@ -114,6 +119,8 @@ private:
     void playStep(const PacketScript& script, std::function<void()> then);
     QString repetitionCaption() const; // "Номер серии (из N):"
     int ms(int interval) const;
+    // The period of the once-a-second timers (display, drain, seconds count) on the instrument's clock.
+    int everySecond() const;
     void setBusy(bool on);
     const TSweepRec& sweepSlot() const;
 
@@ -145,7 +152,9 @@ private:
     SweepPointTally tally_;
     double skippedX_ = 0; // the increment of dropped points, added to the next point kept
     double globalH_ = 0;
-    QElapsedTimer chronoClock_;
+    QElapsedTimer wallClock_;
+    Clock instrumentClock_;
+    qint64 chronoStartMs_ = -1; // instrument time of a chronoamperometric record's first frame
     std::vector<TAddPoint> queue_;
 
     QTimer timerEtap_, timerEtapEnd_, timerSweep_, timerSweepEnd_, sweepTimer_, stepInfoTimer_;

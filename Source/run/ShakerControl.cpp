@@ -13,6 +13,7 @@ void ShakerControl::apply(int level, int shakerStage) {
     // The washing has its own level; only a run or a preparation writes into the method.
     if (!busy_.busy() || busy_.owner() == InstrumentBusy::Owner::Washing) return;
     if (shakerStage < 0 || shakerStage >= kEtapSlots) return;
+    if (editorTakesLevel && editorTakesLevel(shakerStage, level)) return;
     method_.CurMethod.Etaps[static_cast<std::size_t>(shakerStage)].VibrLevel =
         static_cast<std::int16_t>(level);
     method_.MethodChanged = true;

@@ -6,6 +6,7 @@
 #include "method/MethodState.h"
 
 #include <QObject>
+#include <functional>
 
 namespace kestro {
 
@@ -16,6 +17,10 @@ public:
 
     // `level` (1..9) was chosen while stage `shakerStage` is the one the buttons change.
     void apply(int level, int shakerStage);
+
+    // While the method editor is open, the level goes to its working copy instead of the current
+    // method: returns true when an open editor took it.
+    std::function<bool(int stage, int level)> editorTakesLevel;
 
 signals:
     void methodChanged();

@@ -5,6 +5,7 @@
 #include "method/MethodHelpers.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 
 namespace kestro {
 
@@ -12,7 +13,10 @@ Washing::Washing(InstrumentBusy& busy, Transmitter& tx, MethodState& method, QOb
     : QObject(parent), busy_(busy), tx_(tx), method_(method) {
     auto steady = std::make_shared<QElapsedTimer>();
     steady->start();
-    clock_ = [steady] { return steady->elapsed(); };
+    // Milliseconds on the instrument's clock: the simulator may run faster than real time.
+    clock_ = [this, steady] {
+        return static_cast<qint64>(static_cast<double>(steady->elapsed()) * std::max(1.0, tx_.clockRate()));
+    };
     // A coarse timer may fire a little early and show the same second twice.
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(1000);
@@ -33,7 +37,7 @@ bool Washing::start() {
     startMs_ = -1;
     const bool sent = tx_.play(WashPackets(c), [this] {
         startMs_ = clock_();
-        timer_.start();
+        timer_.start(std::max(1, tx_.onInstrumentClock(1000))); // the washing time is on the instrument's clock
     });
     if (!sent) {
         busy_.release(InstrumentBusy::Owner::Washing);

@@ -14,6 +14,12 @@ bool IsWritableDir(const QString& dir) {
     QTemporaryFile probe(dir + "/.kestro-write-probe-XXXXXX");
     return probe.open();
 }
+
+// A folder that does not exist yet, or holds nothing: it is set up as on a first start.
+bool IsNewOrEmpty(const QString& dir) {
+    QDir d(dir);
+    return !d.exists() || d.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
 } // namespace
 
 QString ProgDirLocator::takeOverride(QStringList& args) {
@@ -34,22 +40,26 @@ QString ProgDirLocator::takeOverride(QStringList& args) {
 
 QString ProgDirLocator::locate(const QString& overrideDir, const QString& programDir) {
     QString dir;
-    if (!overrideDir.isEmpty()) {
-        dir = QDir(overrideDir).absolutePath();
-        QDir().mkpath(dir);
-    } else if (IsWritableDir(programDir)) {
+    if (overrideDir.isEmpty() && IsWritableDir(programDir)) {
         dir = QDir(programDir).absolutePath();
     } else {
-        dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-        if (dir.isEmpty()) dir = QDir::homePath() + "/.local/share/Kestro";
+        // A chosen folder is set up as the per-user one is: from the installation data beside
+        // the program, whatever it lacks.
+        if (!overrideDir.isEmpty()) {
+            dir = QDir(overrideDir).absolutePath();
+        } else {
+            dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+            if (dir.isEmpty()) dir = QDir::homePath() + "/.local/share/Kestro";
+        }
+        const bool firstStart = IsNewOrEmpty(dir);
         QDir().mkpath(dir);
-        seed(programDir, dir);
+        seed(programDir, dir, firstStart);
     }
     if (!dir.endsWith('/')) dir += '/';
     return dir;
 }
 
-void ProgDirLocator::seed(const QString& fromDir, const QString& toDir) {
+void ProgDirLocator::seed(const QString& fromDir, const QString& toDir, bool firstStart) {
     // Installation data only: the programs and libraries stay where they are installed.
     static const QStringList kData = {"Methods",       "Archive",
                                       "version.dat",   "First.dat",
@@ -60,6 +70,9 @@ void ProgDirLocator::seed(const QString& fromDir, const QString& toDir) {
     for (const QString& rtf : from.entryList({"*.rtf"}, QDir::Files))
         entries << rtf;
     for (const QString& name : entries) {
+        // "First.dat" makes one start use the default method and is deleted at exit: it belongs
+        // to the first start only, or every later start would load the default method again.
+        if (name == "First.dat" && !firstStart) continue;
         QFileInfo src(from.filePath(name));
         if (!src.exists()) continue;
         if (src.isDir()) {

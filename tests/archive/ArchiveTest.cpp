@@ -133,7 +133,9 @@ TEST_F(ArchiveFixture, ContainerWithoutAKindReopens) {
     auto unpacked = UnpackContainer(ReadFileBytes(archive));
     for (const auto& m : unpacked.members) {
         if (m.name == "data2.dat") {
-            EXPECT_EQ(m.data.size(), 3u * 3 * 4 * 16); // three kinds with curves
+            // Every named peak of a mean curve: the emptied standard keeps its names, so its windows
+            // are written too.
+            EXPECT_EQ(m.data.size(), 3u * 4 * 4 * 16);
         }
     }
     MethodState ms2;
@@ -192,6 +194,104 @@ TEST_F(ArchiveFixture, ContainerSaveAndOpen) {
     Experiment again(ms3);
     LoadFromArchive(again, pf, reordered);
     EXPECT_TRUE(Stream(again) == Stream(back));
+}
+
+// "data2.dat" as this program writes it now (the peak names of the mean curves as stored), as a
+// reader of the format expects it (the names once read) and as this program wrote it before (only
+// kinds whose mean curve has points): each reads into the right windows.
+TEST_F(ArchiveFixture, PeakWindowsOfEveryLayoutReadIntoTheirCurves) {
+    // A window that tells channel, kind and slot apart.
+    auto window = [](int c, int k, int i) {
+        const double l = -1.2 + 0.25 * i + 0.001 * (10 * c + k);
+        return std::pair{l, l + 0.2};
+    };
+    struct Case {
+        const char* what;
+        bool standardNamed; // the emptied standard's mean curve keeps its peak names when saved
+        bool standardWindows; // the member holds windows for the standard
+    } cases[] = {
+        {"names as stored, standard named", true, true},
+        {"names once read (every kind named on reading)", false, true},
+        {"kinds with points only (written before)", true, false},
+        {"kinds with points only, standard unnamed", false, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        MethodState ms1;
+        Experiment e(ms1);
+        FillExperiment(e, 120);
+        for (int c = 1; c <= 3; ++c)
+            for (int slot = 0; slot < kRepSlots; ++slot) {
+                TCurve& curve = e.channel(c).curve(kStandard, slot);
+                curve.Clear();
+                if (!k.standardNamed)
+                    for (auto& pk : curve.Peaks)
+                        pk.Name.len = 0;
+            }
+        ByteWriter d2;
+        for (int c = 1; c <= 3; ++c)
+            for (int kind = 0; kind < 4; ++kind) {
+                if (kind == kStandard && !k.standardWindows) continue;
+                for (int i = 0; i < 4; ++i) {
+                    d2.f64(window(c, kind, i).first);
+                    d2.f64(window(c, kind, i).second);
+                }
+            }
+        fs::path archive = dir.path() / "layout.dat";
+        WriteFileAtomically(archive, PackContainer({{"", "data1.dat", Stream(e)},
+                                                    {"", "data2.dat", d2.take()},
+                                                    {"", "data3.dat", std::string(1, '\0')}}));
+        MethodState ms2;
+        Experiment back(ms2);
+        ASSERT_NO_THROW(LoadFromArchive(back, pf, archive));
+        for (int c = 1; c <= 3; ++c)
+            for (int kind : {kBlank, kSample, kAddition})
+                for (int i = 0; i < 4; ++i) {
+                    const auto& pk = back.channel(c).curve(kind, 0).Peaks[i];
+                    EXPECT_EQ(pk.LCrop, window(c, kind, i).first) << c << " " << kind << " " << i;
+                    EXPECT_EQ(pk.RCrop, window(c, kind, i).second) << c << " " << kind << " " << i;
+                }
+    }
+}
+
+TEST_F(ArchiveFixture, DamagedPeakWindowsMember) {
+    FillExperiment(exp, 60);
+    const std::string stream = Stream(exp);
+    const std::string full = WritePeakWindows(exp);
+    ASSERT_EQ(full.size(), 3u * 4 * 4 * 16);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool reads;
+    } cases[] = {
+        {"empty", "", false},
+        {"one byte short", full.substr(0, full.size() - 1), false},
+        {"half a window", full.substr(0, 8), false},
+        {"trailing bytes", full + "xyz", true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        fs::path p = dir.path() / "d2.dat";
+        WriteFileAtomically(p, PackContainer({{"", "data1.dat", stream}, {"", "data2.dat", k.bytes}}));
+        MethodState ms2;
+        Experiment held(ms2); // what the program holds before opening
+        FillExperiment(held, 40);
+        const std::string heldBefore = Stream(held);
+        if (k.reads) {
+            EXPECT_NO_THROW(LoadFromArchive(held, pf, p));
+            EXPECT_EQ(held.channel(3).curve(kAddition, 0).Peaks[3].RCrop,
+                      exp.channel(3).curve(kAddition, 0).Peaks[3].RCrop);
+            continue;
+        }
+        try {
+            LoadFromArchive(held, pf, p);
+            ADD_FAILURE() << "no error";
+        } catch (const ArchiveError& e) {
+            EXPECT_NE(std::string(e.what()).find("\"data2.dat\""), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(Stream(held) == heldBefore); // nothing was taken over
+    }
 }
 
 TEST_F(ArchiveFixture, EmptyPeakWindowsMemberIsLeftOut) {

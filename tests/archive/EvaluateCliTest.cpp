@@ -4,10 +4,13 @@
 #include "archive/EvaluationReport.h"
 #include "common/FileIO.h"
 #include "method/MethodConstants.h"
+#include "method/MethodFile.h"
 #include "support/KestroCli.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -76,6 +79,42 @@ TEST_F(CliFixture, ErrorsAndUsage) {
     EXPECT_EQ(Kestro("evaluate " + Quote(archive) + " --bogus").code, 2);
 }
 
+TEST_F(CliFixture, DataConditionsAreNotCommandLineErrors) {
+    // An archive of blank and sample only, and an analysis whose method measures nothing.
+    for (int c = 1; c <= 3; ++c)
+        for (int kind : {kStandard, kAddition})
+            for (int s = 0; s < kRepSlots; ++s)
+                exp.channel(c).curve(kind, s).Clear();
+    fs::path noAddition = dir.path() / "без добавки.dat";
+    SaveToArchive(exp, pf, noAddition, false);
+    fs::path rep0 = dir.path() / "rep0.mtd";
+    WriteMethodFile(rep0, FourElementMethod(0));
+    struct Case {
+        const char* what;
+        std::string args;
+        int code;
+        const char* reason;
+    } cases[] = {
+        {"no addition curves", "evaluate " + Quote(noAddition) + " --results --by addition", 1,
+         "no channel has addition curves"},
+        {"a run with Rep 0", "analyse --method " + Quote(rep0) + " -o " + Quote(dir.path() / "r0.dat") + " --quiet",
+         1, "no channel has addition curves"},
+        {"an object the table does not hold", "evaluate " + Quote(archive) + " --results --object 'Нет такого'", 1,
+         "is not in the repeatability table"},
+        {"a wrong option value", "evaluate " + Quote(archive) + " --results --by sideways", 2,
+         "--by takes standard or addition"},
+    };
+    for (const auto& c : cases) {
+        CliRun r = Kestro(c.args);
+        EXPECT_EQ(r.code, c.code) << c.what << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.reason), std::string::npos) << c.what << "\n" << r.out;
+        // A data condition is its one line; only a wrong command line shows the usage.
+        const bool usage = r.out.find("usage:") != std::string::npos;
+        EXPECT_EQ(usage, c.code == 2) << c.what << "\n" << r.out;
+        if (c.code == 1) EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.what << "\n" << r.out;
+    }
+}
+
 TEST_F(CliFixture, ExportWritesOneCsvPerChannelAndKind) {
     fs::path out = dir.path() / "csv";
     CliRun r = Kestro("export " + Quote(archive) + " " + Quote(out));
@@ -88,6 +127,111 @@ TEST_F(CliFixture, ExportWritesOneCsvPerChannelAndKind) {
     for (const auto& f : fs::directory_iterator(out))
         files += f.path().extension() == ".csv";
     EXPECT_EQ(files, 12);
+}
+
+// Several archives in one run: one JSON line each, in the order named, a folder by its *.dat
+// files sorted by name; what is not an archive file in the folder is passed over.
+TEST_F(CliFixture, BatchPrintsOneJsonLinePerArchive) {
+    const fs::path folder = dir.path() / "серия";
+    fs::create_directories(folder / "вложенная.dat");
+    fs::copy_file(archive, folder / "b.dat");
+    fs::copy_file(archive, folder / "a.DAT");
+    WriteFileAtomically(folder / "notes.txt", "not an archive");
+    CliRun r = Kestro("evaluate " + Quote(archive) + " " + Quote(folder));
+    ASSERT_EQ(r.code, 0) << r.out;
+
+    MethodState ms2;
+    Experiment back(ms2);
+    LoadExperiment(back, ReadArchiveBytes(ReadFileBytes(archive)), archive.string());
+    std::string expected;
+    for (const fs::path& p : {archive, folder / "a.DAT", folder / "b.dat"})
+        expected += EvaluationJsonLine(back, {p.string(), true});
+    EXPECT_EQ(r.out, expected);
+
+    CliRun stored = Kestro("evaluate --no-tune " + Quote(folder));
+    ASSERT_EQ(stored.code, 0) << stored.out;
+    EXPECT_EQ(std::count(stored.out.begin(), stored.out.end(), '\n'), 2);
+    EXPECT_NE(stored.out.find("\"tuned\": false"), std::string::npos);
+}
+
+// The one-line form keeps every value, escaped line breaks and spaces inside strings included.
+TEST(EvaluationJsonLine, IsTheLaidOutJsonOnOneLine) {
+    MethodState ms;
+    Experiment e(ms);
+    FillExperiment(e, 50);
+    e.SetComment("первая строка\n   вторая  строка");
+    const std::string pretty = EvaluationJson(e, {"a.dat", true});
+    const std::string line = EvaluationJsonLine(e, {"a.dat", true});
+    ASSERT_FALSE(line.empty());
+    EXPECT_EQ(line.find('\n'), line.size() - 1);
+    EXPECT_NE(line.find(R"("comment": "первая строка\n   вторая  строка")"), std::string::npos) << line;
+    // Nothing but layout is dropped: the characters other than blanks are the same.
+    auto ink = [](const std::string& s) {
+        std::string out;
+        for (char c : s)
+            if (c != ' ' && c != '\n') out += c;
+        return out;
+    };
+    EXPECT_EQ(ink(line), ink(pretty));
+    EXPECT_LT(line.size(), pretty.size());
+}
+
+// Every archive of a batch that cannot be read is one line with its error; the good ones are
+// all there and the exit code tells that something failed.
+TEST_F(CliFixture, BatchReportsEachUnreadableArchiveAndGoesOn) {
+    const std::string good = ReadFileBytes(archive);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"empty.dat", "", "Неизвестный формат файла архива!"},
+        {"truncated.dat", good.substr(0, good.size() / 2), ""},
+        {"text.dat", "\r\nnot an archive at all, sorry", "Неизвестный формат файла архива!"},
+        {"cp1251.dat", "\xcf\xf0\xee\xe1\xe0 \xb9 7", "Неизвестный формат файла архива!"},
+    };
+    const fs::path folder = dir.path() / "mixed";
+    fs::create_directories(folder);
+    for (const auto& c : cases)
+        WriteFileAtomically(folder / c.name, c.bytes);
+    fs::copy_file(archive, folder / "good.dat");
+    const fs::path fifo = dir.path() / "pipe.dat";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path missing = dir.path() / "missing.dat";
+
+    CliRun r = Kestro("evaluate " + Quote(folder) + " " + Quote(fifo) + " " + Quote(missing));
+    EXPECT_EQ(r.code, 1) << r.out;
+    std::vector<std::string> lines;
+    std::stringstream ss(r.out);
+    for (std::string l; std::getline(ss, l);)
+        lines.push_back(l);
+    ASSERT_EQ(lines.size(), cases.size() + 3) << r.out;
+    auto lineOf = [&](const fs::path& p) {
+        const std::string key = "{\"archive\": \"" + p.string() + "\"";
+        for (const auto& l : lines)
+            if (l.rfind(key, 0) == 0) return l;
+        return std::string();
+    };
+    for (const auto& c : cases) {
+        const std::string l = lineOf(folder / c.name);
+        EXPECT_NE(l.find("\"error\": \""), std::string::npos) << c.name << ": " << l;
+        EXPECT_NE(l.find(c.error), std::string::npos) << c.name << ": " << l;
+    }
+    EXPECT_NE(lineOf(folder / "good.dat").find("\"channels\": ["), std::string::npos);
+    EXPECT_NE(lineOf(fifo).find("\"error\": \"not a regular file\""), std::string::npos) << r.out;
+    EXPECT_NE(lineOf(missing).find("\"error\": \"Cannot open file"), std::string::npos) << r.out;
+}
+
+TEST_F(CliFixture, BatchUsageErrors) {
+    const fs::path empty = dir.path() / "пусто";
+    fs::create_directories(empty);
+    CliRun none = Kestro("evaluate " + Quote(empty));
+    EXPECT_EQ(none.code, 2);
+    EXPECT_NE(none.out.find("no archive (*.dat) in the folder"), std::string::npos) << none.out;
+    CliRun results = Kestro("evaluate " + Quote(archive) + " " + Quote(archive) + " --results");
+    EXPECT_EQ(results.code, 2);
+    EXPECT_NE(results.out.find("--results takes one archive file"), std::string::npos) << results.out;
 }
 
 // An archive written by an earlier build of the program: the format stays readable.
@@ -114,13 +258,13 @@ TEST(ArchiveFixtureFile, ResultsOfTheStoredExperiment) {
     CliRun text = Kestro("evaluate " + Quote(p) + " --results");
     ASSERT_EQ(text.code, 0) << text.out;
     EXPECT_EQ(text.out.rfind("Элемент\tКанал A\tКанал B\tКанал C\tРезультат", 0), 0u) << text.out;
-    EXPECT_NE(text.out.find("Options: by addition, peak height, blank subtracted, mean curves"),
+    EXPECT_NE(text.out.find("Расчёт: по добавке, по высоте пика, с учётом фона, по средним кривым"),
               std::string::npos);
     CliRun json = Kestro("evaluate " + Quote(p) + " --results --json --by standard");
     EXPECT_EQ(json.code, 0) << json.out;
     EXPECT_NE(json.out.find("\"method\": \"standard\""), std::string::npos) << json.out;
     CliRun bad = Kestro("evaluate " + Quote(p) + " --results --object 'Нет такого'");
-    EXPECT_EQ(bad.code, 2) << bad.out;
+    EXPECT_EQ(bad.code, 1) << bad.out; // the table has no such object: a condition of the data
 
     // A table that cannot be read is that error (exit 1), not an object missing from it; without
     // an object the results are printed with the reason. The database library's own diagnostics

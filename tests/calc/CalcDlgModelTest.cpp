@@ -1,6 +1,7 @@
 #include "calc/CalcDlgModel.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace kestro;
 
@@ -321,6 +322,37 @@ TEST(CalcDlgModel, CopyAsTextLeavesTheHiddenColumnOut) {
     EXPECT_EQ(t.model.copyAsText(), withObject);
 }
 
+TEST(CalcDlgModel, ColumnWidthsSizedToTheirContents) {
+    // The grid of the dialog: 559 pixels, where the fixed rule gave the element column 49.
+    struct Case {
+        const char* what;
+        bool object;
+        std::array<int, 6> need;
+    } cases[] = {
+        {"element and limit headers wider than their share", true, {72, 70, 70, 70, 112, 118}},
+        {"no object: the limit column stays hidden", false, {72, 70, 70, 70, 112, 118}},
+        {"narrow texts: the fixed rule", true, {20, 20, 20, 20, 20, 20}},
+    };
+    for (const auto& c : cases) {
+        const auto fixed = ResultColumnWidths(559, c.object);
+        const auto w = ResultColumnWidths(559, c.object, c.need);
+        int sum = 0, fixedSum = 0;
+        for (std::size_t i = 0; i < w.size(); ++i) {
+            sum += w[i];
+            fixedSum += fixed[i];
+            if (fixed[i] == 0)
+                EXPECT_EQ(w[i], 0) << c.what << " " << i;
+            else
+                EXPECT_GE(w[i], c.need[i]) << c.what << " " << i;
+        }
+        EXPECT_EQ(sum, fixedSum) << c.what; // the same grid width
+        if (c.need[0] == 20) EXPECT_EQ(w, fixed) << c.what;
+    }
+    // Texts wider than the grid: each column as wide as its text.
+    const std::array<int, 6> wide{150, 150, 150, 150, 150, 150};
+    EXPECT_EQ(ResultColumnWidths(559, true, wide), wide);
+}
+
 TEST(CalcDlgModel, ColumnWidths) {
     EXPECT_EQ(ResultColumnWidths(600, true), (std::array<int, 6>{48, 97, 97, 97, 97, 156}));
     EXPECT_EQ(ResultColumnWidths(600, false), (std::array<int, 6>{48, 97, 97, 97, 0, 253}));
@@ -375,4 +407,61 @@ TEST(CalcDlgModel, HugeResultsNeverShowInfinity) {
     for (const auto& row : t.model.cells())
         for (const auto& text : row)
             EXPECT_EQ(text.find("INF"), std::string::npos) << text;
+}
+
+TEST(CalcDlgModel, AChannelWithoutAUsableSignalShowsNoResult) {
+    // Channel A loses its signal in the way each case says; B and C keep 1.0 and 1.2. The stale
+    // peak values left in A's curves must not give a result.
+    struct Case {
+        const char* what;
+        bool meanCurves;
+        std::function<void(ChannelPeaks&)> damage;
+    } cases[] = {
+        {"sample mean curve emptied (every repetition excluded)", true,
+         [](ChannelPeaks& p) {
+             p.curves[kSample][0].pointCount = 0;
+             p.curves[kSample][1].grayed = true;
+         }},
+        {"addition mean curve excluded", true, [](ChannelPeaks& p) { p.curves[kAddition][0].grayed = true; }},
+        {"every sample repetition excluded, by repetitions", false,
+         [](ChannelPeaks& p) { p.curves[kSample][1].grayed = true; }},
+        {"no sample recorded", true,
+         [](ChannelPeaks& p) { p.curves[kSample][0].pointCount = p.curves[kSample][1].pointCount = 0; }},
+    };
+    for (const auto& c : cases) {
+        Dlg t({"Zn"});
+        t.results(0, 0.0505, 1.0, 1.2);
+        for (auto& p : t.peaks) { // the repetitions carry the same values as the mean curves
+            p.curves[kSample][1].I = p.curves[kSample][0].I;
+            p.curves[kAddition][1].I = p.curves[kAddition][0].I;
+        }
+        c.damage(t.peaks[0]);
+        t.model.formShow();
+        t.model.setAverage(c.meanCurves);
+        EXPECT_EQ(t.model.cell(1, 1), "—") << c.what;
+        EXPECT_EQ(t.model.ResC[1][0], 0) << c.what;
+        EXPECT_EQ(t.model.cell(2, 1), "1") << c.what;
+        EXPECT_EQ(t.model.cell(5, 1), "1.1") << c.what; // the mean of B and C only
+    }
+}
+
+TEST(CalcDlgModel, AKindWhoseFirstRepetitionWasSkippedStillHasData) {
+    // The first repetition of every kind was skipped; repetitions 2 and 3 were recorded.
+    for (bool meanCurves : {true, false}) {
+        Dlg t({"Zn"});
+        t.results(0, 1.0, 1.2, 1.4);
+        for (auto& p : t.peaks)
+            for (int kind : {kBlank, kSample, kAddition}) {
+                auto& reps = p.curves[kind];
+                reps[2] = reps[3] = reps[0]; // the values of the mean curve
+                reps[1].pointCount = 0;
+            }
+        t.model.formShow();
+        t.model.setAverage(meanCurves);
+        EXPECT_TRUE(t.model.cbFone.checked) << meanCurves;
+        EXPECT_EQ(t.model.rgStd.itemIndex, 1) << meanCurves; // by addition
+        EXPECT_TRUE(t.model.btnAddEnabled) << meanCurves;
+        EXPECT_EQ(t.model.cell(1, 1), "1") << meanCurves;
+        EXPECT_EQ(t.model.cell(3, 1), "1.4") << meanCurves;
+    }
 }

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace kestro;
 
 namespace {
@@ -76,11 +79,11 @@ TEST(HeadlessResults, ConcentrationsAndRepeatabilityOfAWholeExperiment) {
 
     const std::string text = r.text();
     EXPECT_EQ(text.rfind(m.copyAsText(), 0), 0u) << text; // starts with the table as copied
-    EXPECT_NE(text.find("Options: by addition, peak height, blank subtracted, mean curves"),
-              std::string::npos);
-    EXPECT_NE(text.find("Zn: within the repeatability limit; result 0.01±0.0033"), std::string::npos) << text;
-    EXPECT_NE(text.find("ПРОБА С ДОБАВКОЙ: I=2.1 (mean curve)"), std::string::npos) << text;
-    EXPECT_NE(text.find("Control check (Ck=0.0001)"), std::string::npos) << text;
+    EXPECT_NE(text.find("Расчёт: по добавке, по высоте пика, с учётом фона, по средним кривым"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Zn: в пределах повторяемости; результат 0.01±0.0033"), std::string::npos) << text;
+    EXPECT_NE(text.find("ПРОБА С ДОБАВКОЙ: I=2.1 (средняя кривая)"), std::string::npos) << text;
     const std::string json = r.json();
     EXPECT_NE(json.find("\"verdict\": \"within\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"object\": \"Питьевая вода\""), std::string::npos);
@@ -116,7 +119,7 @@ TEST(HeadlessResults, ChoicesTheDataDoesNotAllow) {
                          {{}, "Таблица пределов повторяемости не найдена: x"}, {});
     EXPECT_EQ(none.model().objectItems.size(), 1u);
     EXPECT_EQ(none.model().cell(5, 1), "0.01");
-    EXPECT_NE(none.text().find("Repeatability table: Таблица пределов повторяемости не найдена"),
+    EXPECT_NE(none.text().find("Таблица пределов повторяемости: Таблица пределов повторяемости не найдена"),
               std::string::npos);
 }
 
@@ -128,13 +131,13 @@ TEST(HeadlessResults, MeaninglessSampleAndAdditionDataAreWarnedAbout) {
         void (*change)(ChannelCalcData&);
         int zeroCell; // element row whose result of that channel shows 0
     } cases[] = {
-        {"Канал A: Valc is 0 (must be above 0): no concentration of this channel", 1,
+        {"Канал A: Valc = 0 (должно быть больше 0): концентрации этого канала не вычисляются", 1,
          [](ChannelCalcData& d) { d.Valc = 0; }, 1},
-        {"Канал B: Vmnt is -1 (must be above 0)", 2, [](ChannelCalcData& d) { d.Vmnt = -1; }, 2},
-        {"Канал C: Mas is 0", 3, [](ChannelCalcData& d) { d.Mas = 0; }, 1},
-        {"Канал A: Vadd.Zn is 0 (must be above 0): the concentration of Zn cannot be computed", 1,
+        {"Канал B: Vmnt = -1 (должно быть больше 0)", 2, [](ChannelCalcData& d) { d.Vmnt = -1; }, 2},
+        {"Канал C: Mas = 0", 3, [](ChannelCalcData& d) { d.Mas = 0; }, 1},
+        {"Канал A: Vadd.Zn = 0 (должно быть больше 0): концентрация Zn не вычисляется", 1,
          [](ChannelCalcData& d) { d.Vadd[0] = 0; }, 1},
-        {"Канал B: Cadd.Cd is 0", 2, [](ChannelCalcData& d) { d.Cadd[1] = 0; }, 2},
+        {"Канал B: Cadd.Cd = 0", 2, [](ChannelCalcData& d) { d.Cadd[1] = 0; }, 2},
     };
     for (const auto& c : cases) {
         Experiment e({1.1, 1.14, 1.12});
@@ -145,6 +148,63 @@ TEST(HeadlessResults, MeaninglessSampleAndAdditionDataAreWarnedAbout) {
         EXPECT_EQ(r.model().cell(c.channel, c.zeroCell), "0") << c.says;
         EXPECT_NE(r.text().find(c.says), std::string::npos);
         EXPECT_NE(r.json().find(c.says), std::string::npos);
+    }
+}
+
+TEST(HeadlessResults, TheControlCheckOnlyWhenItMeansSomething) {
+    // An ordinary analysis: the addition's reference concentration is not what the sample holds,
+    // so a verdict on it would say nothing (and said "неуд." with P in thousands of percent).
+    Experiment e({1.1, 1.14, 1.12});
+    for (bool asked : {false, true}) {
+        ResultsOptions o;
+        o.controlCheck = asked;
+        HeadlessResults r(e.method.CurMethod, e.channels(), ShippedTable(), o);
+        EXPECT_TRUE(r.model().check.done); // worked out as the dialog does, shown only when asked
+        EXPECT_EQ(r.text().find("Поверка (Ck=0.0001)") != std::string::npos, asked) << r.text();
+        EXPECT_EQ(r.text().find("Результат=") != std::string::npos, asked) << r.text();
+        EXPECT_EQ(r.json().find("\"controlCheck\": null") != std::string::npos, !asked) << r.json();
+    }
+}
+
+TEST(HeadlessResults, TheTextSpeaksOneLanguage) {
+    // Every label in the dialog's language: the only Latin words are element names and the
+    // statistics' symbols.
+    Experiment e({1.1, 1.6, 2.4});
+    const std::vector<std::string> symbols = {
+        "Zn",  "Cd",   "Cx",   "Ck",   "X1",   "X2",   "X3",   "Xsr", "Sx", "Epsilon", "Theta", "Ssum", "k",
+        "Delta", "P",  "P0",   "I",    "Q",    "U",    "u",    "uc",  "LOD", "LOQ", "S0", "Sadd", "Sstd",
+        "Cadd", "Cstd", "Vadd", "Vstd", "Vmnt", "Valc", "Mas",
+        "A",    "B",    "C",    "ABC"}; // the channels' letters (alone and all three)
+    struct Case {
+        const char* what;
+        ResultsOptions options;
+    } cases[] = {
+        {"defaults", {}},
+        {"repetitions, area, no blank, an object, the control check, the budgets", [] {
+             ResultsOptions o;
+             o.repetitions = o.area = o.noBlank = o.controlCheck = o.budget = true;
+             o.object = "Питьевая вода";
+             return o;
+         }()},
+    };
+    for (const auto& c : cases) {
+        HeadlessResults r(e.method.CurMethod, e.channels(), ShippedTable(), c.options);
+        const std::string text = r.text();
+        EXPECT_NE(text.find("Неопределённость (k = 2)"), std::string::npos) << c.what;
+        std::string word;
+        for (std::size_t i = 0; i <= text.size(); ++i) {
+            const char ch = i < text.size() ? text[i] : ' ';
+            if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (!word.empty() && ch >= '0' && ch <= '9')) {
+                word += ch;
+                continue;
+            }
+            const bool exponent = !word.empty() && word[0] == 'E' && word.find_first_not_of("0123456789", 1) == std::string::npos;
+            if (!word.empty() && !exponent)
+                EXPECT_NE(std::find(symbols.begin(), symbols.end(), word), symbols.end())
+                    << c.what << ": \"" << word << "\" in\n"
+                    << text;
+            word.clear();
+        }
     }
 }
 

@@ -52,6 +52,6 @@ TEST(ResultsFromArchive, ConcentrationsAndVerdictsOfASavedExperiment) {
     }
     EXPECT_TRUE(r.warnings().empty());
     const std::string text = r.text();
-    EXPECT_NE(text.find("Zn: within the repeatability limit"), std::string::npos) << text;
-    EXPECT_NE(text.find("Cu: within the repeatability limit"), std::string::npos) << text;
+    EXPECT_NE(text.find("Zn: в пределах повторяемости"), std::string::npos) << text;
+    EXPECT_NE(text.find("Cu: в пределах повторяемости"), std::string::npos) << text;
 }

@@ -3,6 +3,10 @@
 #include "calc/ui/CalcController.h"
 #include "CalcFixture.h"
 #include "calc/ui/PSampleDlg.h"
+#include "curves/ui/ChartForm.h"
+#include "curves/ui/MarkerWidget.h"
+#include "curves/ui/PeakTablePanel.h"
+#include "host/ui/ChannelView.h"
 #include "method/MethodFile.h"
 #include "shell/ui/ChannelWindows.h"
 #include "shell/ui/MainForm.h"
@@ -10,6 +14,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -129,6 +134,76 @@ private slots:
         });
         QVERIFY(f.calc->askParameters(2));
         QVERIFY(std::fabs(std::stod(d->model().cell(1, 1)) / std::stod(before) - 2) < 0.02);
+    }
+
+    // The open dialog follows what the analyst does to the curves, and shows what F9 would show.
+    void theOpenResultsFollowTheCurves_data() {
+        QTest::addColumn<int>("change");
+        QTest::newRow("a repetition excluded in the peak table") << 0;
+        QTest::newRow("automatic exclusion") << 1;
+        QTest::newRow("a window dragged") << 2;
+    }
+    void theOpenResultsFollowTheCurves() {
+        QFETCH(int, change);
+        Fixture f;
+        f.takeOver();
+        // Repetition 3 of the sample lies apart in channel A, so leaving it out shows.
+        ChannelSet& a = f.form->experiment().channel(1);
+        for (double& y : a.curve(kSample, 3).Plot.y)
+            y *= 1.3;
+        a.Average(kSample, true);
+        f.form->actions()["a_ReportMath"]->trigger();
+        TCalcDlg* d = f.calc->calcDlg();
+        QVERIFY(d->isVisible());
+        const double before = d->model().ResC[1][0];
+        TChartForm* chart = f.form->host().channels().chart(1);
+        switch (change) {
+        case 0: { // the right button on repetition 3 of the sample's table
+            chart->setTableShown(true);
+            a.shownKind = kSample;
+            chart->refresh();
+            QTableWidget* grid = chart->table()->grid();
+            const QRect r = grid->visualItemRect(grid->item(3, 1));
+            QMouseEvent e(QEvent::MouseButtonPress, r.center(), grid->viewport()->mapToGlobal(r.center()),
+                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(grid->viewport(), &e);
+            QVERIFY(a.curve(kSample, 3).Grayed());
+            break;
+        }
+        case 1:
+            f.form->actions()["a_AnalysAutoExclude"]->trigger();
+            // One repetition of the sample's three is left out (which one is the selection's rule).
+            QCOMPARE(int(a.curve(kSample, 1).Grayed()) + int(a.curve(kSample, 2).Grayed()) +
+                         int(a.curve(kSample, 3).Grayed()),
+                     1);
+            break;
+        case 2: { // Zn's window dragged by its caption 150 pixels to the right, off the peak
+            MarkerWidget* zn = chart->markerWidget(0);
+            auto send = [zn](QEvent::Type type, int at, Qt::MouseButton b, Qt::MouseButtons held) {
+                QPointF local(at, 5);
+                QMouseEvent e(type, local, zn->mapToGlobal(local), b, held, Qt::NoModifier);
+                QCoreApplication::sendEvent(zn, &e);
+            };
+            int x = zn->width() / 2;
+            send(QEvent::MouseMove, x, Qt::NoButton, Qt::NoButton);
+            send(QEvent::MouseButtonPress, x, Qt::LeftButton, Qt::LeftButton);
+            for (int n = 0; n < 30; ++n) {
+                const int leftBefore = zn->x(); // each move is seen from where the marker is now
+                x += 5;
+                send(QEvent::MouseMove, x, Qt::NoButton, Qt::LeftButton);
+                x -= zn->x() - leftBefore;
+            }
+            send(QEvent::MouseButtonRelease, x, Qt::LeftButton, Qt::NoButton);
+            break;
+        }
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(d->model().ResC[1][0] != before, 2000);
+        const double live = d->model().ResC[1][0];
+        const std::string shown = d->model().cell(1, 1);
+        // F9 again: the same numbers.
+        f.form->actions()["a_ReportMath"]->trigger();
+        QCOMPARE(d->model().ResC[1][0], live);
+        QCOMPARE(d->model().cell(1, 1), shown);
     }
 
     void sampleButtonOfTheResultsChangesTheUnits() {

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -139,6 +140,34 @@ private slots:
             std::string(
                 "Элемент: Cd\nНе выполняется условие повторяемости!\nКонцентрация рассчитана по медиане."));
         QVERIFY(f.dlg->findChild<QLabel*>("PanelAlert")->isHidden());
+    }
+
+    void columnsAreWideEnoughForWhatTheyHold() {
+        Fixture f;
+        QTableWidget* g = f.dlg->grid();
+        QFont font = g->font();
+        font.setPointSize(10);
+        const QFontMetrics fm(font);
+        auto fits = [&](int col, const QString& text) {
+            return g->columnWidth(col) >= fm.horizontalAdvance(text) + 8;
+        };
+        QVERIFY2(fits(0, "Элемент"), qPrintable(QString::number(g->columnWidth(0))));
+        for (int col = 1; col <= 3; ++col)
+            QVERIFY(fits(col, "Канал A"));
+        // With an object the limit column shows, its header's longer line included.
+        f.dlg->findChild<QComboBox*>("cbObjects")->setCurrentIndex(1);
+        QVERIFY(!g->isColumnHidden(4));
+        QVERIFY2(fits(4, "повторяемости"), qPrintable(QString::number(g->columnWidth(4))));
+        QVERIFY(fits(5, QString::fromStdString(f.dlg->model().cell(5, 1))));
+        // The grid keeps the dialog's width: nothing is cut at the right.
+        int sum = 0;
+        QStringList widths;
+        for (int col = 0; col < g->columnCount(); ++col) {
+            sum += g->isColumnHidden(col) ? 0 : g->columnWidth(col);
+            widths << QString::number(g->isColumnHidden(col) ? 0 : g->columnWidth(col));
+        }
+        QVERIFY2(sum <= g->viewport()->width(),
+                 qPrintable(widths.join(' ') + " > " + QString::number(g->viewport()->width())));
     }
 
     void anElementWithOneResultShowsTheAlert() {

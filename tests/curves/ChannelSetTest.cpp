@@ -2,6 +2,7 @@
 #include "common/Cp1251.h"
 #include "common/FileIO.h"
 #include "curves/ClipboardText.h"
+#include "curves/CurveTag.h"
 #include "curves/PeakTable.h"
 #include "curves/StreamRecords.h"
 #include "method/MethodHelpers.h"
@@ -232,6 +233,104 @@ TEST_F(ChannelFixture, FeMethodIgnoresLeftClicks) {
     EXPECT_EQ(cs->Cindex, -1);
 }
 
+TEST_F(ChannelFixture, KindPanelSelectsTheMeanThenChoosesTheKindThenLeavesMarking) {
+    FillChannel(*cs, 3, 2, 120); // blank, standard, sample
+    for (Kind k : {kBlank, kStandard, kSample})
+        cs->Average(k, true);
+    // A kind without curves and an iron method ignore the click.
+    EXPECT_FALSE(cs->clickKindPanel(kAddition));
+    EXPECT_EQ(cs->Cindex, -1);
+
+    ASSERT_TRUE(cs->clickKindPanel(kSample));
+    EXPECT_EQ(cs->Cindex, CurveTag(kSample, 0));
+    EXPECT_EQ(cs->highlightedKind, int(kSample));
+    EXPECT_EQ(cs->shownKind, int(kSample));
+    EXPECT_EQ(cs->chartBackground, kMarkingBackground);
+    // In marking mode another kind's panel only chooses the kind; the selection stays.
+    ASSERT_TRUE(cs->clickKindPanel(kBlank));
+    EXPECT_EQ(cs->Cindex, CurveTag(kSample, 0));
+    EXPECT_EQ(cs->highlightedKind, int(kBlank));
+    EXPECT_EQ(cs->shownKind, int(kBlank));
+    // The highlighted kind's panel leaves marking mode.
+    ASSERT_TRUE(cs->clickKindPanel(kBlank));
+    EXPECT_EQ(cs->Cindex, -1);
+    EXPECT_EQ(cs->highlightedKind, -1);
+    EXPECT_EQ(cs->chartBackground, kWhite);
+
+    ms.CurMethod.Elements[0].Name.set("Fe");
+    EXPECT_FALSE(cs->clickKindPanel(kSample));
+    EXPECT_EQ(cs->Cindex, -1);
+}
+
+TEST_F(ChannelFixture, TableRowClicksOfTheShownKind) {
+    using Click = ChannelSet::RowClick;
+    FillChannel(*cs, 3, 3, 120);
+    for (Kind k : {kBlank, kStandard, kSample})
+        cs->Average(k, true);
+    cs->shownKind = kSample;
+    TCurve& mean = cs->curve(kSample, 0);
+    TCurve& second = cs->curve(kSample, 2);
+
+    // Rows out of range and hidden curves are ignored.
+    EXPECT_FALSE(cs->clickTableRow(-1, Click::Left));
+    EXPECT_FALSE(cs->clickTableRow(kRepSlots, Click::Left));
+    cs->curve(kSample, 5).SetVisible(false);
+    EXPECT_FALSE(cs->clickTableRow(5, Click::Left));
+
+    // The right button excludes a repetition and the mean follows.
+    const auto meanBefore = mean.Plot.y;
+    ASSERT_TRUE(cs->clickTableRow(2, Click::Right));
+    EXPECT_TRUE(second.Grayed());
+    EXPECT_NE(mean.Plot.y, meanBefore);
+    ASSERT_TRUE(cs->clickTableRow(2, Click::Right));
+    EXPECT_FALSE(second.Grayed());
+    EXPECT_EQ(cs->Cindex, -1);
+
+    // The left button selects the row's curve of the shown kind, not of another kind.
+    ASSERT_TRUE(cs->clickTableRow(2, Click::Left));
+    EXPECT_EQ(cs->Cindex, second.Tag);
+    EXPECT_EQ(TagKind(cs->Cindex), kSample);
+    // Alt does nothing special on a repetition's row: it selects like a plain click (the second
+    // click on the selected curve leaves marking mode).
+    ASSERT_TRUE(cs->clickTableRow(2, Click::AltLeft));
+    EXPECT_EQ(cs->Cindex, -1);
+
+    // Alt on the hidden mean's row: the included repetitions' backgrounds on, then off together;
+    // an excluded one keeps its own.
+    cs->curve(kSample, 3).SetGrayed(true);
+    cs->curve(kSample, 3).SetShowFone(false);
+    mean.SetVisible(false);
+    for (int r : {1, 2})
+        cs->curve(kSample, r).SetShowFone(false);
+    const bool allFons = cs->ShowAllFons;
+    ASSERT_TRUE(cs->clickTableRow(0, Click::AltLeft));
+    EXPECT_TRUE(cs->curve(kSample, 1).ShowFone());
+    EXPECT_TRUE(cs->curve(kSample, 2).ShowFone());
+    EXPECT_FALSE(cs->curve(kSample, 3).ShowFone());
+    EXPECT_NE(cs->ShowAllFons, allFons);
+    ASSERT_TRUE(cs->clickTableRow(0, Click::AltLeft));
+    EXPECT_FALSE(cs->curve(kSample, 1).ShowFone());
+    EXPECT_FALSE(cs->curve(kSample, 2).ShowFone());
+    // With the mean drawn, Alt on its row is ignored.
+    mean.SetVisible(true);
+    EXPECT_FALSE(cs->clickTableRow(0, Click::AltLeft));
+}
+
+TEST_F(ChannelFixture, MarkingMenuKeepsTheChosenKindSelected) {
+    FillChannel(*cs, 2, 2, 120);
+    for (Kind k : {kBlank, kStandard})
+        cs->Average(k, true);
+    cs->chooseMarkingKind(kStandard);
+    EXPECT_EQ(cs->Cindex, CurveTag(kStandard, 0));
+    EXPECT_EQ(cs->curveMenuKind, int(kStandard));
+    // Chosen again it stays selected (a second click on the curve would leave the mode).
+    cs->chooseMarkingKind(kStandard);
+    EXPECT_EQ(cs->Cindex, CurveTag(kStandard, 0));
+    cs->chooseMarkingKind(kBlank);
+    EXPECT_EQ(cs->Cindex, CurveTag(kBlank, 0));
+    EXPECT_FALSE(cs->curve(kStandard, 0).Selected());
+}
+
 TEST_F(ChannelFixture, RightClickExcludesRepetitionsOnly) {
     FillChannel(*cs, 1, 3, 120);
     cs->Average(0, true);
@@ -245,6 +344,25 @@ TEST_F(ChannelFixture, RightClickExcludesRepetitionsOnly) {
     cs->rightClickCurve(cs->curve(0, 3).Tag);
     EXPECT_FALSE(cs->curve(0, 3).Grayed());
     EXPECT_TRUE(cs->curve(0, 3).ShowFone());
+}
+
+TEST_F(ChannelFixture, ExcludingEveryRepetitionEmptiesTheMeanCurveAndItsPeaks) {
+    FillChannel(*cs, 3, 2, 200);
+    cs->Average(2, true);
+    ASSERT_GT(cs->curve(2, 0).Peaks[1].I, 0.1);
+    cs->rightClickCurve(cs->curve(2, 1).Tag);
+    cs->rightClickCurve(cs->curve(2, 2).Tag);
+    const TCurve& mean = cs->curve(2, 0);
+    EXPECT_EQ(mean.Count(), 0);
+    EXPECT_EQ(mean.PeakMarks.count(), 0u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(mean.Peaks[i].active()) << i; // the windows stay for the next repetition
+        EXPECT_EQ(mean.Peaks[i].I, 0) << i;
+        EXPECT_EQ(mean.Peaks[i].Q, 0) << i;
+    }
+    // Taking one back gives the peaks back.
+    cs->rightClickCurve(cs->curve(2, 2).Tag);
+    EXPECT_GT(cs->curve(2, 0).Peaks[1].I, 0.1);
 }
 
 TEST_F(ChannelFixture, BackgroundMenu) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kestro;
 
 namespace {
@@ -280,4 +282,33 @@ TEST_F(CurveFixture, UpdatePeakMarksTakesHeightAtE) {
     EXPECT_EQ(curve.PeakMarks.y[0], 16.0);
     EXPECT_EQ(curve.PeakMarks.x[2], 20.0);
     EXPECT_EQ(curve.PeakMarks.y[2], 81.0);
+}
+
+TEST(CurvePointer, OverTheLineItsMarksAndWithCtrlItsLineComeToTheTop) {
+    struct Case {
+        const char* what;
+        bool ctrl, marking;
+        bool lineOnTop;  // after entering
+        bool marksAgain; // leaving raises the marks once more
+    } cases[] = {
+        {"plain hover", false, false, false, true},
+        {"Ctrl held", true, false, true, true},
+        {"Ctrl held in marking mode", true, true, false, false},
+        {"marking mode", false, true, false, false},
+    };
+    for (const auto& c : cases) {
+        CurveContext ctx;
+        TCurve a{ctx}, b{ctx}; // b's series are drawn over a's
+        auto topOf = [](const TCurve& t) {
+            return std::max({t.Plot.drawOrder, t.Fone.drawOrder, t.Diff.drawOrder, t.PeakMarks.drawOrder});
+        };
+        ASSERT_GT(b.Plot.drawOrder, topOf(a));
+        a.PointerEntered(c.ctrl, c.marking);
+        EXPECT_GT(a.PeakMarks.drawOrder, topOf(b)) << c.what;
+        EXPECT_EQ(a.Plot.drawOrder > topOf(b), c.lineOnTop) << c.what;
+        const long marks = a.PeakMarks.drawOrder;
+        b.PointerEntered(false, c.marking);
+        a.PointerLeft(c.marking);
+        EXPECT_EQ(a.PeakMarks.drawOrder > marks, c.marksAgain) << c.what;
+    }
 }

@@ -365,6 +365,44 @@ private slots:
         QCOMPARE(w.form->table()->hoverRow(), -1);
         QCOMPARE(w.set->SelRow, -1);
         QVERIFY(highlighted().isEmpty());
+        QCOMPARE(hints.last().first().toString(), QString()); // the hint goes with the pointer
+    }
+
+    void thePointerOverACurveBringsItsMarksAndWithCtrlItsLineToTheTop() {
+        Window w(3);
+        w.spreadAndShowOnly(kSample);
+        TCurve& c = w.set->curve(kSample, 2);
+        c.SetShowFone(true);
+        w.form->refresh();
+        const QPointF p = w.uniquePixel(kSample, 2);
+        auto topOfOthers = [&] {
+            long top = 0;
+            for (int k = 0; k < 4; ++k)
+                for (int r = 0; r < kRepSlots; ++r) {
+                    const TCurve& o = w.set->curve(k, r);
+                    if (&o == &c) continue;
+                    for (const CurveSeries* s : {&o.Plot, &o.Fone, &o.Diff, &o.PeakMarks})
+                        top = std::max(top, s->drawOrder);
+                }
+            return top;
+        };
+        auto move = [&](QPointF at, Qt::KeyboardModifiers mods) {
+            QMouseEvent e(QEvent::MouseMove, at, w.form->plot()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, mods);
+            QCoreApplication::sendEvent(w.form->plot(), &e);
+        };
+        // Plain hover: the marks on top, the line where it was.
+        move(p, Qt::NoModifier);
+        QVERIFY(c.PeakMarks.drawOrder > topOfOthers());
+        QVERIFY(c.Plot.drawOrder < topOfOthers());
+        // Away and back with Ctrl: the line on top too.
+        move(QPointF(2, 2), Qt::NoModifier);
+        move(p, Qt::ControlModifier);
+        QVERIFY(c.Plot.drawOrder > topOfOthers());
+        QVERIFY(c.PeakMarks.drawOrder > topOfOthers());
+        // Leaving: the marks stay on top.
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(w.form->plot(), &leave);
+        QVERIFY(c.PeakMarks.drawOrder > topOfOthers());
     }
 
     void tableRowClicksActOnTheirCurve() {
@@ -412,6 +450,9 @@ private slots:
         QEvent enter(QEvent::Enter);
         QCoreApplication::sendEvent(title, &enter);
         QCOMPARE(hints.last().first().toString(), QString(PeakTablePanel::kTitleHint));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(title, &leave);
+        QCOMPARE(hints.last().first().toString(), QString());
         QTest::mouseClick(title, Qt::LeftButton);
         auto* menu = w.form->findChild<QMenu*>("pmCurTypes");
         QVERIFY(menu);

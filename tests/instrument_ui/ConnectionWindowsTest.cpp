@@ -172,6 +172,27 @@ private slots:
         QCOMPARE(QString::fromStdString(f.readForm("TMainForm", "DeviceName")), analyser.name());
     }
 
+    void theDevicePanelIsShownAgainAsItWasLeft() {
+        for (bool shown : {true, false}) {
+            Fixture f;
+            f.make({});
+            f.conn->start();
+            QVERIFY(f.conn->panel()->isHidden()); // a first start: hidden
+            if (shown) f.form->actions()["a_OptionsDevice"]->trigger();
+            QCOMPARE(!f.conn->panel()->isHidden(), shown);
+            f.conn->shutdown();
+            QCOMPARE(QString::fromStdString(f.readForm("TMainForm", "PanelDeviceList.Visible")).toUpper(),
+                     QString(shown ? "TRUE" : "FALSE"));
+
+            // The next start, on the same folder.
+            f.conn.reset();
+            f.make({});
+            f.conn->start();
+            QCOMPARE(!f.conn->panel()->isHidden(), shown);
+            QCOMPARE(f.form->actions()["a_OptionsDevice"]->isChecked(), shown);
+        }
+    }
+
     void silentInstrumentRetriedThenAlert() {
         LoopbackAnalyser analyser;
         analyser.greets = false;

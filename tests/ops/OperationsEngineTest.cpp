@@ -365,6 +365,32 @@ private slots:
         QCOMPARE(b.method.CurMethod.Etaps[0].VibrLevel, std::int16_t(3));
     }
 
+    // With the method editor open the level goes to the editor's copy, not the current method.
+    void shakerLevelGoesToAnOpenEditor() {
+        Bench b(false);
+        b.busy.claim(InstrumentBusy::Owner::Run);
+        ShakerControl shaker(b.busy, b.tx, b.method);
+        QList<QPair<int, int>> taken;
+        bool editorOpen = true;
+        shaker.editorTakesLevel = [&](int stage, int level) {
+            if (editorOpen) taken << qMakePair(stage, level);
+            return editorOpen;
+        };
+        QSignalSpy changed(&shaker, &ShakerControl::methodChanged);
+        shaker.apply(7, 1);
+        QVERIFY(b.settled());
+        QCOMPARE(test::HexText(b.sent), QString("97 19")); // sent all the same
+        QCOMPARE(taken, (QList<QPair<int, int>>{{1, 7}}));
+        QCOMPARE(b.method.CurMethod.Etaps[1].VibrLevel, std::int16_t(4));
+        QVERIFY(!b.method.MethodChanged);
+        QCOMPARE(changed.count(), 0);
+        editorOpen = false;
+        shaker.apply(8, 1);
+        QCOMPARE(b.method.CurMethod.Etaps[1].VibrLevel, std::int16_t(8));
+        QVERIFY(b.method.MethodChanged);
+        QCOMPARE(changed.count(), 1);
+    }
+
     void serviceRunCyclesItsStagesUntilTheTimeIsOver() {
         Bench b(true);
         qint64 now = 1'700'000'000'000;

@@ -85,11 +85,11 @@ TEST_F(QualityCli, JsonCarriesUncertaintyLimitsAndRecovery) {
 
     CliRun text = Evaluate("--budget");
     ASSERT_EQ(text.code, 0) << text.out;
-    EXPECT_NE(text.out.find("Uncertainty (k = 2) and limits\n  Zn: 0.0500 ± 0.0015 (3 %), LOQ 0.00037, channels "),
+    EXPECT_NE(text.out.find("Неопределённость (k = 2) и пределы\n  Zn: 0.0500 ± 0.0015 (3 %), LOQ 0.00037, каналы "),
               std::string::npos)
         << text.out;
     EXPECT_NE(text.out.find("        Sadd = "), std::string::npos) << text.out;
-    EXPECT_NE(text.out.find("OUTSIDE"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("ВНЕ ДОПУСКА"), std::string::npos) << text.out;
 }
 
 TEST_F(QualityCli, JournalAppendListVerifyExportAndChart) {

@@ -79,3 +79,14 @@ TEST(ReportCli, WrongCommandLinesAndUnusableFiles) {
         EXPECT_FALSE(fs::exists(dir / "a.rtf")) << c.name; // nothing partial
     }
 }
+
+// The printouts are drawn by the windows build's helper; an installation without it says so.
+TEST(ReportCli, PrintWithoutTheWindowsBuild) {
+    if (KESTRO_PRINT_HELPER) GTEST_SKIP() << "the print test prints through the helper";
+    TempDir dir;
+    CliRun r = Kestro("print " + Q(kArchive) + " -o " + Q(dir / "charts.pdf"));
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("cannot start"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("kestro-print"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(dir / "charts.pdf"));
+}

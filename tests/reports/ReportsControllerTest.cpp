@@ -132,20 +132,18 @@ private slots:
         }
         QVERIFY(text.find("#") == std::string::npos);
 
-        // The same name again: the overwrite question; "Нет" keeps the earlier protocol.
+        // The same name again: the save dialog completes the name and asks before replacing
+        // (its own question, tested with the dialog); once confirmed the protocol is written anew.
         fs::resize_file(written, 10);
         f.prompts.files = {(f.dir / "Документы" / "Протокол 12").string()};
-        f.prompts.answers = {PromptAnswer::No};
         f.action(ActionId::ReportList)->trigger();
-        QCOMPARE(fs::file_size(written), std::uintmax_t(10));
-        QCOMPARE(f.opened.size(), std::size_t(1));
-        QCOMPARE(QString::fromStdString(f.prompts.asked.back().text),
-                 QString("Файл \"Протокол 12.rtf\" уже существует.\nЗаменить его?"));
+        QVERIFY(fs::file_size(written) > 10);
+        QCOMPARE(f.opened.size(), std::size_t(2));
         // Cancelling the save dialog does nothing.
         const auto asked = f.prompts.asked.size();
         f.action(ActionId::ReportList)->trigger();
         QCOMPARE(f.prompts.asked.size(), asked + 1);
-        QCOMPARE(f.opened.size(), std::size_t(1));
+        QCOMPARE(f.opened.size(), std::size_t(2));
     }
 
     void protocolWithoutTemplateOrProgram() {

@@ -9,14 +9,19 @@ using namespace kestro::test;
 
 namespace {
 
-// Records what the dialog was given.
+// Records what the dialog was given and returns the name as typed: a dialog that neither adds the
+// suffix nor asks before replacing, so the choice's own completion and question are what is seen.
 struct DialogPrompts : ScriptedPrompts {
     std::string folder, proposed;
-    std::optional<std::string> saveFile(const std::string& title, const std::string& filter, const std::string& f,
+    std::optional<std::string> saveFile(const std::string& title, const std::string&, const std::string& f,
                                         const std::string& p) override {
         folder = f;
         proposed = p;
-        return ScriptedPrompts::saveFile(title, filter, f, p);
+        asked.push_back({"save", title, {}});
+        if (files.empty()) return std::nullopt;
+        auto typed = files.front();
+        files.erase(files.begin());
+        return typed;
     }
 };
 

@@ -165,10 +165,10 @@ TEST_F(AnalyseFixture, MeaninglessParametersAreWarnedAboutInTheResults) {
     const fs::path p = dir.write("zero.ini", std::string(kParams) + "[B]\nValc=0\n[C]\nVadd.Cd=0\n");
     CliRun r = Kestro(base() + "--quiet --params " + Quote(p));
     ASSERT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find("Канал B: Valc is 0 (must be above 0): no concentration of this channel"),
+    EXPECT_NE(r.out.find("Канал B: Valc = 0 (должно быть больше 0): концентрации этого канала не вычисляются"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("Канал C: Vadd.Cd is 0 (must be above 0): the concentration of Cd"),
+    EXPECT_NE(r.out.find("Канал C: Vadd.Cd = 0 (должно быть больше 0): концентрация Cd"),
               std::string::npos)
         << r.out;
     EXPECT_TRUE(r.out.find("Канал B\n  Zn: Cx=0\n") != std::string::npos ||

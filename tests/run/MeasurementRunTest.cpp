@@ -45,6 +45,24 @@ private slots:
         ExpectTruth(b, 0.02);
     }
 
+    void aKindWhoseRepetitionsAreAllExcludedGivesTheChannelNoResult() {
+        Bench b(2);
+        for (int kind : {0, 2, 3})
+            QVERIFY2(b.measure(kind), qPrintable(QString("kind %1").arg(kind)));
+        // The analyst excludes both sample repetitions of channel A with the right button.
+        ChannelSet& a = b.experiment.channel(1);
+        a.rightClickCurve(a.curve(kSample, 1).Tag);
+        a.rightClickCurve(a.curve(kSample, 2).Tag);
+        const auto table = ResultTable(b);
+        const CalcDlgModel& m = table->model();
+        QVERIFY(m.cbAverage.checked);
+        for (int j = 0; j < 4; ++j) {
+            QCOMPARE(QString::fromStdString(m.cell(1, j + 1)), QString("—"));
+            QCOMPARE(m.ResC[1][static_cast<std::size_t>(j)], 0.0);
+            QVERIFY(m.ResC[2][static_cast<std::size_t>(j)] > 0); // B and C still give theirs
+        }
+    }
+
     void bytesOnTheLinkEqualTheDryRun() {
         Bench b(2);
         b.method.CurMethod.Etaps[1].T = 2;
@@ -90,6 +108,32 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(b.run.sweepActive(), 5000);
         b.run.stopButton();
         QVERIFY(!b.run.busy());
+    }
+
+    void skipIsOffWhileASweepIsBeingStarted() {
+        // "Пропустить" pressed at the moment each sweep's packets start to go out: nothing is
+        // skipped, every repetition gets its curve.
+        Bench b(2);
+        b.method.CurMethod.Etaps[1].T = 2;
+        int sweepsStarted = 0, skipOnInStage = 0;
+        QList<bool> skipAtSweepStart;
+        connect(&b.run, &MeasurementRun::logLine, this, [&](const QString& line) {
+            if (line != "-->Пакеты развёртки") return;
+            ++sweepsStarted;
+            skipAtSweepStart << b.run.skipEnabled();
+            b.run.skip();
+        });
+        connect(&b.run, &MeasurementRun::skipEnabledChanged, this, [&](bool on) {
+            if (on && b.run.curEtap() < kFirstSweepStep) ++skipOnInStage;
+        });
+        QVERIFY(b.measure(0));
+        QCOMPARE(sweepsStarted, 2);
+        QCOMPARE(skipAtSweepStart, (QList<bool>{false, false}));
+        QVERIFY(skipOnInStage >= 2); // it was there for the stages
+        const int points = ComputeSweepParams(b.method.CurMethod, 0, false).NPoints;
+        for (int n = 1; n <= 3; ++n)
+            for (int slot = 1; slot <= 2; ++slot)
+                QCOMPARE(b.experiment.channel(n).curve(0, slot).Count(), points);
     }
 
     void aMethodWithoutStepsEndsAtOnce() {

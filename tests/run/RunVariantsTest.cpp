@@ -1,11 +1,11 @@
 // Measurement runs beyond the plain series: the simulator's reading noise, a link that drops in
-// the middle of a run, a cyclic method with two sweep slots and a chronoamperometric record.
+// the middle of a run, cyclic methods (two sweep slots; results as the reopened archive gives them)
+// and a chronoamperometric record.
 #include "SimRunBench.h"
 #include "archive/ArchiveStore.h"
 #include "instrument/RunWalk.h"
 #include "instrument/SweepParams.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
@@ -146,7 +146,35 @@ private slots:
         }
     }
 
-    void chronoamperometryEndsAtItsDuration() {
+    void aCyclicSeriesGivesTheResultsOfItsReopenedArchive() {
+        Bench b(2);
+        b.method.CurMethod.Cyclic = 1;
+        for (int kind : {0, 2, 3})
+            QVERIFY2(b.measure(kind), qPrintable(QString("kind %1").arg(kind)));
+        // Right after the runs: every repetition and the mean curves evaluated.
+        const auto afterRun = ResultsByAddition(b);
+        ExpectTruth(b, 0.02);
+
+        const auto archive = b.dir / "Archive/cyclic.dat";
+        SaveToArchive(b.experiment, b.folder, archive, false);
+        LoadFromArchive(b.experiment, b.folder, archive);
+        const auto reopened = ResultsByAddition(b);
+        for (std::size_t c = 1; c <= 3; ++c)
+            for (std::size_t j = 0; j < 4; ++j) {
+                // The archive keeps the points as 32-bit numbers, and a concentration from peak
+                // differences magnifies their rounding: equal to 0.1 %.
+                QVERIFY2(afterRun[c][j] > 0 && std::abs(afterRun[c][j] - reopened[c][j]) <= 1e-3 * reopened[c][j],
+                         qPrintable(QString("%1 channel %2: %3 after the run, %4 reopened")
+                                        .arg(kElements[j])
+                                        .arg(c)
+                                        .arg(afterRun[c][j])
+                                        .arg(reopened[c][j])));
+            }
+    }
+
+    void chronoamperometryEndsAtItsDurationOnTheInstrumentsClock() {
+        // The simulator runs 15 times faster than real time: the record still spans the two
+        // seconds of the instrument's clock, not two seconds of the workstation's.
         Bench b(1);
         TMethodRec& m = b.method.CurMethod;
         m.Etaps[1].T = 1;
@@ -157,28 +185,24 @@ private slots:
         for (int n = 1; n <= 3; ++n)
             b.experiment.channel(n).UpdateScale();
 
-        QElapsedTimer sinceFirstPoint;
         int ends = 0;
-        qint64 endedAfter = -1;
         connect(&b.run, &MeasurementRun::logLine, this, [&](const QString& line) {
-            if (line.contains("Получили $55") && !sinceFirstPoint.isValid()) sinceFirstPoint.start();
-            if (line == "Завершение развёртки") {
-                ++ends;
-                endedAfter = sinceFirstPoint.isValid() ? sinceFirstPoint.elapsed() : -1;
-            }
+            if (line == "Завершение развёртки") ++ends;
         });
         QVERIFY(b.measure(0));
         QCOMPARE(ends, 1);
-        // The record runs its two seconds from the first frame, and ends with the first frame after.
-        QVERIFY2(endedAfter >= 2000 && endedAfter < 5000, qPrintable(QString::number(endedAfter)));
 
-        // Time, not potential: each channel's points 3 × 0.0106383 s apart, channels offset by one.
+        // Time, not potential: each channel's points 3 × 0.0106383 s apart, channels offset by one;
+        // the record ends with the first frame after its two seconds.
+        const double frame = 3 * 0.0106383;
         for (int n = 1; n <= 3; ++n) {
             const TCurve& c = b.experiment.channel(n).curve(0, 1);
             QVERIFY(c.Count() > 10);
             QVERIFY(std::abs(c.GetXValue(0) - (n - 1) * 0.0106383) < 1e-9);
             for (int i = 1; i < c.Count(); ++i)
                 QVERIFY(std::abs(c.GetXValue(i) - c.GetXValue(i - 1) - 3 * 0.0106383) < 1e-9);
+            const double span = c.GetXValue(c.Count() - 1) - c.GetXValue(0);
+            QVERIFY2(span > 2.0 - 3 * frame && span < 2.0 + 3 * frame, qPrintable(QString::number(span)));
         }
         QVERIFY(!b.run.busy());
     }

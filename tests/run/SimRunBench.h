@@ -13,6 +13,7 @@
 #include <QTest>
 #include <array>
 #include <cmath>
+#include <memory>
 
 namespace kestro::test {
 
@@ -35,6 +36,7 @@ struct Bench {
         host.setSpeed(15);
         if (exact) host.control().execute("noise 0");
         rx.setLink(&link);
+        run.setInstrumentClock([this] { return host.instrument().nowUs() / 1000; });
         link.open();
         QTest::qWait(50); // the greeting
         for (int n = 1; n <= 3; ++n) {
@@ -55,9 +57,9 @@ struct Bench {
 
 inline const char* const kElements[] = {"Zn", "Cd", "Pb", "Cu"};
 
-// The concentrations of the four elements in each channel: by addition, heights, blank
-// subtracted, mean curves, with the scenario's sample and addition data. [channel 1..3][element]
-inline std::array<std::array<double, 4>, 4> ResultsByAddition(Bench& b) {
+// The result table by addition, heights, blank subtracted, mean curves, with the scenario's sample
+// and addition data.
+inline std::unique_ptr<HeadlessResults> ResultTable(Bench& b) {
     const auto& sc = b.host.control().scenario();
     for (int n = 1; n <= 3; ++n) {
         ChannelCalcData& d = b.experiment.channel(n).data;
@@ -74,11 +76,16 @@ inline std::array<std::array<double, 4>, 4> ResultsByAddition(Bench& b) {
     opt.by = 1;
     std::array<ChannelSet*, 3> sets{&b.experiment.channel(1), &b.experiment.channel(2),
                                     &b.experiment.channel(3)};
-    HeadlessResults results(b.method.CurMethod, sets, MethodsDbLoad{}, opt);
+    return std::make_unique<HeadlessResults>(b.method.CurMethod, sets, MethodsDbLoad{}, opt);
+}
+
+// The concentrations of the four elements in each channel, from that table. [channel 1..3][element]
+inline std::array<std::array<double, 4>, 4> ResultsByAddition(Bench& b) {
+    const auto results = ResultTable(b);
     std::array<std::array<double, 4>, 4> out{};
     for (std::size_t c = 1; c <= 3; ++c)
         for (std::size_t j = 0; j < 4; ++j)
-            out[c][j] = results.model().ResC[c][j];
+            out[c][j] = results->model().ResC[c][j];
     return out;
 }
 

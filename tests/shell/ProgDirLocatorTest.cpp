@@ -1,5 +1,6 @@
 #include "shell/ProgDirLocator.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +50,37 @@ private slots:
         QFile v(to.path() + "/version.dat");
         QVERIFY(v.open(QIODevice::ReadOnly));
         QCOMPARE(v.readAll(), QByteArray("1.0"));
+    }
+
+    void aChosenNewOrEmptyFolderIsSetUpFromTheInstallation() {
+        // The installation beside the program: methods, the repeatability table, version and the
+        // first-start marker, and the program itself.
+        QTemporaryDir install, base;
+        for (const char* d : {"/Methods", "/Archive"})
+            QDir().mkpath(install.path() + d);
+        const QStringList data = {"Methods/Zn, Cd, Pb, Cu  в воде.mtd", "Archive/methods.mdb", "version.dat",
+                                  "First.dat"};
+        for (const QString& f : data + QStringList{"KestroPro"}) {
+            QFile file(install.path() + "/" + f);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("x");
+        }
+        const QString empty = base.path() + "/empty";
+        QDir().mkpath(empty);
+        for (const QString& chosen : {base.path() + "/new/folder", empty}) {
+            const QString dir = ProgDirLocator::locate(chosen, install.path());
+            QCOMPARE(dir, chosen + "/");
+            for (const QString& f : data)
+                QVERIFY2(QFile::exists(dir + f), qPrintable(chosen + ": " + f));
+            QVERIFY(!QFile::exists(dir + "KestroPro"));
+        }
+        // A later start of that folder: the exit deleted "First.dat", the analyst deleted the table.
+        const QString dir = empty + "/";
+        QVERIFY(QFile::remove(dir + "First.dat"));
+        QVERIFY(QFile::remove(dir + "Archive/methods.mdb"));
+        ProgDirLocator::locate(empty, install.path());
+        QVERIFY(!QFile::exists(dir + "First.dat")); // the default method is forced on the first start only
+        QVERIFY(QFile::exists(dir + "Archive/methods.mdb"));
     }
 };
 

@@ -1,9 +1,14 @@
 #include "shell/ui/MainForm.h"
+#include "shell/ui/DesktopAlert.h"
 #include "common/FileIO.h"
+#include "common/IniFile.h"
 #include "method/MethodFile.h"
+#include "method/ui/TrassDlg.h"
 #include "shell/ui/ChannelWindows.h"
+#include "shell/ui/MethodCommands.h"
 #include "shell/ui/ToolGroup.h"
 #include "support/TempDir.h"
+#include "support/TestMethods.h"
 #include "support/UrlCatcher.h"
 
 #include <QDesktopServices>
@@ -12,13 +17,29 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMdiArea>
 #include <QMenuBar>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QTimer>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 
 using namespace kestro;
+
+// The last message told, exactly.
+#define ASSERT_TOLD(prompts, expected)                                                                 \
+    do {                                                                                               \
+        QVERIFY(!(prompts).asked.empty());                                                             \
+        QCOMPARE(QString::fromStdString((prompts).asked.back().kind), QString("tell"));                \
+        QCOMPARE(QString::fromStdString((prompts).asked.back().title), QString("Ошибка"));             \
+        QCOMPARE(QString::fromStdString((prompts).asked.back().text), QString::fromStdString(expected)); \
+    } while (false)
 
 class MainFormTest : public QObject {
     Q_OBJECT
@@ -73,6 +94,25 @@ private slots:
         QCOMPARE(f.form->windowTitle(), QString("Kestro Professional {Опыт 5}"));
         f.form->setArchiveName({});
         QCOMPARE(f.form->windowTitle(), QString("Kestro Professional"));
+    }
+    // On a real X server: the title the window system shows is exactly the caption.
+    void x11TitleIsExactlyTheCaption() {
+        if (QGuiApplication::platformName() != "xcb") QSKIP("needs an X server (the xvfb variant runs it)");
+        QApplication::setApplicationDisplayName("Kestro Professional"); // as the program starts
+        Fixture f;
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        auto title = [&f] {
+            QProcess xprop;
+            xprop.start("xprop", {"-id", QString::number(f.form->winId()), "_NET_WM_NAME"});
+            xprop.waitForFinished(5000);
+            return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+        };
+        for (const char* archive : {"/data/Опыт 5.dat", "", "/data/Опыт 6.dat"}) {
+            f.form->setArchiveName(archive);
+            const QString expected = QString("_NET_WM_NAME(UTF8_STRING) = \"%1\"").arg(f.form->windowTitle());
+            QTRY_COMPARE_WITH_TIMEOUT(title(), expected, 3000);
+        }
     }
     void aboutShowsVersionAndBuild() {
         Fixture f;
@@ -359,6 +399,133 @@ private slots:
         QTest::keyClick(f.form.get(), Qt::Key_PageUp);
         QCOMPARE(lift.count(), 2);
     }
+    void chartWindowPlacementIsKeptBetweenSessions() {
+        test::TempDir dir;
+        auto start = [&dir](ScriptedPrompts& prompts, std::unique_ptr<WorkstationSession>& session) {
+            session = std::make_unique<WorkstationSession>(ProgramFolder(dir.path()));
+            std::filesystem::create_directories(session->folder().defaultMethodPath().parent_path());
+            WriteMethodFile(session->folder().defaultMethodPath(), TMethodRec::zeroed());
+            session->create();
+            auto form = std::make_unique<MainForm>(*session, prompts, MainFormOptions{});
+            form->resize(1200, 800);
+            form->show();
+            form->firstShow();
+            return form;
+        };
+        ScriptedPrompts prompts;
+        std::unique_ptr<WorkstationSession> session;
+        auto first = start(prompts, session);
+        QVERIFY(QTest::qWaitForWindowExposed(first.get()));
+        // The analyst maximises channel C's window before closing.
+        auto* c = first->findChild<QMdiArea*>()->subWindowList().at(2);
+        c->showMaximized();
+        const QRect g = c->geometry();
+        QVERIFY(first->close());
+        first.reset();
+
+        const IniFile placement = IniFile::load(dir / "KestroPro.INI");
+        auto key = [&placement](const char* k) {
+            return placement.value("WindowsRestorer", std::string("TChartForm_") + k).value_or("");
+        };
+        QCOMPARE(QString::fromStdString(key("WindowState")), QString("3"));
+        QCOMPARE(QString::fromStdString(key("Width")), QString::number(g.width()));
+        QCOMPARE(QString::fromStdString(key("Height")), QString::number(g.height()));
+        const IniFile settings = IniFile::load(dir / "SETTINGS.INI");
+        for (const char* chart : {"Chart1", "Chart2", "Chart3"})
+            QVERIFY2(settings.value(chart, "Width").has_value(), chart);
+
+        // The next session finds its chart windows as they were left.
+        auto second = start(prompts, session);
+        QVERIFY(QTest::qWaitForWindowExposed(second.get()));
+        QVERIFY(second->findChild<QMdiArea*>()->subWindowList().at(2)->isMaximized());
+    }
+
+    // "Текущая методика": the editor works on a copy; "Ок" with a change makes it the current
+    // method (flagged, the windows told, the filter degree in every channel), "Отмена" and an
+    // unchanged "Ок" leave the current method and its flag alone.
+    void methodEditorRoadTakesOnlyARealChange() {
+        Fixture f;
+        f.session.method().CurMethod = test::ShortMethod(1);
+        f.session.method().CurMethod.Sweeps[0].W = 100; // a scan rate the instrument runs at Ti 20
+        MainWindowHost& host = f.form->host();
+        TTrassDlg* editor = f.form->methods().editor();
+        QVERIFY(editor);
+        QSignalSpy loaded(&host, &MainWindowHost::methodLoaded);
+        // Runs `edit` on the open editor, then presses its button (and closes an editor that
+        // refused "Ок", so a failure cannot hang the test).
+        auto drive = [&](const std::function<void(const TrassControls&)>& edit, bool ok) {
+            bool shown = false, stayed = false;
+            QTimer::singleShot(0, editor, [&, edit, ok] {
+                shown = editor->isVisible();
+                edit(editor->controls());
+                (ok ? editor->controls().ok : editor->controls().cancel)->click();
+                stayed = editor->isVisible();
+                if (stayed) editor->reject();
+            });
+            f.form->actions()["a_MethodShow"]->trigger();
+            QVERIFY(shown);
+            QVERIFY2(!stayed, f.prompts.asked.empty() ? "" : f.prompts.asked.back().text.c_str());
+        };
+
+        drive([](const TrassControls& c) { c.rep->setValue(7); }, false);
+        QCOMPARE(int(f.session.method().CurMethod.Rep), 1);
+        QVERIFY(!f.session.method().MethodChanged);
+        QCOMPARE(loaded.count(), 0);
+
+        drive([](const TrassControls&) {}, true);
+        QVERIFY(!f.session.method().MethodChanged);
+        QCOMPARE(loaded.count(), 0);
+
+        drive(
+            [](const TrassControls& c) {
+                c.rep->setValue(3);
+                c.filter[3]->click();
+            },
+            true);
+        QCOMPARE(int(f.session.method().CurMethod.Rep), 3);
+        QCOMPARE(int(f.session.method().CurMethod.FilterOrder), 3);
+        QVERIFY(f.session.method().MethodChanged);
+        QCOMPARE(loaded.count(), 1);
+        for (int ch = 1; ch <= 3; ++ch) QCOMPARE(f.form->experiment().channel(ch).filter.FiltSize, 12);
+
+        // A change not yet saved stays flagged after "Отмена".
+        drive([](const TrassControls& c) { c.rep->setValue(5); }, false);
+        QCOMPARE(int(f.session.method().CurMethod.Rep), 3);
+        QVERIFY(f.session.method().MethodChanged);
+    }
+
+    // "Редактирование методики поверки" (service view): the verification method is loaded, becomes
+    // the file "Сохранить методику" offers, and is shown in the editor; a missing file is told.
+    void verificationMethodIsLoadedIntoTheEditor() {
+        Fixture f(true);
+        TTrassDlg* editor = f.form->methods().editor();
+        f.form->actions()["a_MethodP_Edit"]->trigger();
+        QCOMPARE(f.prompts.asked.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(f.prompts.asked[0].title), QString("Ошибка"));
+        QCOMPARE(QString::fromStdString(f.session.method().CurMethod.MethodName.str()), QString("Test"));
+
+        TMethodRec v = test::ShortMethod(1);
+        v.MethodName.set("Поверка");
+        v.Sweeps[0].W = 100;
+        WriteMethodFile(f.session.folder().verificationMethodPath(), v);
+        QString shownName;
+        bool stayed = false;
+        QTimer::singleShot(0, editor, [&] {
+            shownName = QString::fromStdString(editor->model().method0().MethodName.str());
+            editor->controls().rep->setValue(4);
+            editor->controls().ok->click();
+            stayed = editor->isVisible();
+            if (stayed) editor->reject();
+        });
+        f.form->actions()["a_MethodP_Edit"]->trigger();
+        QVERIFY(!stayed);
+        QCOMPARE(shownName, QString("Поверка"));
+        QCOMPARE(int(f.session.method().CurMethod.Rep), 4);
+        QVERIFY(f.session.method().MethodChanged);
+        QCOMPARE(PathFromUtf8(f.session.method().CurMethodFile), f.session.folder().verificationMethodPath());
+        QCOMPARE(f.form->host().statusText(), QString("Поверка"));
+    }
+
     void closingWithCancelWritesNoSettings() {
         Fixture f;
         f.session.method().MethodChanged = true;
@@ -385,6 +552,57 @@ private slots:
         QVERIFY(f.form->close());
         QCOMPARE(f.dir.read("Methods/Новая.mtd").size(), size_t(672));
         QVERIFY(!f.session.method().MethodChanged);
+    }
+    void alertsShowThreeSecondsUnderTheirButtonOrAtTheLowerRight() {
+        Fixture f;
+        f.form->setGeometry(100, 80, 1000, 700);
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        auto* button = f.form->findChild<QToolButton*>("Tool_a_ReportMath");
+        QVERIFY(button && button->isVisible());
+
+        // Anchored to the main window: inside it, at its lower right corner.
+        QPointer<QWidget> corner = DesktopAlert::toast("Сообщение", "Прибор не найден.", f.form.get());
+        const QRect window(f.form->mapToGlobal(QPoint(0, 0)), f.form->size());
+        QVERIFY2(window.contains(corner->frameGeometry()), qPrintable(QString("%1,%2 %3x%4")
+                                                                      .arg(corner->x())
+                                                                      .arg(corner->y())
+                                                                      .arg(corner->width())
+                                                                      .arg(corner->height())));
+        QVERIFY(window.right() - corner->frameGeometry().right() <= 10);
+        QVERIFY(window.bottom() - corner->frameGeometry().bottom() <= 10);
+        // Anchored to a tool button: under it.
+        QPointer<QWidget> under = DesktopAlert::toast("Сообщение", "Нет данных для расчёта.", button);
+        QCOMPARE(under->pos(), button->mapToGlobal(QPoint(0, button->height())));
+
+        // Three seconds, then they are gone.
+        QTest::qWait(DesktopAlert::kShownMs - 500);
+        QVERIFY(corner && corner->isVisible() && under && under->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!corner && !under, 2000);
+    }
+
+    void fileProblemsAreToldInRussianNamingTheFile() {
+        // A program folder without its default method: the start says so.
+        test::TempDir dir;
+        WorkstationSession session{ProgramFolder(dir.path())};
+        session.create();
+        ScriptedPrompts prompts;
+        MainForm form(session, prompts, MainFormOptions{});
+        form.firstShow();
+        const std::string method = PathToUtf8(session.folder().defaultMethodPath());
+        ASSERT_TOLD(prompts, "Не удаётся открыть файл \"" + method + "\".\nФайл не найден.");
+
+        // A folder chosen as a method, and a method saved into a folder that does not exist.
+        prompts.asked.clear();
+        prompts.files = {PathToUtf8(dir / "Methods")};
+        QVERIFY(!form.loadMethodInteractive());
+        ASSERT_TOLD(prompts, "Не удаётся открыть файл \"" + PathToUtf8(dir / "Methods") +
+                                 "\".\nЭто папка, а не файл.");
+        prompts.asked.clear();
+        prompts.files = {PathToUtf8(dir / "нет такой/m.mtd")};
+        QVERIFY(!form.saveMethodInteractive());
+        ASSERT_TOLD(prompts, "Не удаётся записать файл \"" + PathToUtf8(dir / "нет такой/m.mtd") +
+                                 "\".\nПапка \"" + PathToUtf8(dir / "нет такой") + "\" не найдена.");
     }
 };
 

@@ -138,6 +138,83 @@ private slots:
         stageAndSweep(link, host);
     }
 
+    // The stage and the sweep at twenty times the instrument's speed: the dialogue follows the
+    // simulator's clock and the shortened time-out never mistakes a slice of frames for silence.
+    void inProcessOnAFastClock() {
+        sim::SimulatorHost host;
+        host.setSpeed(20);
+        InProcessLink link;
+        sim::SimInProcess bridge(&host, &link);
+        QCOMPARE(link.clockRate(), 20.0);
+        stageAndSweep(link, host);
+    }
+
+    // The byte pacing and the no-answer time-out follow the instrument's clock only where the
+    // link says it is the simulator's: behind TCP or a serial port, however fast the simulator
+    // runs, the bytes keep their 50 ms and the time-out its 3 s.
+    void pacingFollowsTheLinksClock_data() {
+        QTest::addColumn<QString>("transport");
+        QTest::addColumn<double>("speed");
+        QTest::addColumn<int>("pauseMs");
+        QTest::addColumn<int>("timeoutMs");
+        QTest::newRow("tcp, simulator at 20x") << "tcp" << 20.0 << 50 << 3000;
+        QTest::newRow("serial, simulator at 20x") << "pty" << 20.0 << 50 << 3000;
+        QTest::newRow("in-process, real time") << "in-process" << 1.0 << 50 << 3000;
+        QTest::newRow("in-process, slower than real time") << "in-process" << 0.5 << 50 << 3000;
+        QTest::newRow("in-process at 4x") << "in-process" << 4.0 << 13 << 750;
+        QTest::newRow("in-process at 20x") << "in-process" << 20.0 << 3 << 500;
+        QTest::newRow("in-process at 1000x") << "in-process" << 1000.0 << 0 << 500;
+    }
+    void pacingFollowsTheLinksClock() {
+        QFETCH(QString, transport);
+        QFETCH(double, speed);
+        QFETCH(int, pauseMs);
+        QFETCH(int, timeoutMs);
+        sim::SimulatorHost host;
+        host.setSpeed(speed);
+        std::unique_ptr<Link> link;
+        std::unique_ptr<QObject> end;
+        if (transport == "tcp") {
+            auto server = std::make_unique<sim::SimTcpServer>(&host);
+            QVERIFY(server->listen(0));
+            link = std::make_unique<TcpLink>("127.0.0.1", server->port());
+            end = std::move(server);
+        } else if (transport == "pty") {
+            auto pty = std::make_unique<sim::SimPty>(&host);
+            QVERIFY2(pty->open(), qPrintable(pty->errorString()));
+            link = std::make_unique<SerialLink>(pty->slavePath());
+            end = std::move(pty);
+        } else {
+            auto inproc = std::make_unique<InProcessLink>();
+            end = std::make_unique<sim::SimInProcess>(&host, inproc.get());
+            link = std::move(inproc);
+        }
+        Transmitter tx(link.get());
+        Receiver rx(nullptr);
+        rx.setLink(link.get());
+        QCOMPARE(tx.onInstrumentClock(PacketScript::kBytePauseMs), pauseMs);
+        QCOMPARE(rx.timeoutMs(), timeoutMs);
+
+        QSignalSpy opened(link.get(), &Link::opened);
+        link->open();
+        QVERIFY(link->isOpen() || opened.wait(3000));
+        std::vector<qint64> times;
+        connect(&tx, &Transmitter::byteWritten, [&](quint8, qint64 ms) { times.push_back(ms); });
+        QSignalSpy idle(&tx, &Transmitter::idle);
+        const PacketScript s = PreparePackets({1, 5.0, 120, 2, true, true}, kGasNone, false);
+        QVERIFY(tx.play(s));
+        QVERIFY(idle.wait(5000));
+        QCOMPARE(times.size(), std::size_t(9));
+        // A timer never fires early, so every gap is at least the pause (less a millisecond of
+        // rounding in the clock's readings).
+        for (std::size_t i = 1; i < times.size(); ++i)
+            QVERIFY2(times[i] - times[i - 1] >= pauseMs - 1, qPrintable(QString::number(times[i] - times[i - 1])));
+        // The instrument took every command whole: the shaker level and the preparation.
+        QTRY_COMPARE_WITH_TIMEOUT(host.instrument().activity(), sim::SimInstrument::Activity::Prepare, 3000);
+        QCOMPARE(host.instrument().shakerByte(), ShakerByte(2));
+        link->close();
+    }
+
     // A DC sweep whose $BB the instrument never sends ends through the silence after its last
     // point; an instrument that falls silent early brings the no-answer path.
     void lostEndFrameAndSilence_data() {

@@ -3,6 +3,7 @@
 // table printed. Everything that can be checked is checked before the first byte is sent, and
 // nothing measured is lost when the run fails: it is saved beside the requested archive.
 #include "CliCommand.h"
+#include "InstrumentCommands.h"
 #include "InstrumentEnd.h"
 #include "ResultsReport.h"
 #include "Simulator/model/ScenarioData.h"
@@ -165,6 +166,7 @@ int Analyse(Args args, std::ostream& out) {
     Receiver rx(nullptr);
     rx.setLink(link);
     MeasurementRun run(experiment, tx, rx, folder);
+    if (host) run.setInstrumentClock([host] { return host->instrument().nowUs() / 1000; });
     inst.open();
 
     RunFailure failure;
@@ -245,17 +247,7 @@ int Analyse(Args args, std::ostream& out) {
 }
 
 CliRegistrar reg{
-    {"analyse",
-     "  analyse --method FILE -o ARCHIVE [--instrument sim|tcp:HOST:PORT|serial:PATH]\n"
-     "          [--kinds blank,sample,addition] [--params FILE] [--sim-truth \"Zn=0.05,Cd=0.005\"]\n"
-     "          [--sim-set \"COMMAND\"]... [--seed N] [--noise SIGMA] [--speed X] [--prog-dir DIR] "
-     "[--quiet]\n"
-     "          [--json] [--results [--by standard|addition] [--area] [--no-blank] [--repetitions]\n"
-     "          [--object NAME] [--budget] [--journal [--comment TEXT]]]\n"
-     "                                  a whole analysis without windows: runs the kinds on the\n"
-     "                                  instrument (or the simulator), saves the archive, prints the\n"
-     "                                  result table; when the run fails, what was measured is saved\n"
-     "                                  as ARCHIVE.partial.dat",
+    {kAnalyseText.name, kAnalyseText.usage,
      [](const Args& a, std::ostream& out) { return Analyse(a, out); }}};
 
 } // namespace

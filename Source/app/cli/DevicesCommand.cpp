@@ -1,5 +1,6 @@
 // kestro devices: the analysers BlueZ knows and finds, as the instrument list shows them.
 #include "CliCommand.h"
+#include "InstrumentCommands.h"
 #include "instrument/bluetooth/BluezManager.h"
 #include "instrument/bluetooth/DeviceNames.h"
 #include "instrument/bluetooth/InstrumentEntry.h"
@@ -45,10 +46,7 @@ int Run(Args args, std::ostream& out) {
     return 0;
 }
 
-const CliRegistrar kDevices{{"devices",
-                             "kestro devices [--search SECONDS] [--filter TEXT | --all]\n"
-                             "    the analysers paired with this computer and those found by a search\n"
-                             "    (default 1 s, names containing \"QK52\"): state, number, name, address",
+const CliRegistrar kDevices{{kDevicesText.name, kDevicesText.usage,
                              [](const Args& a, std::ostream& out) { return Run(a, out); }}};
 
 } // namespace

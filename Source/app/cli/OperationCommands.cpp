@@ -1,6 +1,7 @@
 // kestro prepare / kestro wash: the electrode preparation and the washing of the cells without
 // windows, on the instrument or the built-in simulator, with the same engine as the workstation.
 #include "CliCommand.h"
+#include "InstrumentCommands.h"
 #include "InstrumentEnd.h"
 #include "common/FileIO.h"
 #include "method/MethodFile.h"
@@ -138,18 +139,11 @@ int Wash(Args args, std::ostream& out) {
 }
 
 const CliRegistrar prepareCommand{
-    {"prepare",
-     "  prepare --current MA [--channel A|B|C] [--time S] [--level L] [--stir] [--three]\n"
-     "          [--instrument sim|tcp:HOST:PORT|serial:PATH] [--speed X]\n"
-     "                                  electrode preparation at a constant current, each second's\n"
-     "                                  current and time left, then the instrument reset",
+    {kPrepareText.name, kPrepareText.usage,
      [](const Args& a, std::ostream& out) { return Prepare(a, out); }}};
 
 const CliRegistrar washCommand{
-    {"wash",
-     "  wash METHOD [--time S] [--level L] [--instrument sim|tcp:HOST:PORT|serial:PATH] [--speed X]\n"
-     "                                  washes the cells at the method's washing potential for its\n"
-     "                                  washing time (or S seconds), then switches the shaker off",
+    {kWashText.name, kWashText.usage,
      [](const Args& a, std::ostream& out) { return Wash(a, out); }}};
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "common/FileIO.h"
 #include "common/IniFile.h"
 #include "settings/AppSettings.h"
+#include "settings/ProgramFolder.h"
 #include "shell/ProgDirLocator.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,7 @@ ResultsCliOptions TakeCalculationOptions(Args& args) {
     o.results.noBlank = TakeFlag(args, "--no-blank");
     o.results.repetitions = TakeFlag(args, "--repetitions");
     o.results.object = TakeOption(args, "--object");
+    o.control = TakeFlag(args, "--control");
     o.table = TakeOption(args, "--table");
     o.progDir = TakeOption(args, "--prog-dir");
     return o;
@@ -57,6 +59,11 @@ std::filesystem::path TablePath(const std::filesystem::path& archive, const Resu
     if (std::filesystem::exists(beside, ec)) return beside;
     // The program folder: where the tool itself is installed.
     return ToolFolder() / "Archive" / kMethodsDbName;
+}
+
+// The verification method, as the program folder supplies it, carries its file's name.
+bool IsVerificationMethod(const TMethodRec& m) {
+    return m.MethodName.str() == PathToUtf8(PathFromUtf8(files::kVerificationMethod).stem());
 }
 
 } // namespace
@@ -83,22 +90,20 @@ int PrintResults(const TMethodRec& method, const std::array<ChannelSet*, 3>& cha
                  const std::filesystem::path& archive, const ResultsCliOptions& o, std::ostream& out) {
     MethodsDbLoad table = LoadResultsTable(archive, o);
     const std::filesystem::path folder = ProgramFolderOf(o.progDir);
-    const ResultsOptions ro = CalculationOf(o, folder);
-    try {
-        HeadlessResults r(method, channels, std::move(table), ro);
-        out << (o.json ? r.json() : r.text());
-        if (o.journal) {
-            const auto file = folder / kJournalFileName;
-            std::error_code ec;
-            const auto rows =
-                AppendToJournal(file, JournalEntriesOf(r.model(), o.comment,
-                                                       PathToUtf8(std::filesystem::absolute(archive, ec))));
-            if (!rows.empty())
-                std::cerr << "kestro: " << rows.size() << " results appended to " << PathToUtf8(file)
-                          << " (rows " << rows.front().seq << " to " << rows.back().seq << ")\n";
-        }
-    } catch (const ResultsOptionError& e) {
-        throw UsageError(e.what());
+    ResultsOptions ro = CalculationOf(o, folder);
+    ro.controlCheck = o.control || IsVerificationMethod(method);
+    // A choice the data does not allow is a condition of the data, not of the command line: its
+    // one line and exit code 1 (ResultsOptionError is not a UsageError).
+    HeadlessResults r(method, channels, std::move(table), ro);
+    out << (o.json ? r.json() : r.text());
+    if (o.journal) {
+        const auto file = folder / kJournalFileName;
+        std::error_code ec;
+        const auto rows = AppendToJournal(
+            file, JournalEntriesOf(r.model(), o.comment, PathToUtf8(std::filesystem::absolute(archive, ec))));
+        if (!rows.empty())
+            std::cerr << "kestro: " << rows.size() << " results appended to " << PathToUtf8(file) << " (rows "
+                      << rows.front().seq << " to " << rows.back().seq << ")\n";
     }
     return 0;
 }

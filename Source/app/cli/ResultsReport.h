@@ -14,6 +14,7 @@ namespace kestro::cli {
 struct ResultsCliOptions {
     ResultsOptions results;
     bool json = false;
+    bool control = false; // --control: the control check also for a method other than the verification one
     std::string
         table; // --table FILE; empty: "methods.mdb" beside the archive, else in the program's "Archive"
     std::string progDir; // --prog-dir DIR; empty: the program folder of the installation
@@ -23,12 +24,13 @@ struct ResultsCliOptions {
 
 inline constexpr const char* kResultsUsage =
     "  evaluate ARCHIVE --results [--by standard|addition] [--area] [--no-blank] [--repetitions]\n"
-    "           [--object NAME] [--table FILE] [--json] [--budget] [--prog-dir DIR]\n"
+    "           [--object NAME] [--table FILE] [--control] [--json] [--budget] [--prog-dir DIR]\n"
     "           [--journal [--comment TEXT]]\n"
     "                                  the result table as the results dialog shows it, the channel\n"
-    "                                  results, means, repeatability verdicts and the control check,\n"
-    "                                  the uncertainty (k = 2), LOD, LOQ and recovery; --journal\n"
-    "                                  appends the results to the results journal";
+    "                                  results, means and repeatability verdicts, the uncertainty\n"
+    "                                  (k = 2), LOD, LOQ and recovery; the control check for the\n"
+    "                                  verification method or with --control; --journal appends the\n"
+    "                                  results to the results journal";
 
 // Empty when "--results" is not among the arguments. The json flag is taken only with --results.
 std::optional<ResultsCliOptions> TakeResultsOptions(Args& args);
@@ -46,7 +48,9 @@ std::filesystem::path ToolFolder();
 
 // Loads the repeatability table (see ResultsCliOptions::table), the uncertainty settings and the
 // control samples of the program folder, prints the results and, with --journal, appends them
-// to the results journal. Exit code 0; a choice the data does not allow is a UsageError.
+// to the results journal. Exit code 0; a choice the data does not allow (no addition curves, an
+// object not in the table) throws ResultsOptionError, which the tool reports as a data condition
+// (exit code 1).
 int PrintResults(const TMethodRec& method, const std::array<ChannelSet*, 3>& channels,
                  const std::filesystem::path& archive, const ResultsCliOptions& options, std::ostream& out);
 

@@ -1,5 +1,6 @@
 // kestro simulate: the instrument simulator in real time, over TCP or a pseudo-terminal.
 #include "CliCommand.h"
+#include "InstrumentCommands.h"
 #include "Simulator/drivers/SimControlServer.h"
 #include "Simulator/drivers/SimPty.h"
 #include "Simulator/drivers/SimTcpServer.h"
@@ -100,11 +101,7 @@ int Run(Args args, std::ostream& out) {
 }
 
 CliRegistrar reg{
-    {"simulate",
-     "  simulate --tcp PORT | --pty [--truth \"Zn=0.05,Cd=0.005\"] [--sample VALC,VMNT,MAS] [--kind K]\n"
-     "           [--seed N] [--noise SIGMA_UA] [--speed X] [--control PORT] [--set \"COMMAND\"]...\n"
-     "                                  the instrument simulator in real time; control commands also\n"
-     "                                  on standard input and the control port (\"status\", \"kind 3\", ...)",
+    {kSimulateText.name, kSimulateText.usage,
      [](const Args& a, std::ostream& out) { return Run(a, out); }}};
 
 } // namespace

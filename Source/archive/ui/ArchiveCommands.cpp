@@ -3,6 +3,7 @@
 #include "archive/ArchiveSession.h"
 #include "archive/ArchiveStore.h"
 #include "common/FileIO.h"
+#include "common/ui/FileMessages.h"
 #include "method/MethodConstants.h"
 #include "archive/ui/ConditionsPanel.h"
 
@@ -101,7 +102,7 @@ bool ArchiveCommands::save() {
             SaveToArchive(e_, pf_, path, false);
             saved = true;
         } catch (const std::exception& ex) {
-            prompts_.tell("Ошибка", ex.what(), PromptIcon::Error);
+            TellError(prompts_, ex);
         }
         emit archiveNameChanged(QString::fromStdString(e_.ArchiveName()));
     }
@@ -122,7 +123,7 @@ bool ArchiveCommands::load(const fs::path& path) {
         BusyScope busy(this, " Идет загрузка из архива...");
         LoadFromArchive(e_, pf_, path);
     } catch (const std::exception& ex) {
-        prompts_.tell("Ошибка", ex.what(), PromptIcon::Error);
+        TellError(prompts_, ex);
         return false;
     }
     showInPanel();
@@ -158,7 +159,7 @@ bool ArchiveCommands::restore() {
         LoadFromArchive(e_, pf_, pf_ / files::kSrcData);
         done = true;
     } catch (const std::exception& ex) {
-        prompts_.tell("Ошибка", ex.what(), PromptIcon::Error);
+        TellError(prompts_, ex);
     }
     if (done) {
         for (int ch = 1; ch <= 3; ++ch)

@@ -34,6 +34,15 @@ CalcController::CalcController(MainWindowHost& host, Experiment& experiment, Wor
         connect(dlg, &TParamsDlg::registrationStarted, calc_, &TCalcDlg::recalcIfVisible);
     }
 
+    // The open dialog follows the curves: exclusions, automatic exclusion, moved windows, new
+    // repetitions. A burst of changes (three windows redrawn) is one recalculation.
+    recalcTimer_.setSingleShot(true);
+    recalcTimer_.setInterval(0);
+    connect(&recalcTimer_, &QTimer::timeout, calc_, &TCalcDlg::followCurves);
+    connect(&host, &MainWindowHost::curvesChanged, this, [this] {
+        if (calc_->isVisible()) recalcTimer_.start();
+    });
+
     connect(host.action(ActionId::ReportMath), &QAction::triggered, this,
             [this] { host_.guarded([this] { reportMath(); }); });
     // The control chart of the results journal; from the results dialog it opens on the chosen
@@ -86,7 +95,7 @@ bool CalcController::askParameters(int kind) {
 void CalcController::reportMath() {
     Experiment& e = experiment_;
     if (!HasCalcData(e.trio())) {
-        host_.alert("Сообщение", kNoDataText, ActionId::ReportMath);
+        host_.alert(tr("Сообщение"), tr(kNoDataText), ActionId::ReportMath);
         return;
     }
     RefreshMeansForCalc(e.trio());

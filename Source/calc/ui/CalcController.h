@@ -6,6 +6,7 @@
 #include "method/MethodConstants.h"
 
 #include <QObject>
+#include <QTimer>
 #include <QString>
 #include <functional>
 
@@ -23,9 +24,9 @@ class WorkstationSession;
 class CalcController : public QObject {
     Q_OBJECT
 public:
-    static constexpr const char* kNoDataText =
+    static constexpr const char* kNoDataText = QT_TR_NOOP(
         "Нет данных для расчёта.\nПроведите серию измерений,\nлибо откройте архив измерений.\n\n"
-        "Рассчитать концентрацию можно\nкак минимум сняв кривые пробы\nи добавки, либо пробы и стандарта.";
+        "Рассчитать концентрацию можно\nкак минимум сняв кривые пробы\nи добавки, либо пробы и стандарта.");
 
     CalcController(MainWindowHost& host, Experiment& experiment, WorkstationSession& session,
                    Prompts& prompts, CalcDlgOptions options, QObject* parent = nullptr);
@@ -55,6 +56,7 @@ private:
     TPSampleDlg* sample_ = nullptr;
     TPStandDlg* standard_ = nullptr;
     TPAddDlg* addition_ = nullptr;
+    QTimer recalcTimer_;
 };
 
 } // namespace kestro

@@ -31,6 +31,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFontMetrics>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -363,6 +365,13 @@ void TCalcDlg::recalcIfVisible() {
     refreshView();
 }
 
+void TCalcDlg::followCurves() {
+    if (!isVisible()) return;
+    bindChannels();
+    model_.recalcFollowing();
+    refreshView();
+}
+
 void TCalcDlg::afterChange() {
     refreshView();
 }
@@ -419,15 +428,45 @@ void TCalcDlg::refreshView() {
     updating_ = false;
 }
 
+std::array<int, CalcDlgModel::kCols> TCalcDlg::columnNeeds() const {
+    // As the cells are drawn: 10-point text, the headers and the element names centred with a
+    // margin, the channel results 23 pixels in, the limit and the result 8 pixels in with room for
+    // the alert image after the result.
+    QFont f = sgResults->font();
+    f.setPointSize(10);
+    QFont italic = f;
+    italic.setItalic(true);
+    const QFontMetrics fm(f), fmItalic(italic);
+    static const QRegularExpression kLineBreak("\r\n|\r|\n");
+    std::array<int, CalcDlgModel::kCols> need{};
+    for (int row = 0; row < model_.rowCount(); ++row)
+        for (int col = 0; col < CalcDlgModel::kCols; ++col) {
+            int text = 0;
+            for (const QString& line : Q(model_.cell(col, row)).trimmed().split(kLineBreak)) {
+                const QString t = line.trimmed();
+                text = std::max(text, std::max(fm.horizontalAdvance(t), fmItalic.horizontalAdvance(t)));
+            }
+            const int pad = row == 0 || col == 0 ? 2 * 8 : col <= 3 ? 23 + 8 : col == 4 ? 2 * 8 : 8 + 28;
+            need[static_cast<std::size_t>(col)] = std::max(need[static_cast<std::size_t>(col)], text + pad);
+        }
+    return need;
+}
+
 void TCalcDlg::fitGrid() {
     sgResults->setRowHeight(0, 50);
     for (int r = 1; r < sgResults->rowCount(); ++r)
         sgResults->setRowHeight(r, kDefaultRowHeight);
     const int gridHeight = ResultGridHeight(kDefaultRowHeight, model_.Ne);
     sgResults->setFixedHeight(gridHeight + 2 * sgResults->frameWidth());
-    const int W = kWidth - 2 * layout()->contentsMargins().left();
+    // The dialog's width unless the texts need more (the limit column with a long result): then
+    // the grid, and the dialog with it, grows so that nothing is cut.
+    const auto need = columnNeeds();
+    int needed = 8; // what the shared widths leave unused
+    for (int c = 0; c < CalcDlgModel::kCols; ++c)
+        if (c != 4 || model_.objectChosen()) needed += need[static_cast<std::size_t>(c)];
+    const int W = std::max(kWidth - 2 * layout()->contentsMargins().left(), needed + 2 * sgResults->frameWidth());
     sgResults->setFixedWidth(W);
-    const auto widths = ResultColumnWidths(W - 2 * sgResults->frameWidth(), model_.objectChosen());
+    const auto widths = ResultColumnWidths(W - 2 * sgResults->frameWidth(), model_.objectChosen(), need);
     for (int c = 0; c < CalcDlgModel::kCols; ++c) {
         sgResults->setColumnHidden(c, widths[static_cast<std::size_t>(c)] == 0);
         if (widths[static_cast<std::size_t>(c)] > 0)

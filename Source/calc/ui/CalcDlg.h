@@ -69,6 +69,9 @@ public:
     void formShow();
     // The parameter dialogs started a registration: recalculated when shown.
     void recalcIfVisible();
+    // The curves changed (a sweep, an exclusion, moved windows): recalculated when shown, the
+    // same repeatability warning not told twice.
+    void followCurves();
     // "Пробы" (2), "Добавки" (3), "Стандарта" (1).
     void ButtonPrClick(int tag);
     // "Поверка": the control-check panel shown and filled.
@@ -99,6 +102,8 @@ private:
     void refreshView();
     void fillControlCheck();
     void fitGrid();
+    // The width each column needs for its texts as they are drawn.
+    std::array<int, CalcDlgModel::kCols> columnNeeds() const;
     void setExtended(bool on);
     void afterChange();
 

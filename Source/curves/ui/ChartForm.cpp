@@ -305,6 +305,7 @@ void TChartForm::finishRedraw() {
     plot_->axisRect()->setBackground(FromTColor(set_.chartBackground));
     // Replots at once; the markers follow in the afterReplot handler.
     plot_->replot(QCustomPlot::rpQueuedRefresh);
+    emit curvesRedrawn();
 }
 
 void TChartForm::syncAxes() {
@@ -465,18 +466,7 @@ void TChartForm::toggleLineType() {
 }
 
 void TChartForm::clickKindPanel(Kind kind) {
-    if (FirstElementIs(set_.method().CurMethod, "fe") || !set_.kindHasData(kind)) return;
-    if (!set_.markingMode()) {
-        set_.clickCurve(CurveTag(kind, 0), false);
-        set_.highlightedKind = kind;
-        set_.shownKind = kind;
-    } else if (set_.highlightedKind == kind) {
-        set_.deselect();
-    } else {
-        set_.highlightedKind = kind;
-        set_.shownKind = kind;
-    }
-    refresh();
+    if (set_.clickKindPanel(kind)) refresh();
 }
 
 void TChartForm::onMarkerChanged() {
@@ -485,32 +475,10 @@ void TChartForm::onMarkerChanged() {
 }
 
 void TChartForm::onTableRow(int slot, Qt::MouseButton button, bool alt) {
-    const int kind = std::clamp(set_.shownKind, 0, 3);
-    TCurve& c = set_.curve(kind, slot);
-    if (alt && slot == 0 && button == Qt::LeftButton) {
-        if (c.Visible()) return;
-        // Backgrounds of all included repetitions with points, all on or all off together.
-        bool show = true;
-        bool first = true;
-        for (int r = 1; r < kRepSlots; ++r) {
-            TCurve& rc = set_.curve(kind, r);
-            if (rc.Grayed() || rc.Count() == 0) continue;
-            if (first) show = !rc.ShowFone();
-            first = false;
-            rc.SetShowFone(show);
-        }
-        set_.ShowAllFons = !set_.ShowAllFons;
-        refresh();
-        return;
-    }
-    if (!c.Visible()) return;
-    if (button == Qt::LeftButton) {
-        set_.clickCurve(c.Tag, false);
-        if (slot != 0) set_.Average(kind, false);
-    } else if (button == Qt::RightButton) {
-        set_.rightClickCurve(c.Tag);
-    }
-    refresh();
+    using Click = ChannelSet::RowClick;
+    if (button != Qt::LeftButton && button != Qt::RightButton) return;
+    const Click click = button == Qt::RightButton ? Click::Right : alt ? Click::AltLeft : Click::Left;
+    if (set_.clickTableRow(slot, click)) refresh();
 }
 
 void TChartForm::chartClick(const QPointF& pos, Qt::MouseButton button, bool doubleClick) {
@@ -555,7 +523,7 @@ void TChartForm::showCurveMenu(const QPoint& global) {
         a->setCheckable(true);
         a->setChecked(set_.curveMenuKind == k.kind && set_.markingMode());
         connect(a, &QAction::triggered, this, [this, kind = k.kind] {
-            if (set_.Cindex != CurveTag(kind, 0)) set_.clickCurve(CurveTag(kind, 0), true);
+            set_.chooseMarkingKind(kind);
             refresh();
         });
     }
@@ -591,7 +559,19 @@ void TChartForm::updateRazMenu() {
     }
 }
 
-void TChartForm::pointerMoved(const QPointF& pos) {
+void TChartForm::hoverCurve(int tag, bool ctrlHeld) {
+    if (tag == hoverTag_) return;
+    const bool marking = set_.markingMode();
+    if (TCurve* old = hoverTag_ >= 0 ? set_.curveByTag(hoverTag_) : nullptr) old->PointerLeft(marking);
+    hoverTag_ = tag;
+    if (TCurve* c = tag >= 0 ? set_.curveByTag(tag) : nullptr)
+        c->PointerEntered(ctrlHeld, marking);
+    plotter_->sync();
+    plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TChartForm::pointerMoved(const QPointF& pos, Qt::KeyboardModifiers modifiers) {
+    hoverCurve(plotter_->curveAt(pos), modifiers & Qt::ControlModifier);
     const double x = plot_->xAxis->pixelToCoord(pos.x());
     const double y = plot_->yAxis->pixelToCoord(pos.y());
     const bool timeAxis = set_.bottomAxis.title != "Потенциал [В]";
@@ -649,7 +629,7 @@ bool TChartForm::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove: {
         auto* me = static_cast<QMouseEvent*>(event);
         const QPoint p = me->position().toPoint();
-        pointerMoved(me->position());
+        pointerMoved(me->position(), me->modifiers());
         if (pressButton_ == Qt::NoButton) return false;
         if ((p - pressPos_).manhattanLength() > kClickSlop) moved_ = true;
         if (!moved_) return true;
@@ -701,6 +681,9 @@ bool TChartForm::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Wheel:
         return true; // the main window scrolls the active channel
+    case QEvent::Leave:
+        hoverCurve(-1, false);
+        return false;
     default:
         return false;
     }

@@ -80,6 +80,7 @@ signals:
     void shiftChanged();                   // ShiftBtn changed (the main window follows)
     void razChanged();                     // background display changed
     void closeRequested(int channel);      // closing hides: the main window's channel action
+    void curvesRedrawn();                  // drawn again after the curves or their evaluation changed
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -100,7 +101,9 @@ private:
     void showCurveMenu(const QPoint& global);
     void showKindMenu();
     void updateRazMenu();
-    void pointerMoved(const QPointF& pos);
+    void pointerMoved(const QPointF& pos, Qt::KeyboardModifiers modifiers);
+    // The pointer over a curve's line (tag), or over none (-1): its marks, with Ctrl its line, on top.
+    void hoverCurve(int tag, bool ctrlHeld);
 
     ChannelSet& set_;
     QToolBar* toolBar_ = nullptr;
@@ -122,6 +125,7 @@ private:
     QPoint pressPos_;
     Qt::MouseButton pressButton_ = Qt::NoButton;
     bool moved_ = false;
+    int hoverTag_ = -1; // the curve under the pointer
     QColor fontColour_ = Qt::black;
     KindColourSettings colours_;
 };

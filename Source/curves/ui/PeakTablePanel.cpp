@@ -137,6 +137,7 @@ bool PeakTablePanel::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) emit hint(kTitleHint);
+        if (event->type() == QEvent::Leave) emit hint(QString()); // the hint goes with the pointer
         return false;
     }
     if (watched != grid_->viewport()) return false;
@@ -154,6 +155,7 @@ bool PeakTablePanel::eventFilter(QObject* watched, QEvent* event) {
         hover_ = -1;
         set_.SelRow = -1;
         paintRows();
+        emit hint(QString());
     } else if (event->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(event);
         int slot = slotOfRow(grid_->rowAt(static_cast<int>(me->position().y())));

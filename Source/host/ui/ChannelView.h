@@ -20,6 +20,13 @@ public:
     virtual void refreshAll() = 0;
     // The windows tiled again (after a panel took or gave back its room).
     virtual void arrange() = 0;
+    // The current method changed: scales, peak windows (started again when `resetMarkers`) and
+    // peak tables follow it.
+    virtual void methodChanged(bool resetMarkers) = 0;
+    // The filter degree (0..4) of the points the run feeds to each channel.
+    virtual void setFilterOrder(int order) = 0;
+    // The element list was edited: a channel marking one curve takes back its own peak windows.
+    virtual void restorePeakWindows() = 0;
 
 protected:
     ChannelView() = default;

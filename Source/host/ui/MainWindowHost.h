@@ -71,6 +71,9 @@ signals:
     void stopOperationsRequested();            // Esc in another window while the instrument is busy
     void serviceLogToggled();
     void methodLoaded();
+    // The curves or their evaluation changed (a sweep, an exclusion, moved windows, a curve
+    // command, an archive): whatever is worked out from them follows. Comes in bursts.
+    void curvesChanged();
 };
 
 } // namespace kestro

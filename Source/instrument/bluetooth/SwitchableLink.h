@@ -24,6 +24,7 @@ public:
     State state() const override { return target_ ? target_->state() : State::Closed; }
     bool write(const QByteArray& bytes) override { return target_ && target_->write(bytes); }
     QString description() const override { return target_ ? target_->description() : QString(); }
+    double clockRate() const override { return target_ ? target_->clockRate() : 1.0; }
 
 private:
     std::unique_ptr<Link> target_;

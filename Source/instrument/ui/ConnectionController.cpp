@@ -44,8 +44,10 @@ ConnectionController::ConnectionController(MainWindowHost& host, WorkstationSess
         dock_->setVisible(on);
         host_.channels().arrange();
     });
+    // The action is the context: the main window's actions go before its docks are hidden at
+    // its destruction.
     connect(dock_, &QDockWidget::visibilityChanged, panelAction,
-            [this, panelAction](bool) { panelAction->setChecked(dock_->isVisible()); });
+            [dock = dock_, panelAction](bool) { panelAction->setChecked(dock->isVisible()); });
     connect(host_.action(ActionId::HelpDevice), &QAction::triggered, this, &ConnectionController::showAbout);
     menu_ = host_.connectMenu();
 
@@ -143,11 +145,19 @@ void ConnectionController::start() {
     if (started_) return;
     started_ = true;
     connector_->setLinkInstruments(linkInstruments());
+    bool panelShown = false;
     try {
-        deviceName_ =
-            QString::fromStdString(FormStorage(formFile()).readString(kFormSection, kDeviceNameKey, ""));
+        FormStorage store(formFile());
+        deviceName_ = QString::fromStdString(store.readString(kFormSection, kDeviceNameKey, ""));
+        panelShown = store.readBool(kFormSection, kPanelVisibleKey, false);
     } catch (const std::exception&) {
         deviceName_.clear();
+    }
+    // The device panel as the analyst left it.
+    if (panelShown) {
+        dock_->show();
+        host_.action(ActionId::OptionsDevice)->setChecked(true);
+        host_.channels().arrange();
     }
     if (options_.demo) deviceName_ = kSimulatorName;
     if (!deviceName_.isEmpty()) connector_->setActiveName(deviceName_);
@@ -163,9 +173,11 @@ void ConnectionController::shutdown() {
     try {
         FormStorage store(formFile());
         store.writeString(kFormSection, kDeviceNameKey, connector_->activeName().toStdString());
+        // Hidden by the analyst (or by a connection), not merely with the closing main window.
+        store.writeBool(kFormSection, kPanelVisibleKey, !dock_->isHidden());
         store.save();
     } catch (const std::exception&) {
-        // the name is only a convenience for the next start
+        // the name and the panel are only a convenience for the next start
     }
     connector_->link()->close();
     connector_->clear();

@@ -38,6 +38,7 @@ class ConnectionController : public QObject {
 public:
     static constexpr const char* kFormSection = "TMainForm";
     static constexpr const char* kDeviceNameKey = "DeviceName";
+    static constexpr const char* kPanelVisibleKey = "PanelDeviceList.Visible";
     static constexpr const char* kListSection = "TFrameDeviceSelect";
 
     ConnectionController(MainWindowHost& host, WorkstationSession& session, Prompts& prompts,

@@ -85,7 +85,7 @@ void RunController::startKind(int kind) {
     QAction* view = host_.action(KindAction(KindCommand::All, static_cast<Kind>(kind)));
     if (view->isCheckable()) view->setChecked(true);
     if (kind > 0 && askParameters && !askParameters(kind)) return;
-    if (session_.settings().Warnings > 0 && experiment_.channel(1).curve(kind, 1).Count() > 0) {
+    if (session_.settings().Warnings > 0 && experiment_.channel(1).kindHasData(kind)) {
         QApplication::beep();
         std::string q = std::string("Все кривые, записанные ранее как \"") +
                         std::string(KindNames[static_cast<std::size_t>(kind)]) +

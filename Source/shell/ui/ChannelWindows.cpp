@@ -69,6 +69,7 @@ void ChannelWindows::wire(int ch) {
     TChartForm* f = forms_[ch - 1];
     connect(f, &TChartForm::pointerText, this, &ChannelWindows::pointerText);
     connect(f, &TChartForm::hintText, this, &ChannelWindows::hintText);
+    connect(f, &TChartForm::curvesRedrawn, this, &ChannelWindows::curvesChanged);
     connect(f, &TChartForm::cropChanged, this, [this](int c) { lastCropChannel_ = c; });
     connect(f, &TChartForm::shiftChanged, this, &ChannelWindows::syncSpreadAction);
     connect(f, &TChartForm::razChanged, this, &ChannelWindows::syncResidualAction);
@@ -99,6 +100,18 @@ void ChannelWindows::methodChanged(bool resetMarkers) {
     for (TChartForm* f : forms_)
         if (f) f->methodChanged(resetMarkers);
     updateKindMenus();
+}
+
+void ChannelWindows::setFilterOrder(int order) {
+    for (int ch = 1; ch <= kChannelCount; ++ch)
+        experiment_.channel(ch).filter.SetFilterSize(order);
+}
+
+void ChannelWindows::restorePeakWindows() {
+    for (int ch = 1; ch <= kChannelCount; ++ch) {
+        experiment_.channel(ch).restorePeakWindows();
+        if (TChartForm* f = form(ch)) f->refresh();
+    }
 }
 
 void ChannelWindows::applyColours(const KindColourSettings& s) {

@@ -5,9 +5,9 @@
 // arrangement, "Автоисключение"; and the actions kept in step with the windows.
 #include "archive/Experiment.h"
 #include "common/ColourHls.h"
+#include "curves/ui/KindShow.h"
 #include "host/ui/ChannelView.h"
 #include "host/ui/MainActions.h"
-#include "curves/ui/KindShow.h"
 
 #include <QObject>
 #include <QPoint>
@@ -47,7 +47,9 @@ public:
     // Destroys the windows while the curve sets still exist.
     void destroyWindows();
 
-    void methodChanged(bool resetMarkers);
+    void methodChanged(bool resetMarkers) override;
+    void setFilterOrder(int order) override;
+    void restorePeakWindows() override;
     void applyColours(const KindColourSettings& s);
     void setDarkPalette(bool dark);
 
@@ -82,6 +84,8 @@ signals:
     void pointerText(const QString& text);
     void hintText(const QString& text);
     void currentChannelChanged(int channel);
+    // A channel window drew its curves again: they or their evaluation may have changed.
+    void curvesChanged();
 
 private:
     ChannelTrio trio() { return experiment_.trio(); }

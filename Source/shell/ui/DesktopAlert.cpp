@@ -14,7 +14,7 @@ namespace kestro {
 
 namespace {
 constexpr const char* kService = "org.freedesktop.Notifications";
-constexpr int kShownMs = 5000;
+constexpr int kMargin = 8; // from the window's edges
 } // namespace
 
 bool DesktopAlert::show(const QString& title, const QString& text, QWidget* anchor) {
@@ -30,7 +30,7 @@ bool DesktopAlert::show(const QString& title, const QString& text, QWidget* anch
     return false;
 }
 
-void DesktopAlert::toast(const QString& title, const QString& text, QWidget* anchor) {
+QWidget* DesktopAlert::toast(const QString& title, const QString& text, QWidget* anchor) {
     QWidget* top = anchor ? anchor->window() : nullptr;
     auto* frame = new QFrame(top, Qt::ToolTip | Qt::FramelessWindowHint);
     frame->setAttribute(Qt::WA_DeleteOnClose);
@@ -42,9 +42,16 @@ void DesktopAlert::toast(const QString& title, const QString& text, QWidget* anc
     lay->addWidget(head);
     lay->addWidget(body);
     frame->adjustSize();
-    if (anchor) frame->move(anchor->mapToGlobal(QPoint(0, anchor->height() + 2)));
+    if (anchor && !anchor->isWindow()) {
+        // Its left edge under the button's left edge, its top at the button's bottom.
+        frame->move(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    } else if (top) {
+        frame->move(top->mapToGlobal(
+            QPoint(top->width() - frame->width() - kMargin, top->height() - frame->height() - kMargin)));
+    }
     frame->show();
     QTimer::singleShot(kShownMs, frame, &QWidget::close);
+    return frame;
 }
 
 } // namespace kestro

@@ -3,35 +3,32 @@
 #include "ChannelWindows.h"
 #include "DesktopAlert.h"
 #include "MainFormHost.h"
+#include "MethodCommands.h"
 #include "ToolGroup.h"
 #include "archive/ui/ArchiveCommands.h"
 #include "archive/ui/ConditionsPanel.h"
 #include "common/FileIO.h"
+#include "common/ui/FileMessages.h"
 #include "curves/ui/ChartForm.h"
 #include "curves/ui/ColorsDlg.h"
-#include "method/MethodFile.h"
-#include "method/MethodSource.h"
 #include "shell/MainWindowRules.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWindowStateChangeEvent>
 
@@ -72,6 +69,7 @@ MainForm::MainForm(WorkstationSession& session, Prompts& prompts, MainFormOption
     windows_ = new ChannelWindows(*experiment_, mdi_, *actions_, session_.folder().dir(), this);
     archive_ = new ArchiveCommands(*experiment_, session_.folder(), prompts_, *formStorage_, conditions_,
                                    (*actions_)[ActionId::ArchiveRestore], this);
+    methods_ = new MethodCommands(*host_, session_, prompts_, this);
 
     buildMenus();
     buildToolBar();
@@ -253,15 +251,8 @@ void MainForm::wireActions() {
     connect(a[ActionId::MethodLoad], &QAction::triggered, this, [this] { loadMethodInteractive(); });
     connect(a[ActionId::MethodSave], &QAction::triggered, this, [this] { saveMethodInteractive(); });
     connect(a[ActionId::MethodShow], &QAction::triggered, this, [this] { showMethod(); });
-    connect(a[ActionId::MethodP_Edit], &QAction::triggered, this, [this] {
-        try {
-            LoadMethod(session_.method(), session_.folder().verificationMethodPath());
-            refreshMethodState();
-            showMethod();
-        } catch (const std::exception& e) {
-            prompts_.tell("Ошибка", e.what(), PromptIcon::Error);
-        }
-    });
+    connect(a[ActionId::MethodP_Edit], &QAction::triggered, this,
+            [this] { methods_->editVerificationMethod(); });
     connect(a[ActionId::HelpAbout], &QAction::triggered, this, [this] { showAbout(); });
     connect(a[ActionId::HelpBook], &QAction::triggered, this, [this] { openManual(); });
     connect(a[ActionId::DebugLog], &QAction::triggered, host_.get(), &MainWindowHost::serviceLogToggled);
@@ -275,6 +266,10 @@ void MainForm::wireActions() {
     });
 }
 
+namespace {
+constexpr const char* kChartClass = "TChartForm"; // the placement keys of every chart window
+} // namespace
+
 void MainForm::firstShow() {
     if (shown_) return;
     shown_ = true;
@@ -284,6 +279,17 @@ void MainForm::firstShow() {
     setGeometry(p.left, p.top, p.width, p.height);
     if (p.state == WindowState::Maximized) showMaximized();
     if (p.state == WindowState::Minimized) showMinimized();
+    // The chart windows share one set of keys; they are arranged after this.
+    for (int ch = 1; ch <= 3; ++ch) {
+        QMdiSubWindow* w = windows_->window(ch);
+        const QRect g = w->geometry();
+        const WindowPlacement c = restorer_->restoreWin(kChartClass, {g.x(), g.y(), g.width(), g.height(),
+                                                                      WindowState::Normal},
+                                                        Default);
+        w->setGeometry(c.left, c.top, c.width, c.height);
+        if (c.state == WindowState::Maximized) w->showMaximized();
+        if (c.state == WindowState::Minimized) w->showMinimized();
+    }
 
     conditions_->setCollapsed(formStorage_->readBool(kFormSection, "PanelComm.Collapsed", false));
     conditions_->setConditions(formStorage_->readInteger(kFormSection, "Edit_temp.Value", 20),
@@ -296,7 +302,7 @@ void MainForm::firstShow() {
 
     std::string error;
     if (!session_.loadStartMethod(&error)) {
-        prompts_.tell("Ошибка", error, PromptIcon::Error);
+        prompts_.tell("Ошибка", FileErrorMessage(error).toStdString(), PromptIcon::Error);
         // Without a method the remaining steps of the showing are skipped; the empty channel
         // windows are still coloured and arranged.
         windows_->applyColours(colours_);
@@ -322,58 +328,16 @@ void MainForm::refreshMethodState() {
     emit host_->methodLoaded();
 }
 
-QString MainForm::methodsFolder() const {
-    return QString::fromStdString(PathToUtf8(session_.folder() / files::kMethods));
-}
-
 bool MainForm::loadMethodInteractive() {
-    auto file = prompts_.openFile("Загрузка методики", "Файлы методик анализа (*.mtd)",
-                                  methodsFolder().toStdString());
-    if (!file) return false;
-    session_.method().CurMethodFile = *file;
-    try {
-        LoadMethod(session_.method(), PathFromUtf8(*file));
-    } catch (const std::exception& e) {
-        prompts_.tell("Ошибка", e.what(), PromptIcon::Error);
-        return false;
-    }
-    refreshMethodState();
-    showMethod();
-    return true;
+    return methods_->load();
 }
 
 bool MainForm::saveMethodInteractive() {
-    auto file = prompts_.saveFile("Сохранение методики", "Файлы методик анализа (*.mtd)",
-                                  methodsFolder().toStdString(), session_.method().CurMethodFile);
-    if (!file) return false;
-    std::string path = *file;
-    if (QFileInfo(QString::fromStdString(path)).suffix().isEmpty()) path += ".mtd";
-    try {
-        SaveMethod(session_.method(), PathFromUtf8(path));
-    } catch (const std::exception& e) {
-        prompts_.tell("Ошибка", e.what(), PromptIcon::Error);
-        return false;
-    }
-    refreshMethodState();
-    return true;
+    return methods_->save();
 }
 
 void MainForm::showMethod() {
-    // The current method as the readable text "kestro method show" prints: shown, not edited.
-    QDialog dlg(this);
-    dlg.setWindowTitle("Текущий метод анализа");
-    auto* lay = new QVBoxLayout(&dlg);
-    auto* text = new QPlainTextEdit(&dlg);
-    text->setReadOnly(true);
-    text->setFont(QFont("DejaVu Sans Mono", 9));
-    const auto& m = session_.method();
-    text->setPlainText(Q(MethodToSource(m.CurMethod, m.Extra).text()).replace("\r\n", "\n"));
-    lay->addWidget(text);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dlg);
-    connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-    lay->addWidget(buttons);
-    dlg.resize(520, 640);
-    dlg.exec();
+    methods_->show();
 }
 
 void MainForm::setRunningLayout(bool running) {
@@ -451,8 +415,10 @@ void MainForm::setArchiveName(const QString& path) {
 
 void MainForm::updateCaption() {
     QString caption = Q(MainCaption(archiveName_.toStdString()));
-    setWindowTitle(caption);
+    // The application's name first: the window system's title is the caption followed by the
+    // application's display name unless the caption already ends with it.
     QApplication::setApplicationDisplayName(caption);
+    setWindowTitle(caption);
 }
 
 void MainForm::setInstrumentState(bool busy, bool stageOrSweepRunning) {
@@ -553,6 +519,16 @@ void MainForm::changeEvent(QEvent* e) {
 }
 
 void MainForm::closeEvent(QCloseEvent* e) {
+    // The child windows first (the chart windows share one set of keys: channel C's stays), then
+    // the main window.
+    for (int ch = 1; ch <= 3; ++ch) {
+        const QMdiSubWindow* w = windows_->window(ch);
+        const QRect c = w->geometry();
+        const WindowState s = w->isMaximized()   ? WindowState::Maximized
+                              : w->isMinimized() ? WindowState::Minimized
+                                                 : WindowState::Normal;
+        restorer_->saveWin(kChartClass, {c.x(), c.y(), c.width(), c.height(), s}, Default);
+    }
     QRect g = normalGeometry();
     WindowState state = isMaximized()   ? WindowState::Maximized
                         : isMinimized() ? WindowState::Minimized
@@ -585,7 +561,7 @@ void MainForm::closeEvent(QCloseEvent* e) {
         formStorage_->writeInteger(kFormSection, "Edit_Vl.Value", conditions_->humidity());
         formStorage_->save();
     } catch (const std::exception& ex) {
-        prompts_.tell("Ошибка", ex.what(), PromptIcon::Error);
+        TellError(prompts_, ex);
     }
     e->accept();
 }
@@ -594,7 +570,7 @@ void MainForm::guarded(const std::function<void()>& action) {
     try {
         action();
     } catch (const std::exception& e) {
-        prompts_.tell("Ошибка", e.what(), PromptIcon::Error);
+        TellError(prompts_, e);
     }
 }
 
@@ -648,6 +624,7 @@ void MainForm::wireCurveActions() {
         statusThird_->clear();
     });
     connect(windows_, &ChannelWindows::hintText, statusThird_, &QLabel::setText);
+    connect(windows_, &ChannelWindows::curvesChanged, host_.get(), &MainWindowHost::curvesChanged);
 }
 
 void MainForm::wireArchive() {

@@ -27,6 +27,7 @@ class QToolButton;
 namespace kestro {
 
 class ArchiveCommands;
+class MethodCommands;
 class ChannelWindows;
 class ConditionsPanel;
 class ToolGroup;
@@ -79,6 +80,7 @@ public:
     bool loadMethodInteractive();
     bool saveMethodInteractive();
     void showMethod();
+    MethodCommands& methods() { return *methods_; }
 
     // Whether the instrument is occupied and a stage or sweep runs (set by the run).
     void setInstrumentState(bool busy, bool stageOrSweepRunning);
@@ -118,7 +120,6 @@ private:
     bool handleKey(QKeyEvent* key);
     void showAbout();
     void openManual();
-    QString methodsFolder() const;
 
     WorkstationSession& session_;
     Prompts& prompts_;
@@ -130,6 +131,7 @@ private:
     std::unique_ptr<Experiment> experiment_;
     ChannelWindows* windows_ = nullptr;
     ArchiveCommands* archive_ = nullptr;
+    MethodCommands* methods_ = nullptr;
     KindColourSettings colours_;
     QString savedStatus_;
     QMdiArea* mdi_ = nullptr;

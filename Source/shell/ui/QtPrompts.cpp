@@ -1,6 +1,10 @@
 #include "QtPrompts.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -54,6 +58,10 @@ void QtPrompts::tell(const std::string& title, const std::string& text, PromptIc
     box.exec();
 }
 
+void QtPrompts::beep() {
+    QApplication::beep();
+}
+
 std::optional<std::string> QtPrompts::openFile(const std::string& title, const std::string& filter,
                                                const std::string& folder) {
     QString f = QFileDialog::getOpenFileName(parent_, Q(title), Q(folder), Q(filter));
@@ -63,11 +71,26 @@ std::optional<std::string> QtPrompts::openFile(const std::string& title, const s
 
 std::optional<std::string> QtPrompts::saveFile(const std::string& title, const std::string& filter,
                                                const std::string& folder, const std::string& proposed) {
-    QString start = Q(folder);
-    if (!proposed.empty()) start = QString::fromStdString(proposed);
-    QString f = QFileDialog::getSaveFileName(parent_, Q(title), start, Q(filter));
-    if (f.isEmpty()) return std::nullopt;
-    return f.toStdString();
+    const std::string suffix = DefaultSuffix(filter);
+    QString start = proposed.empty() ? Q(folder) : Q(proposed);
+    for (;;) {
+        // The dialog adds the suffix to a name typed without one; whether the file so named
+        // exists is asked here, after that, so typing "опыт" never replaces "опыт.dat" unasked.
+        const QFileInfo at(start);
+        const bool named = !start.isEmpty() && !at.isDir();
+        QFileDialog dlg(parent_, Q(title), named ? at.absolutePath() : start, Q(filter));
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setDefaultSuffix(Q(suffix));
+        dlg.setOption(QFileDialog::DontConfirmOverwrite);
+        if (named) dlg.selectFile(at.fileName());
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+        const std::string chosen = WithDefaultSuffix(dlg.selectedFiles().first().toStdString(), suffix);
+        if (!QFileInfo::exists(Q(chosen))) return chosen;
+        const QString question = QCoreApplication::translate("QtPrompts", "Файл \"%1\" уже существует.\nЗаменить его?")
+                                     .arg(QDir::toNativeSeparators(Q(chosen)));
+        if (ask(title, question.toStdString(), kYes | kNo, PromptIcon::Question) == PromptAnswer::Yes) return chosen;
+        start = Q(chosen);
+    }
 }
 
 } // namespace kestro

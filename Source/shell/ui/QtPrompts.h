@@ -2,6 +2,8 @@
 // Prompts shown as message boxes and file dialogs.
 #include "common/Prompts.h"
 
+#include <string>
+
 class QWidget;
 
 namespace kestro {
@@ -13,6 +15,7 @@ public:
     PromptAnswer ask(const std::string& title, const std::string& text, unsigned buttons,
                      PromptIcon icon) override;
     void tell(const std::string& title, const std::string& text, PromptIcon icon) override;
+    void beep() override;
     std::optional<std::string> openFile(const std::string& title, const std::string& filter,
                                         const std::string& folder) override;
     std::optional<std::string> saveFile(const std::string& title, const std::string& filter,

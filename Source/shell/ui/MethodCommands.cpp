@@ -1,0 +1,105 @@
+#include "MethodCommands.h"
+
+#include "common/FileIO.h"
+#include "common/Prompts.h"
+#include "common/ui/FileMessages.h"
+#include "host/ui/MainWindowHost.h"
+#include "instrument/SweepParams.h"
+#include "method/MethodFile.h"
+#include "method/ui/TrassDlg.h"
+#include "settings/WorkstationSession.h"
+
+#include <QFileInfo>
+
+namespace kestro {
+
+MethodCommands::MethodCommands(MainWindowHost& host, WorkstationSession& session, Prompts& prompts,
+                               QObject* parent)
+    : QObject(parent), host_(host), session_(session), prompts_(prompts), edit_(session.method()) {
+    editor_ = new TTrassDlg(prompts_, host_.window());
+    // The packet of every sweep the editor lets through can be built.
+    editor_->model().packetCheck = [](const TMethodRec& m, int slot) -> std::string {
+        try {
+            ComputeSweepParams(m, slot, false);
+            return {};
+        } catch (const SweepRefused& e) {
+            return e.what();
+        }
+    };
+    connect(editor_, &TTrassDlg::rowsChanged, this, [this] { host_.channels().restorePeakWindows(); });
+}
+
+MethodCommands::~MethodCommands() = default;
+
+QString MethodCommands::methodsFolder() const {
+    return QString::fromStdString(PathToUtf8(session_.folder() / files::kMethods));
+}
+
+bool MethodCommands::load() {
+    auto file = prompts_.openFile("Загрузка методики", "Файлы методик анализа (*.mtd)",
+                                  methodsFolder().toStdString());
+    if (!file) return false;
+    session_.method().CurMethodFile = *file;
+    try {
+        LoadMethod(session_.method(), PathFromUtf8(*file));
+    } catch (const std::exception& e) {
+        TellError(prompts_, e);
+        return false;
+    }
+    host_.methodReplaced();
+    show();
+    return true;
+}
+
+bool MethodCommands::save() {
+    auto file = prompts_.saveFile("Сохранение методики", "Файлы методик анализа (*.mtd)",
+                                  methodsFolder().toStdString(), session_.method().CurMethodFile);
+    if (!file) return false;
+    std::string path = *file;
+    if (QFileInfo(QString::fromStdString(path)).suffix().isEmpty()) path += ".mtd";
+    try {
+        SaveMethod(session_.method(), PathFromUtf8(path));
+    } catch (const std::exception& e) {
+        TellError(prompts_, e);
+        return false;
+    }
+    host_.methodReplaced();
+    return true;
+}
+
+void MethodCommands::show() {
+    MethodState& st = session_.method();
+    // Open already (a method loaded while it is shown): it takes the new copy and stays open.
+    if (editor_->isVisible()) {
+        editor_->setMethod(st.CurMethod, st.Extra);
+        return;
+    }
+    editor_->setMethod(edit_.begin(), st.Extra);
+    if (auto p = host_.pointBelow(ActionId::MethodShow)) editor_->move(*p);
+    const bool accepted = editor_->exec() == QDialog::Accepted;
+    const TMethodRec& edited = editor_->model().method0();
+    if (accepted && editor_->filterChanged()) host_.channels().setFilterOrder(edited.FilterOrder);
+    MethodEditSession::Outcome o = edit_.finish(accepted, edited, editor_->model().extra());
+    if (!o.taken) return;
+    host_.channels().methodChanged(o.resetMarkers);
+    host_.methodReplaced();
+}
+
+void MethodCommands::editVerificationMethod() {
+    try {
+        LoadMethod(session_.method(), session_.folder().verificationMethodPath());
+    } catch (const std::exception& e) {
+        TellError(prompts_, e);
+        return;
+    }
+    host_.methodReplaced();
+    show();
+}
+
+bool MethodCommands::takeStageLevel(int stage, int level) {
+    if (!editor_->isVisible()) return false;
+    editor_->setStageLevel(stage, level);
+    return true;
+}
+
+} // namespace kestro
