@@ -280,7 +280,7 @@ TEST(ArchiveFixtureFile, ResultsOfTheStoredExperiment) {
     EXPECT_EQ(std::count(damaged.out.begin(), damaged.out.end(), '\n'), 1) << damaged.out;
     CliRun without = Kestro("evaluate " + Quote(p) + " --results --table " + Quote(table));
     EXPECT_EQ(without.code, 0) << without.out;
-    EXPECT_NE(without.out.find("Repeatability table: Таблица пределов повторяемости не прочитана"),
+    EXPECT_NE(without.out.find("Таблица пределов повторяемости: Таблица пределов повторяемости не прочитана"),
               std::string::npos)
         << without.out;
 }

@@ -94,11 +94,11 @@ TEST(CalcDataCheck, TheValuesTheChosenFormulaDividesOrMultipliesBy) {
     ch.a.Cadd[0] = -1;
     const auto byStandard = warnings(0, false);
     ASSERT_EQ(byStandard.size(), 1u);
-    EXPECT_EQ(byStandard[0].rfind("Канал B: Vstd is 0", 0), 0u) << byStandard[0];
+    EXPECT_EQ(byStandard[0].rfind("Канал B: Vstd = 0", 0), 0u) << byStandard[0];
     const auto byAddition = warnings(1, false);
     ASSERT_EQ(byAddition.size(), 2u);
-    EXPECT_EQ(byAddition[0].rfind("Канал A: Cadd.Zn is -1", 0), 0u) << byAddition[0];
-    EXPECT_EQ(byAddition[1].rfind("Канал C: Cadd.Cd is 0", 0), 0u) << byAddition[1];
+    EXPECT_EQ(byAddition[0].rfind("Канал A: Cadd.Zn = -1", 0), 0u) << byAddition[0];
+    EXPECT_EQ(byAddition[1].rfind("Канал C: Cadd.Cd = 0", 0), 0u) << byAddition[1];
     const auto iron = warnings(-1, true);
     ASSERT_EQ(iron.size(), 1u);
     EXPECT_EQ(iron[0].rfind("Канал A: Cadd.Zn", 0), 0u);
@@ -106,5 +106,5 @@ TEST(CalcDataCheck, TheValuesTheChosenFormulaDividesOrMultipliesBy) {
     ch.c.Mas = 0;
     const auto neither = warnings(-1, false);
     ASSERT_EQ(neither.size(), 1u);
-    EXPECT_EQ(neither[0].rfind("Канал C: Mas is 0", 0), 0u);
+    EXPECT_EQ(neither[0].rfind("Канал C: Mas = 0", 0), 0u);
 }
