@@ -831,6 +831,17 @@ or of the sample and the standard.</translation>
     </message>
 </context>
 <context>
+    <name>kestro::MeasurementRun</name>
+    <message>
+        <source>          Развёртка. Отброшено точек, которые прибор не мог измерить: %1 из %2%3</source>
+        <translation>          Sweep. Dropped points the instrument cannot have measured: %1 of %2%3</translation>
+    </message>
+    <message>
+        <source>; повтор исключён</source>
+        <translation>; repetition excluded</translation>
+    </message>
+</context>
+<context>
     <name>kestro::MethodCommands</name>
     <message>
         <source>Загрузка методики</source>
@@ -1116,6 +1127,20 @@ Replace it?</translation>
     <message>
         <source> Нет ответа от прибора </source>
         <translation> No answer from the instrument </translation>
+    </message>
+    <message>
+        <source>Резервная копия измерений не записана:
+%1</source>
+        <translation>The backup of the measurements was not written:
+%1</translation>
+    </message>
+    <message>
+        <source>%1, повтор %2: отброшено точек, которые прибор не мог измерить: %3 из %4</source>
+        <translation>%1, repetition %2: dropped points the instrument cannot have measured: %3 of %4</translation>
+    </message>
+    <message>
+        <source>; повтор исключён из расчёта</source>
+        <translation>; repetition excluded from the calculation</translation>
     </message>
 </context>
 <context>
