@@ -181,8 +181,9 @@ QWidget* VerificationWizard::makeResultPage() {
         channelResults_[static_cast<std::size_t>(c)]->setTextInteractionFlags(Qt::TextSelectableByMouse);
         grid->addWidget(channelResults_[static_cast<std::size_t>(c)], c, 1);
     }
+    // "Расчёт..." while the point is worked out, then the heading of P.
     resultLabel_ = new QLabel(page);
-    grid->addWidget(resultLabel_, 3, 0, 1, 2);
+    grid->addWidget(resultLabel_, 0, 2);
     panelP_ = new QLabel(page);
     panelP_->setAlignment(Qt::AlignCenter);
     panelP_->setMinimumSize(140, 48);
@@ -190,15 +191,15 @@ QWidget* VerificationWizard::makeResultPage() {
     big.setPointSizeF(big.pointSizeF() * 1.6);
     big.setBold(true);
     panelP_->setFont(big);
-    grid->addWidget(panelP_, 0, 2, 3, 1);
+    grid->addWidget(panelP_, 1, 2, 2, 1);
     pog1_ = new QLabel(tr("Погрешность анализа в допустимых пределах (не более 20 %)."), page);
     pog0_ = new QLabel(tr("Погрешность анализа превышает 20 %. Переснимите точку или продолжите."), page);
     for (QLabel* l : {pog1_, pog0_}) {
         l->setWordWrap(true);
-        grid->addWidget(l, 4, 0, 1, 3);
+        grid->addWidget(l, 3, 0, 1, 3);
     }
     grid->setColumnStretch(3, 1);
-    grid->setRowStretch(5, 1);
+    grid->setRowStretch(4, 1);
     return page;
 }
 
