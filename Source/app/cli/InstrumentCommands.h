@@ -1,8 +1,8 @@
 #pragma once
 // The commands that talk to an instrument (or run the simulator). They live in the helper
 // "kestro-instrument", which links the serial, network, Bluetooth and D-Bus libraries; "kestro"
-// starts without those and hands these commands over to the helper beside it. Both programs take
-// the names and usage texts from here.
+// and "kestro-commands" start without those and hand these commands over to the helper beside
+// them. All three programs take the names and usage texts from here.
 #include <array>
 
 namespace kestro::cli {
