@@ -119,6 +119,28 @@ private slots:
         }
     }
 
+    void enterGivesThePreselectedAnswer() {
+        // A question whose safe answer is "no" (leaving a wizard, losing work) preselects it.
+        struct Case {
+            unsigned buttons;
+            PromptAnswer enter;
+        } cases[] = {{kYes | kNo, PromptAnswer::Yes}, {kYes | kNo | kDefaultNo, PromptAnswer::No}};
+        for (const Case& c : cases) {
+            QString defaultText;
+            User user({[&defaultText](QWidget* w) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box) return false;
+                if (box->defaultButton()) defaultText = box->defaultButton()->text();
+                QTimer::singleShot(0, box, [box] { QTest::keyClick(box, Qt::Key_Return); });
+                return true;
+            }});
+            QtPrompts prompts(nullptr);
+            QCOMPARE(prompts.ask("Вопрос", "Выйти?", c.buttons, PromptIcon::Question), c.enter);
+            QVERIFY(user.done());
+            QCOMPARE(defaultText, QString(c.enter == PromptAnswer::No ? "Нет" : "Да"));
+        }
+    }
+
     void theDefaultSuffixComesFromTheFilter() {
         struct Case {
             const char* filter;

@@ -106,11 +106,15 @@ struct Fixture {
             press(wizard().registerButton(i));
             QVERIFY2(QTest::qWaitFor([&] { return wizard().nextButton()->isVisible(); }, kWait),
                      qPrintable(wizard().title()));
+            // The registered curves are shown without their residual current…
+            QVERIFY(!form->actions()[ActionId::AnalysCurent]->isChecked());
             press(wizard().nextButton());
             QVERIFY(model().page() != page);
         }
         QCOMPARE(model().page(), WizardPage::Result);
         QVERIFY(QTest::qWaitFor([&] { return !wizard().resultText().isEmpty(); }, 10000));
+        // … and the result page shows the evaluated peaks on it again.
+        QVERIFY(form->actions()[ActionId::AnalysCurent]->isChecked());
     }
 };
 

@@ -97,6 +97,8 @@ VerificationController::VerificationController(MainWindowHost& host, Experiment&
     });
     connect(&engine_, &VerificationEngine::registrationFinished, this, [this](int, bool got) {
         model_.registrationEnded(got);
+        // The registered curves alone, without their backgrounds, until the result page.
+        showResidualCurrent(false);
         refresh();
     });
     connect(&engine_, &VerificationEngine::experimentChanged, this, [this] { host_.channels().refreshAll(); });
@@ -180,6 +182,7 @@ void VerificationController::enterResult() {
         if (!running_ || model_.page() != WizardPage::Result) return;
         host_.guarded([this] {
             const PointOutcome& o = engine_.evaluate();
+            showResidualCurrent(true); // the evaluated peaks on their backgrounds
             if (o.computed()) {
                 wizard_->showResult(engine_.point(), {o.check.x1, o.check.x2, o.check.x3}, o.check.Er1, o.passed());
                 model_.resultShown(o.passed() ? WizardModel::Verdict::Passed : WizardModel::Verdict::Failed);
@@ -190,6 +193,11 @@ void VerificationController::enterResult() {
         });
         refresh();
     });
+}
+
+void VerificationController::showResidualCurrent(bool on) {
+    QAction* view = host_.action(ActionId::AnalysCurent);
+    if (view->isEnabled() && view->isChecked() != on) view->trigger();
 }
 
 void VerificationController::wash() {
@@ -209,7 +217,7 @@ void VerificationController::registerKind(Kind kind) {
 }
 
 void VerificationController::cancel() {
-    if (prompts_.ask(tr("Вопрос").toStdString(), tr("Выйти из мастера?").toStdString(), kYes | kNo,
+    if (prompts_.ask(tr("Вопрос").toStdString(), tr("Выйти из мастера?").toStdString(), kYes | kNo | kDefaultNo,
                      PromptIcon::Question) != PromptAnswer::Yes)
         return;
     engine_.stop();

@@ -54,6 +54,9 @@ signals:
 
 private:
     void refresh();
+    // The residual-current view of every channel window, through the main window's action so the
+    // action and the windows stay in step.
+    void showResidualCurrent(bool on);
     void validate();
     void next();
     void back();
