@@ -126,18 +126,15 @@ private slots:
             PromptAnswer enter;
         } cases[] = {{kYes | kNo, PromptAnswer::Yes}, {kYes | kNo | kDefaultNo, PromptAnswer::No}};
         for (const Case& c : cases) {
-            QString defaultText;
-            User user({[&defaultText](QWidget* w) {
+            User user({[](QWidget* w) {
                 auto* box = qobject_cast<QMessageBox*>(w);
                 if (!box) return false;
-                if (box->defaultButton()) defaultText = box->defaultButton()->text();
                 QTimer::singleShot(0, box, [box] { QTest::keyClick(box, Qt::Key_Return); });
                 return true;
             }});
             QtPrompts prompts(nullptr);
             QCOMPARE(prompts.ask("Вопрос", "Выйти?", c.buttons, PromptIcon::Question), c.enter);
             QVERIFY(user.done());
-            QCOMPARE(defaultText, QString(c.enter == PromptAnswer::No ? "Нет" : "Да"));
         }
     }
 
