@@ -19,6 +19,9 @@ PACKAGES=(
   python3 python3-pyftpdlib python3-openssl python3-dbusmock python3-dbus dbus
   xvfb xauth x11-apps x11-utils imagemagick fonts-dejavu-core  # x11-utils: xprop reads window titles
   libreoffice-writer-nogui poppler-utils
+  # the Debian package and the desktop files: icon sizes, entry, file types, translations
+  dpkg-dev librsvg2-bin desktop-file-utils shared-mime-info libxml2-utils libglib2.0-bin groff-base
+  qt6-tools-dev qt6-l10n-tools
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include "shell/ProgDirLocator.h"
 #include "settings/WorkstationSession.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/MethodCommands.h"
 #include "shell/ui/QtPrompts.h"
 
 #include <QApplication>
@@ -61,10 +62,29 @@ int main(int argc, char** argv) {
     wiringOptions.controlCheckView = kestro::DetectControlCheckView(words);
     auto* wiring = new kestro::WorkstationWiring(main, session, prompts, wiringOptions);
     main.show();
-    QTimer::singleShot(0, &main, [&main, wiring, openArchive] {
+    // A file handed over by the desktop (a double click on an archive or a method file).
+    const kestro::StartFile startFile = kestro::DetectStartFile(words);
+    QTimer::singleShot(0, &main, [&main, &prompts, wiring, openArchive, startFile] {
         main.firstShow();
         wiring->afterFirstShow();
         if (!openArchive.isEmpty()) main.openArchiveAtStart(QDir::current().absoluteFilePath(openArchive));
+        const QString path = QDir::current().absoluteFilePath(QString::fromStdString(startFile.path));
+        switch (startFile.kind) {
+        case kestro::StartFileKind::Archive:
+            main.openArchiveAtStart(path);
+            break;
+        case kestro::StartFileKind::Method:
+            main.methods().loadFile(path.toStdString());
+            break;
+        case kestro::StartFileKind::VerificationBundle:
+            prompts.tell(QApplication::translate("KestroPro", "Сообщение").toStdString(),
+                         QApplication::translate("KestroPro", "Открытие поверки в этой версии недоступно.")
+                             .toStdString(),
+                         kestro::PromptIcon::Information);
+            break;
+        case kestro::StartFileKind::None:
+            break;
+        }
     });
     const int code = QApplication::exec();
     wiring->atExit();

@@ -48,8 +48,11 @@ QString ProgDirLocator::locate(const QString& overrideDir, const QString& progra
         if (!overrideDir.isEmpty()) {
             dir = QDir(overrideDir).absolutePath();
         } else {
-            dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-            if (dir.isEmpty()) dir = QDir::homePath() + "/.local/share/Kestro";
+            // One folder for every program of the installation (KestroPro, kestro and its
+            // helpers), whatever each program's own name.
+            QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+            if (base.isEmpty()) base = QDir::homePath() + "/.local/share";
+            dir = base + "/Kestro";
         }
         const bool firstStart = IsNewOrEmpty(dir);
         QDir().mkpath(dir);

@@ -1,6 +1,7 @@
 #pragma once
 // Where the program folder is: "--prog-dir DIR" when given; else the folder of the running
-// program when it is writable; else the per-user data folder. A chosen folder and the per-user
+// program when it is writable; else the per-user data folder "Kestro" (~/.local/share/Kestro),
+// shared by all the programs. A chosen folder and the per-user
 // one are set up alike from the installation data beside the program: whatever they lack is
 // copied at every start, "First.dat" only when the folder was new or empty.
 #include <QString>

@@ -27,3 +27,26 @@ TEST(CommandLine, ServiceViewAndControlCheckWords) {
     EXPECT_TRUE(DetectControlCheckView({"kxw", "qelvo"}));
     EXPECT_FALSE(DetectControlCheckView({"qelvo", "kxw"}));
 }
+
+TEST(CommandLine, TheFileHandedOverAtStart) {
+    struct Case {
+        std::vector<std::string> args;
+        StartFileKind kind;
+        const char* path;
+    } cases[] = {
+        {{"/home/a/Archive/water.dat"}, StartFileKind::Archive, "/home/a/Archive/water.dat"},
+        {{"qelvo", "сток.DAT"}, StartFileKind::Archive, "сток.DAT"},
+        {{"kxw", "--x", "Zn.MTD"}, StartFileKind::Method, "Zn.MTD"},
+        {{"Поверка по Cd.mst", "other.dat"}, StartFileKind::Method, "Поверка по Cd.mst"},
+        {{"2026-12-01.pov"}, StartFileKind::VerificationBundle, "2026-12-01.pov"},
+        {{"backup"}, StartFileKind::Archive, "backup"},
+        {{"SrcData.$$$"}, StartFileKind::Archive, "SrcData.$$$"},
+        {{"qelvo", "kxw", "-v", ""}, StartFileKind::None, ""},
+        {{}, StartFileKind::None, ""},
+    };
+    for (const auto& c : cases) {
+        const StartFile f = DetectStartFile(c.args);
+        EXPECT_EQ(f.kind, c.kind) << c.path;
+        EXPECT_EQ(f.path, c.path);
+    }
+}

@@ -39,9 +39,13 @@ bool MethodCommands::load() {
     auto file = prompts_.openFile("Загрузка методики", "Файлы методик анализа (*.mtd)",
                                   methodsFolder().toStdString());
     if (!file) return false;
-    session_.method().CurMethodFile = *file;
+    return loadFile(*file);
+}
+
+bool MethodCommands::loadFile(const std::string& file) {
+    session_.method().CurMethodFile = file;
     try {
-        LoadMethod(session_.method(), PathFromUtf8(*file));
+        LoadMethod(session_.method(), PathFromUtf8(file));
     } catch (const std::exception& e) {
         TellError(prompts_, e);
         return false;

@@ -24,6 +24,9 @@ public:
     // "Загрузить методику": the open dialog, the file loaded, then the editor. False when
     // nothing was loaded.
     bool load();
+    // A method file loaded as "Загрузить методику" loads the chosen one (a file handed over at
+    // start); its error is told. False when nothing was loaded.
+    bool loadFile(const std::string& file);
     // "Сохранить методику": the save dialog and the file; whether a file was written.
     bool save();
     // "Текущая методика": the editor on a copy of the current method.
