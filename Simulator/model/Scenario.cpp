@@ -1,5 +1,7 @@
 #include "Scenario.h"
 
+#include "verification/PointSettings.h"
+
 #include <cmath>
 #include <sstream>
 
@@ -9,6 +11,26 @@ Scenario Scenario::Default() {
     Scenario s;
     s.truth = {{"Zn", 0.05}, {"Cd", 0.005}, {"Pb", 0.01}, {"Cu", 0.02}};
     return s;
+}
+
+Scenario Scenario::Verification(int point) {
+    const PointSetting& p = SettingOf(point);
+    Scenario s;
+    s.truth = {{"Cd", ReferenceConcentration(point)}};
+    s.Valc = kVerificationValc;
+    s.Vmnt = kVerificationVmnt;
+    s.Mas = kVerificationMas;
+    s.Vadd = {{"Cd", p.additionVolume}};
+    s.Cadd = {{"Cd", p.additionConc}};
+    // A clean electrolyte: the blank holds a twentieth of the sample's cadmium.
+    s.contamination = 0.05 * p.additionConc * p.additionVolume;
+    return s;
+}
+
+ElementInfo VerificationCadmium(int point) {
+    const PointSetting& p = SettingOf(point);
+    const double sampleUg = p.additionConc * p.additionVolume; // the sample holds as much as the addition adds
+    return {-0.64, kVerificationPeakUa / (Chemistry::kPeakPerUgSecond * sampleUg * p.accumulation)};
 }
 
 static double Lookup(const std::map<std::string, double>& m, const std::string& e, double fallback) {

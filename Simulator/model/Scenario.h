@@ -28,6 +28,10 @@ struct Scenario {
     double contamination = 0.005;        // µg of each element in the background electrolyte
 
     static Scenario Default(); // Zn, Cd, Pb, Cu in water
+    // A point (1..3) of the analyser's verification: the cells hold the cadmium that the point's
+    // settings imply (the sample at the point's reference concentration, the addition the
+    // point's amount) in a clean background electrolyte.
+    static Scenario Verification(int point);
 
     double vadd(const std::string& e) const;
     double cadd(const std::string& e) const;
@@ -36,6 +40,13 @@ struct Scenario {
     // Cell contents for kind 0 (blank), 1 (standard), 2 (sample), 3 (sample with addition).
     Solution cellSolution(int kind) const;
 };
+
+// The cadmium response of the simulated electrode for a verification point: its sample peak is
+// about kVerificationPeakUa high at the point's accumulation time. The points' solutions differ a
+// thousandfold while the instrument's range is fixed; a verification method is set up so that
+// every point is measured in the range, and the simulated electrode stands for that.
+inline constexpr double kVerificationPeakUa = 0.35;
+ElementInfo VerificationCadmium(int point);
 
 // "Zn=0.05,Cd=0.002": element amounts; throws ScenarioError naming the bad item.
 std::map<std::string, double> ParseAmounts(std::string_view text);

@@ -24,17 +24,36 @@ double NonNegative(const std::string& s, const std::string& what) {
 } // namespace
 
 SimControl::SimControl(SimInstrument& inst) : inst_(inst) {
+    for (int n = 0; n < Chemistry::kCells; ++n)
+        cellSensitivity_[static_cast<std::size_t>(n)] = inst_.chemistry().cellSensitivity(n);
+    inst_.chemistry().element("Cd", cadmium_);
     applyKind(kind_);
 }
 
 void SimControl::applyKind(int kind) {
     kind_ = kind;
-    inst_.chemistry().setAllCells(scenario_.cellSolution(kind));
+    Chemistry& chem = inst_.chemistry();
+    chem.setAllCells(scenario_.cellSolution(kind));
+    for (int n = 0; n < Chemistry::kCells; ++n) {
+        double s = cellSensitivity_[static_cast<std::size_t>(n)];
+        if (n == faultyCell_ && kind == 3) s *= kFaultyAdditionResponse;
+        chem.setCellSensitivity(n, s);
+    }
+}
+
+void SimControl::setVerification(int point) {
+    verificationPoint_ = point;
+    scenario_ = point == 0 ? Scenario::Default() : Scenario::Verification(point);
+    inst_.chemistry().setElement("Cd", point == 0 ? cadmium_ : VerificationCadmium(point));
+    applyKind(kind_);
 }
 
 std::string SimControl::status() const {
     std::ostringstream o;
-    o << "ok kind " << kind_ << " noise " << inst_.noise() << " truth";
+    o << "ok kind " << kind_ << " noise " << inst_.noise();
+    if (verificationPoint_ > 0) o << " verify " << verificationPoint_;
+    if (faultyCell_ >= 0) o << " faulty " << "ABC"[faultyCell_];
+    o << " truth";
     for (const auto& [e, c] : scenario_.truth)
         o << " " << e << "=" << c;
     o << " sample " << scenario_.Valc << "," << scenario_.Vmnt << "," << scenario_.Mas;
@@ -129,6 +148,17 @@ std::string SimControl::execute(std::string_view line) {
             } else {
                 throw ScenarioError("unknown fault \"" + f + "\"");
             }
+        } else if (cmd == "verify") {
+            const std::string& p = arg(1);
+            const int point = p == "off" ? 0 : p == "1" ? 1 : p == "2" ? 2 : p == "3" ? 3 : -1;
+            if (point < 0) throw ScenarioError("verify takes a point 1, 2, 3 or off");
+            setVerification(point);
+        } else if (cmd == "faulty") {
+            const std::string& c = arg(1);
+            const int n = (c == "A" || c == "a") ? 0 : (c == "B" || c == "b") ? 1 : (c == "C" || c == "c") ? 2 : c == "off" ? -1 : -2;
+            if (n == -2) throw ScenarioError("faulty takes a channel A, B, C or off");
+            faultyCell_ = n;
+            applyKind(kind_);
         } else {
             throw ScenarioError("unknown command \"" + cmd + "\"");
         }

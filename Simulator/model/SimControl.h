@@ -10,10 +10,13 @@
 //   element NAME POTENTIAL [SENSITIVITY]
 //   noise SIGMA  (µA, 0 = exact)   seed N
 //   fault silent N | dropbb on|off | drop P | corrupt P | close N | clear
+//   verify 1|2|3 | off           the solutions of a verification point (off: the default analysis)
+//   faulty A|B|C | off           a faulty channel: its electrode loses sensitivity before the addition
 //   status
 #include "Scenario.h"
 #include "SimInstrument.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -32,10 +35,23 @@ public:
     std::string execute(std::string_view line);
     std::string status() const;
 
+    // The verification point whose solutions the cells hold; 0 for an ordinary analysis.
+    int verificationPoint() const { return verificationPoint_; }
+    // The faulty channel 0..2, or -1.
+    int faultyCell() const { return faultyCell_; }
+    // What the faulty channel's electrode keeps of its sensitivity for the addition.
+    static constexpr double kFaultyAdditionResponse = 0.6;
+
 private:
+    void setVerification(int point);
+
     SimInstrument& inst_;
     Scenario scenario_ = Scenario::Default();
     int kind_ = 2;
+    int verificationPoint_ = 0;
+    int faultyCell_ = -1;
+    std::array<double, Chemistry::kCells> cellSensitivity_{};
+    ElementInfo cadmium_{};
 };
 
 } // namespace kestro::sim

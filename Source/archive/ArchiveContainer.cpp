@@ -115,8 +115,10 @@ UnpackResult UnpackContainer(std::string_view bytes) {
         std::uint32_t size = static_cast<std::uint32_t>(r.i32());
         std::size_t stored = r.length32();
         std::string_view z = r.bytes(stored);
-        if (!IsSafeMemberFolder(m.folder) || !IsSafeMemberName(m.name) || !Inflate(z, size, m.data)) {
+        const bool safe = IsSafeMemberFolder(m.folder) && IsSafeMemberName(m.name);
+        if (!safe || !Inflate(z, size, m.data)) {
             ++res.skipped;
+            res.skippedMembers.push_back({m.folder, m.name, !safe});
             continue;
         }
         res.members.push_back(std::move(m));

@@ -16,9 +16,16 @@ struct ArchiveMember {
 // Members are written in the given order; names are cut to 255 bytes.
 std::string PackContainer(const std::vector<ArchiveMember>& members);
 
+// A member that was left out, and why.
+struct SkippedMember {
+    std::string folder, name; // as stored
+    bool unsafeName = false;  // its folder or name would leave the target folder (else: damaged data)
+};
+
 struct UnpackResult {
     std::vector<ArchiveMember> members;
     int skipped = 0; // members whose name would leave the target folder or whose data is damaged
+    std::vector<SkippedMember> skippedMembers;
 };
 
 // Throws FormatError when the bytes are not a container (an entry runs past the end).

@@ -58,25 +58,24 @@ CurvePair CurveSel(const ChannelTrio& ch, int currentChannel, int channel, int k
     return SelCurve(gridCurve.Plot.x, curves, Potentials(set.method().CurMethod), align);
 }
 
-void AutoExclude(const ChannelTrio& ch, int currentChannel) {
-    for (int c = 1; c <= 3; ++c) {
-        ChannelSet& set = *ch[c - 1];
-        for (int k = 0; k < 4; ++k) {
-            CurvePair pair = CurveSel(ch, currentChannel, c, k, false);
-            if (!pair.chosen) continue;
-            for (int r = 1; r < kRepSlots; ++r) {
-                TCurve& cv = set.curve(k, r);
-                cv.SetVisible(false);
-                cv.SetShowFone(false);
-                cv.SetGrayed(r != pair.first && r != pair.second);
-            }
-            TCurve& mean = set.curve(k, 0);
-            mean.SetVisible(true);
-            mean.SetShowFone(true);
-            set.Average(k, true);
-            set.tableShown = true;
-        }
+void KeepPair(ChannelSet& set, int kind, const CurvePair& pair) {
+    for (int r = 1; r < kRepSlots; ++r) {
+        TCurve& cv = set.curve(kind, r);
+        cv.SetVisible(false);
+        cv.SetShowFone(false);
+        cv.SetGrayed(r != pair.first && r != pair.second);
     }
+    TCurve& mean = set.curve(kind, 0);
+    mean.SetVisible(true);
+    mean.SetShowFone(true);
+    set.Average(kind, true);
+    set.tableShown = true;
+}
+
+void AutoExclude(const ChannelTrio& ch, int currentChannel) {
+    for (int c = 1; c <= 3; ++c)
+        for (int k = 0; k < 4; ++k)
+            if (CurvePair pair = CurveSel(ch, currentChannel, c, k, false); pair.chosen) KeepPair(*ch[c - 1], k, pair);
     for (ChannelSet* set : ch)
         set->setLineType(set->lineStraight);
 }

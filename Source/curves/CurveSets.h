@@ -17,6 +17,11 @@ bool DTrue(const ChannelTrio& ch, int kind);
 // the current channel; when that is empty, the grid of the set's own repetition 1.
 CurvePair CurveSel(const ChannelTrio& ch, int currentChannel, int channel, int kind, bool align);
 
+// Keeps a pair of repetitions of a kind in one channel: the repetitions hidden with their
+// backgrounds, every one but the pair excluded, the mean curve shown with its background and
+// rebuilt, the data table shown.
+void KeepPair(ChannelSet& set, int kind, const CurvePair& pair);
+
 // "Автоисключение": per channel and kind, keep the best pair, exclude the other repetitions,
 // show and rebuild the mean curve, then re-evaluate every channel.
 void AutoExclude(const ChannelTrio& ch, int currentChannel);

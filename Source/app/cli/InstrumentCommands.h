@@ -49,6 +49,18 @@ inline constexpr CommandText kSimulateText{
     "                                  the instrument simulator in real time; control commands also\n"
     "                                  on standard input and the control port (\"status\", \"kind 3\", ...)"};
 
-inline constexpr std::array kInstrumentCommands{kAnalyseText, kDevicesText, kPrepareText, kWashText, kSimulateText};
+inline constexpr CommandText kVerifyText{
+    "verify",
+    "  verify --conditions FILE -o BUNDLE.pov [--instrument sim|tcp:HOST:PORT|serial:PATH]\n"
+    "         [--report FILE.rtf] [--template Report.rtf] [--speed X] [--method FILE] [--prog-dir DIR]\n"
+    "         [--seed N] [--noise SIGMA] [--faulty A|B|C] [--quiet] [--json]\n"
+    "                                  the analyser's verification without windows: three points\n"
+    "                                  (washing, blank, sample, addition, result), saved as a bundle\n"
+    "  verify show BUNDLE.pov [--json] the conditions and the points' results of a bundle\n"
+    "  verify report BUNDLE.pov -o FILE.rtf [--template Report.rtf]\n"
+    "                                  the verification report of a bundle"};
+
+inline constexpr std::array kInstrumentCommands{kAnalyseText, kDevicesText, kPrepareText,
+                                                kWashText,    kSimulateText, kVerifyText};
 
 } // namespace kestro::cli

@@ -62,6 +62,9 @@ public:
 
     // The current method was loaded or changed: status text, actions and channel windows follow.
     virtual void methodReplaced() = 0;
+    // The experiment was read anew as a whole (an archive loaded into it): the channel windows,
+    // the actions kept in step with them, the colours and the arrangement follow.
+    virtual void experimentReplaced() = 0;
     // Runs a user action; an exception becomes the "Ошибка" message box.
     virtual void guarded(const std::function<void()>& action) = 0;
 

@@ -635,14 +635,7 @@ void MainForm::wireArchive() {
     connectGuarded(a[ActionId::ArchiveClose], [this] { archive_->clearData(); });
     connect(archive_, &ArchiveCommands::archiveNameChanged, this,
             [this](const QString& n) { setArchiveName(n); });
-    connect(archive_, &ArchiveCommands::experimentReplaced, this, [this] {
-        if (session_.method().isChrono()) actions_->operator[](ActionId::AnalysRazn)->setChecked(false);
-        statusText_->setText(QString::fromStdString(session_.method().CurMethod.MethodName.str()));
-        windows_->methodChanged(false);
-        windows_->syncShowActions();
-        windows_->syncSpreadAction();
-        windows_->syncResidualAction();
-    });
+    connect(archive_, &ArchiveCommands::experimentReplaced, this, &MainForm::followExperiment);
     connect(archive_, &ArchiveCommands::finished, this, &MainForm::onArchiveFinished);
     connect(archive_, &ArchiveCommands::statusText, this, [this](const QString& t) {
         if (!t.isEmpty()) {
@@ -654,6 +647,20 @@ void MainForm::wireArchive() {
     });
     connect(archive_, &ArchiveCommands::alert, this,
             [this](const QString& title, const QString& text) { alert(title, text, ActionId::ArchiveSave); });
+}
+
+void MainForm::followExperiment() {
+    if (session_.method().isChrono()) actions_->operator[](ActionId::AnalysRazn)->setChecked(false);
+    statusText_->setText(QString::fromStdString(session_.method().CurMethod.MethodName.str()));
+    windows_->methodChanged(false);
+    windows_->syncShowActions();
+    windows_->syncSpreadAction();
+    windows_->syncResidualAction();
+}
+
+void MainForm::experimentReplaced() {
+    followExperiment();
+    onArchiveFinished();
 }
 
 void MainForm::onArchiveFinished() {

@@ -86,6 +86,8 @@ public:
     void setInstrumentState(bool busy, bool stageOrSweepRunning);
     // The current method was loaded or changed: status text, actions and channel windows follow.
     void refreshMethodState();
+    // An archive was read into the experiment: the windows, the actions, colours and arrangement.
+    void experimentReplaced();
 
     QString aboutText() const;
 
@@ -113,6 +115,7 @@ private:
     void wireActions();
     void wireCurveActions();
     void wireArchive();
+    void followExperiment();
     void onArchiveFinished();
     void connectGuarded(QAction* action, std::function<void()> fn);
     void updateCaption();

@@ -83,6 +83,10 @@ void MainFormHost::methodReplaced() {
     form_.refreshMethodState();
 }
 
+void MainFormHost::experimentReplaced() {
+    form_.experimentReplaced();
+}
+
 void MainFormHost::guarded(const std::function<void()>& action) {
     form_.guarded(action);
 }

@@ -29,6 +29,7 @@ public:
     bool guidedLayout() const override;
     void setInstrumentState(bool busy, bool stageOrSweepRunning) override;
     void methodReplaced() override;
+    void experimentReplaced() override;
     void guarded(const std::function<void()>& action) override;
 
 private:
