@@ -15,6 +15,14 @@ namespace kestro::update {
 
 namespace {
 
+// Editors that add a byte order mark to a file that has one already leave several: none of them
+// is part of the first line, or reading and rewriting the "date" would disagree about that line.
+std::string_view WithoutByteOrderMarks(std::string_view line) {
+    for (auto rest = WithoutUtf8Bom(line); rest.size() != line.size(); rest = WithoutUtf8Bom(line))
+        line = rest;
+    return line;
+}
+
 std::string Join(const std::vector<std::string>& lines, std::string_view original) {
     std::string eol = original.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
     std::string out;
@@ -32,7 +40,7 @@ struct ServerLine {
 
 // The parts of a server line, or nothing for other lines. A stored word never holds a blank.
 std::optional<ServerLine> ServerLineOf(std::string_view line) {
-    line = WithoutUtf8Bom(line);
+    line = WithoutByteOrderMarks(line);
     auto t = TrimBlanks(line);
     if (t.size() < 7 || !EqualsIgnoringAsciiCase(t.substr(0, 6), "server") || (t[6] != ' ' && t[6] != '\t'))
         return std::nullopt;
@@ -43,7 +51,7 @@ std::optional<ServerLine> ServerLineOf(std::string_view line) {
 }
 
 std::optional<std::pair<std::string_view, std::string_view>> KeyValue(std::string_view line) {
-    line = WithoutUtf8Bom(line); // a byte order mark is no part of a key
+    line = WithoutByteOrderMarks(line); // a byte order mark is no part of a key
     auto eq = line.find('=');
     if (eq == std::string_view::npos) return std::nullopt;
     return std::pair{TrimBlanks(line.substr(0, eq)), TrimBlanks(line.substr(eq + 1))};

@@ -1,4 +1,5 @@
-// kestro: headless use of the workstation's core.
+// kestro-commands and kestro-instrument: the commands of the kestro tool (which starts them with
+// the command line it was given), headless use of the workstation's core.
 #include "cli/CliCommand.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,6 @@
 #include "ArchiveContainer.h"
 #include "common/ByteReader.h"
+#include "common/FileIO.h"
 
 #include <libdeflate.h>
 
@@ -10,10 +11,9 @@ namespace kestro {
 
 namespace {
 
-// Deflate never expands more than this (RFC 1950/1951 worst case is about 1032:1), and nothing
-// we store comes near the cap: both keep a forged size from causing a huge allocation.
+// Deflate never expands more than this (RFC 1950/1951 worst case is about 1032:1): with the size
+// limit of an experiment it keeps a forged size from causing a huge allocation.
 constexpr std::size_t kMaxExpansion = 1032;
-constexpr std::size_t kMaxMemberSize = std::size_t{1} << 30;
 
 // libdeflate writes standard zlib streams (any zlib reads them) several times faster than zlib
 // itself; at this level its output is no larger than zlib's level 9 on experiment data.
@@ -49,10 +49,15 @@ std::string Deflate(std::string_view data) {
     return out;
 }
 
+// A stated size that the stored bytes can inflate to; a member that claims more is skipped unread.
+bool Plausible(std::size_t size, std::size_t stored) {
+    return size <= kMaxExperimentBytes && size <= stored * kMaxExpansion + 64;
+}
+
 // The member inflated to exactly `size` bytes; false for damaged data or another size. Like
 // zlib, bytes after the end of the zlib stream are not looked at.
 bool Inflate(std::string_view in, std::size_t size, std::string& out) {
-    if (size > kMaxMemberSize || size > in.size() * kMaxExpansion + 64) return false;
+    if (!Plausible(size, in.size())) return false;
     libdeflate_decompressor* d = Decompressor();
     if (!d) return false;
     out.resize(size);
@@ -106,6 +111,19 @@ std::string PackContainer(const std::vector<ArchiveMember>& members) {
 }
 
 UnpackResult UnpackContainer(std::string_view bytes) {
+    // The stated sizes first: nothing is inflated when together they exceed what an experiment holds.
+    std::size_t total = 0;
+    for (ByteReader r(bytes); !r.atEnd();) {
+        r.skip(r.u8());
+        r.skip(r.u8());
+        const std::uint32_t size = static_cast<std::uint32_t>(r.i32());
+        const std::size_t stored = r.length32();
+        r.skip(stored);
+        if (Plausible(size, stored)) total += size;
+        if (total > kMaxExperimentBytes)
+            throw ContainerTooLarge("its members would inflate to more than an experiment holds (" +
+                                    FormatByteSize(kMaxExperimentBytes) + ")");
+    }
     UnpackResult res;
     ByteReader r(bytes);
     while (!r.atEnd()) {

@@ -1,11 +1,19 @@
 #pragma once
 // The archive container: a sequence of members, each a stored folder, a file name, the
 // uncompressed and stored sizes and a zlib stream. No header, no directory.
+#include "common/ByteReader.h"
+
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kestro {
+
+// What an experiment can hold: each of the 3 × 40 curves with its four series of 32 767 points of
+// two doubles takes 240 MiB in all. An archive file, or the members of a container once inflated,
+// larger than this are no experiment: they are refused before being read or inflated.
+inline constexpr std::size_t kMaxExperimentBytes = std::size_t{256} * 1024 * 1024;
 
 struct ArchiveMember {
     std::string folder; // Windows-1251 bytes as stored; empty for every archive we write
@@ -28,9 +36,16 @@ struct UnpackResult {
     std::vector<SkippedMember> skippedMembers;
 };
 
-// Throws FormatError when the bytes are not a container (an entry runs past the end).
-// A member whose zlib data cannot be inflated to its stated size, or whose folder or name is
-// not a plain relative name, is skipped.
+// A container whose members together would inflate to more than kMaxExperimentBytes.
+class ContainerTooLarge : public FormatError {
+public:
+    using FormatError::FormatError;
+};
+
+// Throws FormatError when the bytes are not a container (an entry runs past the end), and
+// ContainerTooLarge, before inflating anything, when the stated sizes add up to more than an
+// experiment holds. A member whose zlib data cannot be inflated to its stated size, or whose folder or name
+// is not a plain relative name, is skipped.
 UnpackResult UnpackContainer(std::string_view bytes);
 
 // A stored folder or file name that stays inside the target folder: relative, no "." or ".."

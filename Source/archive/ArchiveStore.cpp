@@ -12,8 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kMaxArchiveFile = std::size_t{1} << 30;
-
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
     auto lower = [](unsigned char c) {
         return (c >= 'A' && c <= 'Z') ? c + 32 : (c >= 0xC0 && c <= 0xDF) ? c + 32 : c;
@@ -133,6 +131,8 @@ ArchiveContents ReadArchiveBytes(std::string bytes) {
     UnpackResult u;
     try {
         u = UnpackContainer(bytes);
+    } catch (const ContainerTooLarge& e) {
+        throw ArchiveError(std::string("Архив повреждён: ") + e.what());
     } catch (const FormatError&) {
         throw ArchiveError(kUnknownArchiveFormat);
     }
@@ -184,30 +184,56 @@ void SaveToArchive(Experiment& e, const ProgramFolder& pf, const fs::path& path,
         e.SetArchiveName(PathToUtf8(path));
         return;
     }
-    fs::path temp = pf / files::kTemp;
-    fs::create_directories(temp);
-    WriteFileAtomically(temp / kData1, stream);
-    e.SetArchiveName(PathToUtf8(path));
-    WriteFileAtomically(temp / kData2, WritePeakWindows(e));
-    WriteFileAtomically(temp / kData3, WriteBlankAsSampleFlag(e));
-    WriteFileAtomically(temp / kIfParam, WriteConditions(e.conditions));
-
+    // The members are made in memory and packed from there: the archive is written even when the
+    // program folder is full and their working copies in "Temp" cannot be.
+    std::vector<ArchiveMember> ours = {{"", kData1, std::move(stream)},
+                                       {"", kData2, WritePeakWindows(e)},
+                                       {"", kData3, WriteBlankAsSampleFlag(e)},
+                                       {"", kIfParam, WriteConditions(e.conditions)}};
+    const fs::path temp = pf / files::kTemp;
+    try {
+        fs::create_directories(temp);
+        for (const auto& m : ours)
+            WriteFileAtomically(temp / m.name, m.data);
+    } catch (const std::exception&) {
+        // Working copies only: the archive below holds the same members.
+    }
     std::vector<ArchiveMember> members;
-    for (const auto& entry : fs::directory_iterator(temp)) {
-        std::error_code ec;
-        if (!entry.is_regular_file(ec) || entry.file_size(ec) == 0 || ec) continue;
+    for (auto& m : ours)
+        if (!m.data.empty()) members.push_back(std::move(m)); // empty files are left out
+    // Other files found in "Temp" travel with the archive, as they always have; our own members
+    // (possibly stale copies) and interrupted writes do not.
+    std::size_t total = 0;
+    for (const auto& m : members)
+        total += m.data.size();
+    std::error_code ec;
+    for (fs::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code e2;
+        const std::string name = Utf8ToCp1251(PathToUtf8(it->path().filename()));
+        if (!it->is_regular_file(e2) || it->file_size(e2) == 0 || e2 || IsAtomicWriteTemporary(name))
+            continue;
+        bool own = false;
+        for (const char* n : {kData1, kData2, kData3, kIfParam})
+            own = own || SameNameIgnoringCase(name, n);
+        if (own) continue;
+        // A stray file that would make the archive larger than an experiment is left out.
+        if (it->file_size(e2) > kMaxExperimentBytes - total) continue;
         ArchiveMember m;
-        m.name = Utf8ToCp1251(PathToUtf8(entry.path().filename()));
-        m.data = ReadFileBytes(entry.path(), kMaxArchiveFile);
-        if (m.data.empty()) continue;
+        m.name = name;
+        m.data = ReadFileBytes(it->path(), kMaxExperimentBytes - total);
+        total += m.data.size();
         members.push_back(std::move(m));
     }
     WriteFileAtomically(path, PackContainer(members));
+    e.SetArchiveName(PathToUtf8(path));
+}
+
+std::string ReadArchiveFile(const fs::path& path) {
+    return ReadWholeFile(path, kMaxExperimentBytes);
 }
 
 void LoadFromArchive(Experiment& e, const ProgramFolder& pf, const fs::path& path, LoadEvaluation eval) {
-    std::string bytes = ReadFileBytes(path, kMaxArchiveFile + 1);
-    if (bytes.size() > kMaxArchiveFile) throw ArchiveError(kUnknownArchiveFormat);
+    std::string bytes = ReadArchiveFile(path);
     ArchiveContents contents = ReadArchiveBytes(std::move(bytes));
     LoadExperiment(e, contents, PathToUtf8(path), eval);
     pf.delTemp(files::kTemp);

@@ -36,6 +36,10 @@ struct ArchiveContents {
     std::string_view dataStream() const;
 };
 
+// The bytes of an archive, backup or restore file: regular files of at most kMaxExperimentBytes;
+// anything else throws FileError.
+std::string ReadArchiveFile(const std::filesystem::path& path);
+
 // Throws ArchiveError when the bytes are neither a data stream nor a container with a data stream.
 ArchiveContents ReadArchiveBytes(std::string bytes);
 

@@ -2,6 +2,7 @@
 #include "common/Cp1251.h"
 #include "curves/StreamRecords.h"
 #include "method/ExtraSettings.h"
+#include "method/MethodCheck.h"
 
 #include <algorithm>
 
@@ -90,6 +91,9 @@ void ReadExperimentStream(Experiment& e, std::string_view bytes, const std::stri
             bool oldTimeScale = ms.CurMethod.TimeScale != 0;
             ms.CurMethod =
                 TMethodRec::fromBytes(r.bytes(std::min(rec.size, TMethodRec::kSize)), ms.CurMethod);
+            // A damaged method would be run by the next measurement: the archive is refused.
+            if (std::string problem = MethodRecordProblem(ms.CurMethod); !problem.empty())
+                throw FormatError("the method record is damaged: " + problem);
             ms.Extra = ReadExtraSettings(ms.CurMethod, ms.LastEtap);
             // The axes follow the method at once: the markers read next are kept inside them.
             for (int c = 1; c <= 3; ++c) {

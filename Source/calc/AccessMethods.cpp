@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 
 namespace kestro {
 namespace {
@@ -32,20 +34,56 @@ bool SameName(const char* a, const char* b) {
     return g_ascii_strcasecmp(a, b) == 0;
 }
 
-// Numbers come as text in the C locale or, under another locale, with a decimal comma.
+// Numbers come as text in the C locale or, under another locale, with a decimal comma. An empty
+// cell (NULL) is no number.
 bool ParseNumber(std::string s, double& v) {
     std::replace(s.begin(), s.end(), ',', '.');
-    if (s.empty()) {
-        v = 0; // NULL reads as 0
-        return true;
-    }
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc() && end == s.data() + s.size();
+    return !s.empty() && ec == std::errc() && end == s.data() + s.size();
 }
 
-} // namespace
+// mdbtools writes its own diagnostics of a damaged file to standard error. While it reads, they go
+// to a scratch file instead; the first of them is added to our one message when reading fails.
+class Diagnostics {
+public:
+    Diagnostics() : scratch_(std::tmpfile()) {
+        std::fflush(stderr);
+        if (scratch_) saved_ = ::dup(STDERR_FILENO);
+        if (saved_ >= 0) ::dup2(::fileno(scratch_), STDERR_FILENO);
+    }
+    ~Diagnostics() {
+        restore();
+        if (scratch_) std::fclose(scratch_);
+    }
+    Diagnostics(const Diagnostics&) = delete;
+    Diagnostics& operator=(const Diagnostics&) = delete;
 
-std::vector<RepeatabilityRow> ReadAccessMethods(const std::filesystem::path& file) {
+    // The first line mdbtools wrote, as " (mdbtools: ...)", or nothing.
+    std::string firstLine() {
+        restore();
+        if (!scratch_) return {};
+        char line[256] = {};
+        std::rewind(scratch_);
+        if (!std::fgets(line, sizeof line, scratch_)) return {};
+        std::string s(line);
+        while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
+            s.pop_back();
+        return s.empty() ? s : " (mdbtools: " + s + ")";
+    }
+
+private:
+    void restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    std::FILE* scratch_;
+    int saved_ = -1;
+};
+
+std::vector<RepeatabilityRow> ReadAccessRows(const std::filesystem::path& file) {
     const std::string where = file.string() + ": ";
     // mdbtools trusts the page structure; a file cut short of whole pages is refused before it.
     std::error_code ec;
@@ -93,14 +131,28 @@ std::vector<RepeatabilityRow> ReadAccessMethods(const std::filesystem::path& fil
         r.Object = text(1);
         for (int k = 2; k < 15; ++k) {
             double v = 0;
-            if (!ParseNumber(text(static_cast<std::size_t>(k)), v))
+            const std::string cell = text(static_cast<std::size_t>(k));
+            if (!ParseNumber(cell, v))
                 throw MethodsDbError(where + "row " + std::to_string(rows.size() + 1) + ": \"" +
-                                     methodsdb::kColumns[static_cast<std::size_t>(k)] + "\" is not a number");
+                                     methodsdb::kColumns[static_cast<std::size_t>(k)] + "\" is " +
+                                     (cell.empty() ? "empty" : "not a number: \"" + cell + "\""));
             methodsdb::SetNumber(r, k, v);
         }
         rows.push_back(std::move(r));
     }
+    CheckRepeatabilityRows(rows, file);
     return rows;
+}
+
+} // namespace
+
+std::vector<RepeatabilityRow> ReadAccessMethods(const std::filesystem::path& file) {
+    Diagnostics diagnostics;
+    try {
+        return ReadAccessRows(file);
+    } catch (const MethodsDbError& e) {
+        throw MethodsDbError(e.what() + diagnostics.firstLine());
+    }
 }
 
 } // namespace kestro

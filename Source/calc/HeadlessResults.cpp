@@ -1,5 +1,6 @@
 #include "HeadlessResults.h"
 
+#include "CalcDataCheck.h"
 #include "ChannelAdapter.h"
 #include "common/GeneralFormat.h"
 #include "common/Json.h"
@@ -88,6 +89,10 @@ HeadlessResults::HeadlessResults(const TMethodRec& method, const std::array<Chan
     model_.controlCheck();
     for (const auto& a : prompts_.asked)
         warnings_.push_back(a.title + ": " + OneLine(a.text));
+    // Data that make the formula meaningless are named, never left to show as a silent 0.
+    const std::array<const ChannelCalcData*, 3> data = {&sets_[0]->data, &sets_[1]->data, &sets_[2]->data};
+    for (auto& w : CalcDataWarnings(method_, data, model_.Ne, model_.rgStd.itemIndex, model_.iron))
+        warnings_.push_back(std::move(w));
 }
 
 std::string HeadlessResults::optionsText() const {

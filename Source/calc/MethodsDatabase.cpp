@@ -7,7 +7,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <set>
+#include <utility>
 
 namespace kestro {
 namespace {
@@ -51,12 +52,14 @@ MethodsDbKind DetectMethodsDb(std::string_view b) {
 }
 
 std::vector<RepeatabilityRow> ReadMethodsDb(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw MethodsDbError(file.string() + ": cannot open the file");
-    char head[32] = {};
-    in.read(head, sizeof head);
-    const auto n = static_cast<std::size_t>(in.gcount());
-    switch (DetectMethodsDb(std::string_view(head, n))) {
+    // Regular files only: the database libraries would block on a named pipe.
+    std::string head;
+    try {
+        head = ReadFileBytes(file, 32);
+    } catch (const FileError& e) {
+        throw MethodsDbError(e.what());
+    }
+    switch (DetectMethodsDb(head)) {
     case MethodsDbKind::SQLite:
         return ReadSqliteMethods(file);
     case MethodsDbKind::Access:
@@ -80,8 +83,32 @@ std::string CheckRepeatabilityRow(const RepeatabilityRow& r) {
     return {};
 }
 
+namespace {
+
+// Element and object pairs seen so far: a second row of a pair could never be looked up.
+class KeySet {
+public:
+    bool add(const RepeatabilityRow& r) { return keys_.emplace(r.Element, r.Object).second; }
+
+private:
+    std::set<std::pair<std::string, std::string>> keys_;
+};
+
+} // namespace
+
+void CheckRepeatabilityRows(const std::vector<RepeatabilityRow>& rows, const std::filesystem::path& file) {
+    KeySet keys;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string where = file.string() + ": row " + std::to_string(i + 1) + ": ";
+        if (auto bad = CheckRepeatabilityRow(rows[i]); !bad.empty()) throw MethodsDbError(where + bad);
+        if (!keys.add(rows[i]))
+            throw MethodsDbError(where + rows[i].Element + " / " + rows[i].Object + " is listed twice");
+    }
+}
+
 std::vector<RepeatabilityRow> ParseMethodsCsv(std::string_view text) {
     std::vector<RepeatabilityRow> rows;
+    KeySet keys;
     bool header = false;
     int lineNo = 0;
     std::size_t pos = 0;
@@ -122,9 +149,7 @@ std::vector<RepeatabilityRow> ParseMethodsCsv(std::string_view text) {
             methodsdb::SetNumber(r, k, v);
         }
         if (auto bad = CheckRepeatabilityRow(r); !bad.empty()) throw MethodsDbError(where + bad);
-        for (const auto& other : rows)
-            if (other.Element == r.Element && other.Object == r.Object)
-                throw MethodsDbError(where + r.Element + " / " + r.Object + " is listed twice");
+        if (!keys.add(r)) throw MethodsDbError(where + r.Element + " / " + r.Object + " is listed twice");
         rows.push_back(std::move(r));
     }
     if (!header) throw MethodsDbError("the table has no header line");

@@ -39,6 +39,9 @@ std::string FormatMethodsCsv(const std::vector<RepeatabilityRow>& rows);
 
 // Checks one row as the CSV reader does; empty when it is sound, else what is wrong.
 std::string CheckRepeatabilityRow(const RepeatabilityRow& r);
+// Checks rows read from a database as the CSV reader checks its lines (each row, and no element and
+// object listed twice). Throws MethodsDbError "<file>: row N: <what is wrong>".
+void CheckRepeatabilityRows(const std::vector<RepeatabilityRow>& rows, const std::filesystem::path& file);
 
 // The loaded table, or the reason it could not be loaded (the list then stays at "( Нет )").
 struct MethodsDbLoad {

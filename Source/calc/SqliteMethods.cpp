@@ -3,6 +3,7 @@
 #include "MethodsDatabase.h"
 #include "common/SqliteHandles.h"
 
+#include <chrono>
 #include <system_error>
 
 namespace kestro {
@@ -21,33 +22,92 @@ std::string SelectText() {
     throw MethodsDbError(msg);
 }
 
+// A table of a few dozen rows reads in milliseconds. A hostile file (a view that recurses for
+// ever, a join of huge tables) is interrupted after this much time or work and refused.
+constexpr auto kReadBudget = std::chrono::seconds(2);
+constexpr long long kStepBudget = 50'000'000; // virtual machine steps
+constexpr int kStepsPerCheck = 10'000;
+constexpr int kMaxValueBytes = 64 * 1024; // the longest text or blob a cell may hold
+
+struct Budget {
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + kReadBudget;
+    long long steps = 0;
+    bool exceeded = false;
+};
+
+int OverBudget(void* p) {
+    auto* b = static_cast<Budget*>(p);
+    b->steps += kStepsPerCheck;
+    b->exceeded = b->exceeded || b->steps > kStepBudget || std::chrono::steady_clock::now() > b->deadline;
+    return b->exceeded ? 1 : 0;
+}
+
+// The file is outside data: its schema may not run functions of ours or change anything, a
+// double-quoted name is never taken as a text (a missing column would read as its own name),
+// and no value may be large.
+void Harden(sqlite3* db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
+    sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 100'000);
+    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+}
+
+std::string CellText(sqlite3_stmt* st, int k) {
+    const unsigned char* t = sqlite3_column_text(st, k);
+    return t ? std::string(reinterpret_cast<const char*>(t),
+                           static_cast<std::size_t>(sqlite3_column_bytes(st, k)))
+             : std::string();
+}
+
 } // namespace
 
 std::vector<RepeatabilityRow> ReadSqliteMethods(const std::filesystem::path& file) {
     SqliteDb db;
     if (sqlite3_open_v2(file.c_str(), &db.h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         Fail(file, "cannot open the repeatability table", db.h);
+    Harden(db.h);
+    Budget budget;
+    sqlite3_progress_handler(db.h, kStepsPerCheck, OverBudget, &budget);
+    auto failRead = [&](const std::string& what) {
+        if (budget.exceeded)
+            Fail(file, "reading table \"methods\" takes too long (a table of this kind reads at once)",
+                 nullptr);
+        Fail(file, what, db.h);
+    };
     SqliteStmt st;
     if (sqlite3_prepare_v2(db.h, SelectText().c_str(), -1, &st.h, nullptr) != SQLITE_OK)
-        Fail(file, "no usable table \"methods\"", db.h);
+        failRead("no usable table \"methods\"");
     std::vector<RepeatabilityRow> rows;
     int rc;
     while ((rc = sqlite3_step(st.h)) == SQLITE_ROW) {
         if (rows.size() >= methodsdb::kMaxRows) Fail(file, "too many rows in table \"methods\"", nullptr);
+        const std::string row = "row " + std::to_string(rows.size() + 1) + ": ";
         RepeatabilityRow r;
-        auto text = [&](int k) {
-            const unsigned char* t = sqlite3_column_text(st.h, k);
-            return t ? std::string(reinterpret_cast<const char*>(t),
-                                   static_cast<std::size_t>(sqlite3_column_bytes(st.h, k)))
-                     : std::string();
-        };
-        r.Element = text(0);
-        r.Object = text(1);
-        for (int k = 2; k < 15; ++k)
-            methodsdb::SetNumber(r, k, sqlite3_column_double(st.h, k)); // NULL reads as 0
+        for (int k = 0; k < 2; ++k) {
+            const int type = sqlite3_column_type(st.h, k);
+            if (type != SQLITE_TEXT && type != SQLITE_INTEGER)
+                Fail(file, row + "\"" + methodsdb::kColumns[static_cast<std::size_t>(k)] + "\" is not a text",
+                     nullptr);
+        }
+        r.Element = CellText(st.h, 0);
+        r.Object = CellText(st.h, 1);
+        for (int k = 2; k < 15; ++k) {
+            const int type = sqlite3_column_type(st.h, k);
+            if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
+                Fail(file,
+                     row + "\"" + methodsdb::kColumns[static_cast<std::size_t>(k)] + "\" is " +
+                         (type == SQLITE_NULL ? "empty" : "not a number: \"" + CellText(st.h, k) + "\""),
+                     nullptr);
+            methodsdb::SetNumber(r, k, sqlite3_column_double(st.h, k));
+        }
         rows.push_back(std::move(r));
     }
-    if (rc != SQLITE_DONE) Fail(file, "cannot read table \"methods\"", db.h);
+    if (rc != SQLITE_DONE) failRead("cannot read table \"methods\"");
+    CheckRepeatabilityRows(rows, file);
     return rows;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Text files written by hand come as UTF-8 or as Windows-1251: what is not valid UTF-8 is read as
 // Windows-1251. Also the byte order mark, line splitting and blank trimming of the line-based readers.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,11 @@ bool IsValidUtf8(std::string_view s);
 
 // The bytes as UTF-8 text: unchanged when they are valid UTF-8, else decoded from Windows-1251.
 std::string Utf8OrCp1251(std::string_view bytes);
+
+// Why the bytes are no text file of ours (UTF-8 or Windows-1251), or nothing when they are one:
+// "it is empty", "it is UTF-16 text ..." or "it holds binary data, not text". A reader of a
+// text file refuses such bytes with this reason instead of finding nothing in them.
+std::optional<std::string> NotTextReason(std::string_view bytes);
 
 // Without a leading UTF-8 byte order mark.
 constexpr std::string_view WithoutUtf8Bom(std::string_view s) {

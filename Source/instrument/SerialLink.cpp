@@ -41,8 +41,9 @@ void SerialLink::onError(QSerialPort::SerialPortError e) {
     if (e == QSerialPort::NoError || e == QSerialPort::UnsupportedOperationError || !port_.isOpen()) return;
     const QString msg = name_ + ": " + port_.errorString();
     port_.clearError();
-    if (e == QSerialPort::ResourceError && port_.isOpen()) {
-        // The device went away (adapter unplugged, peer closed).
+    if ((e == QSerialPort::ResourceError || e == QSerialPort::ReadError) && port_.isOpen()) {
+        // The device went away (adapter unplugged, peer closed; a pseudo-terminal whose other
+        // end closed fails its reads).
         port_.close();
         emit errorOccurred(msg);
         emit closed();

@@ -1,11 +1,18 @@
 #include "MethodFile.h"
 
-#include "common/FileIO.h"
+#include "MethodCheck.h"
 
 namespace kestro {
 
 TMethodRec ReadMethodFile(const std::filesystem::path& path, const TMethodRec& base) {
-    return TMethodRec::fromBytes(ReadFileBytes(path, TMethodRec::kSize), base);
+    TMethodRec m = TMethodRec::fromBytes(ReadFileBytes(path, TMethodRec::kSize), base);
+    CheckMethodRecord(m, path);
+    return m;
+}
+
+void CheckMethodRecord(const TMethodRec& m, const std::filesystem::path& file) {
+    if (std::string problem = MethodRecordProblem(m); !problem.empty())
+        throw MethodFileError("Method file \"" + PathToUtf8(file) + "\" is damaged: " + problem);
 }
 
 void LoadMethod(MethodState& state, const std::filesystem::path& path) {

@@ -2,6 +2,7 @@
 
 #include "MethodHelpers.h"
 #include "MethodRanges.h"
+#include "common/AsciiCase.h"
 #include "common/Json.h"
 
 #include <cmath>
@@ -96,6 +97,21 @@ const char* TechniqueCode(int technique) {
 }
 
 MethodWithSettings MethodFromSource(const IniFile& src) {
+    // Text without one section of a method (UTF-16, random bytes, another INI file) would give an
+    // empty method that looks built.
+    bool recognised = false;
+    for (const std::string& sec : src.sections())
+        for (const auto& [prefix, count] : {std::pair{"Method", 0},
+                                            {"Element", kElementSlots},
+                                            {"Stage", kEtapSlots},
+                                            {"Sweep", kSweepSlots}})
+            for (int i = count ? 1 : 0; i <= count; ++i)
+                recognised =
+                    recognised || EqualsIgnoringAsciiCase(sec, prefix + (i ? std::to_string(i) : ""));
+    if (!recognised)
+        throw MethodSourceError(
+            "no section of a method ([Method], [Element1]..[Element6], [Stage1]..[Stage8], "
+            "[Sweep1]..[Sweep4])");
     MethodWithSettings r;
     TMethodRec& m = r.method;
     Reader g(src, "Method");

@@ -105,6 +105,7 @@ bool MeasurementRun::start(int kind) {
     if (busy_ || (shared_ && shared_->busy())) return false;
     MethodState& method = experiment_.method();
     setBusy(true);
+    backupFailures_ = 0;
     rx_.parser().setConsumer(this);
     rx_.parser().acceptInput();
     emit progressPanelShown(true);
@@ -245,6 +246,8 @@ void MeasurementRun::startSweep() {
         timerSweep_.start(everySecond());
         emit progressPanelShown(true);
         rx_.armTimeout();
+        tally_ = {};
+        skippedX_ = 0;
         rx_.parser().beginSweep(static_cast<std::int16_t>(pointsLeft), sweep_.command == cmANALdo);
     });
 }
@@ -301,28 +304,17 @@ bool MeasurementRun::sweepPoint(const ChannelValues& cur, const ChannelValues& b
         }
         if (c > ignorePoints_) {
             const bool timeScale = m.TimeScale != 0;
-            for (int n = 1; n <= kChannelCount; ++n) {
-                ChannelSet& ch = experiment_.channel(n);
-                std::size_t i = static_cast<std::size_t>(n - 1);
-                double y = SweepCurrent(cur[i], base[i], static_cast<Technique>(s.Technique), m.Invert != 0,
-                                        m.MeasScale, m.Ti);
-                y = ch.filter.Deriv(ch.filter.Filter(y), m.Derivative != 0);
-                TAddPoint p{n, curType_, curRep_, 0, y, false, false};
-                if (holdPhase_) {
-                    p.X = 5 * plan_.XStep;
-                    p.RecursivePoint = true;
-                } else if (timeScale) {
-                    p.X = plan_.XStep;
-                    p.RecursivePoint = true;
-                } else if (chrono) {
-                    p.X = globalH_;
-                    p.ABackCurve = reversePass_;
-                    globalH_ += kChronoChannelStep;
-                } else {
-                    p.X = e;
-                    p.ABackCurve = reversePass_;
-                }
-                queue_.push_back(p);
+            ++tally_.offered;
+            const bool potentialAxis = !holdPhase_ && !timeScale && !chrono;
+            if (!FrameWithinFullScale(cur, base, static_cast<Technique>(s.Technique)) ||
+                (potentialAxis && !PotentialWithinSweep(s, e))) {
+                // Dropped in all three channels: the frame as a whole is damaged. The axis moves on
+                // as if the point had been kept.
+                ++tally_.dropped;
+                skippedX_ += holdPhase_ ? 5 * plan_.XStep : plan_.XStep;
+                if (chrono && !holdPhase_ && !timeScale) globalH_ += kChannelCount * kChronoChannelStep;
+            } else {
+                addPoints(cur, base, e, chrono, timeScale);
             }
         }
     }
@@ -331,6 +323,51 @@ bool MeasurementRun::sweepPoint(const ChannelValues& cur, const ChannelValues& b
         return true;
     }
     return false;
+}
+
+void MeasurementRun::addPoints(const ChannelValues& cur, const ChannelValues& base, double e, bool chrono,
+                               bool timeScale) {
+    const TMethodRec& m = experiment_.method().CurMethod;
+    const TSweepRec& s = sweepSlot();
+    for (int n = 1; n <= kChannelCount; ++n) {
+        ChannelSet& ch = experiment_.channel(n);
+        std::size_t i = static_cast<std::size_t>(n - 1);
+        double y = SweepCurrent(cur[i], base[i], static_cast<Technique>(s.Technique), m.Invert != 0,
+                                m.MeasScale, m.Ti);
+        y = ch.filter.Deriv(ch.filter.Filter(y), m.Derivative != 0);
+        TAddPoint p{n, curType_, curRep_, 0, y, false, false};
+        if (holdPhase_) {
+            p.X = 5 * plan_.XStep + skippedX_;
+            p.RecursivePoint = true;
+        } else if (timeScale) {
+            p.X = plan_.XStep + skippedX_;
+            p.RecursivePoint = true;
+        } else if (chrono) {
+            p.X = globalH_;
+            p.ABackCurve = reversePass_;
+            globalH_ += kChronoChannelStep;
+        } else {
+            p.X = e;
+            p.ABackCurve = reversePass_;
+        }
+        queue_.push_back(p);
+    }
+    skippedX_ = 0;
+}
+
+void MeasurementRun::reportDroppedPoints() {
+    if (tally_.dropped == 0) return;
+    const bool exclude = tally_.tooMany();
+    if (exclude)
+        for (int n = 1; n <= kChannelCount; ++n)
+            experiment_.channel(n).curve(curType_, curRep_ + 1).SetGrayed(true);
+    log(tr("          Развёртка. Отброшено точек, которые прибор не мог измерить: %1 из %2%3")
+            .arg(tally_.dropped)
+            .arg(tally_.offered)
+            .arg(exclude ? tr("; повтор исключён") : QString())
+            .toStdString());
+    emit pointsDropped(curType_, curRep_ + 1, tally_.dropped, tally_.offered, exclude);
+    tally_ = {};
 }
 
 void MeasurementRun::sweepEndMarker() {
@@ -376,12 +413,14 @@ void MeasurementRun::sweepEnd() {
     timerSweep_.stop();
     timerSweepEnd_.stop();
     drainQueue();
+    reportDroppedPoints();
     emit headButtonsEnabled(true);
     try {
         SaveToArchive(experiment_, folder_, folder_ / files::kArchive / kBackupName, true);
         emit backupWritten();
     } catch (const std::exception& e) {
-        emit backupFailed(QString::fromUtf8(e.what()));
+        // Told once a run: a full disk fails the backup of every later sweep the same way.
+        if (backupFailures_++ == 0) emit backupFailed(QString::fromUtf8(e.what()));
     }
     const TSweepRec& s = sweepSlot();
     if (s.Pause != 0 && !holdPhase_) {
@@ -405,6 +444,8 @@ void MeasurementRun::startHold() {
     maxPoints_ = points;
     emit progressRange(points);
     rx_.parser().beginHold(static_cast<std::int16_t>(points));
+    tally_ = {};
+    skippedX_ = 0;
     sweepTimer_.start(everySecond());
     holdPhase_ = true;
     emit stepInfo("Стоп потенциал", repetitionCaption(), curRep_ + 1);

@@ -6,6 +6,7 @@
 // caller: start() is called once the analyst has confirmed.
 #include "InstrumentBusy.h"
 #include "SweepPlan.h"
+#include "SweepPointCheck.h"
 #include "archive/Experiment.h"
 #include "instrument/FrameConsumer.h"
 #include "instrument/PacketBuilders.h"
@@ -87,8 +88,12 @@ signals:
     void kindStarted(int kind);
     void curvesChanged(); // points were added or curves evaluated
     void backupWritten(); // "Temp.dat" after a sweep
+    // The first backup of a run that could not be written (later failures are only counted).
     void backupFailed(const QString& message);
     void noAnswer(); // " Нет ответа от прибора "
+    // At the end of a sweep that brought frames the instrument cannot have sent: how many of its
+    // points were dropped, of how many; with too many the repetition is excluded (greyed).
+    void pointsDropped(int kind, int repetition, int dropped, int offered, bool excluded);
     void runFinished();
     void sweepRefused(const QString& reason);
 
@@ -103,6 +108,9 @@ private:
     void stop();
     void drainQueue();
     void sweepEnd();
+    void addPoints(const ChannelValues& cur, const ChannelValues& base, double e, bool chrono,
+                   bool timeScale);
+    void reportDroppedPoints();
     void startHold();
     void respreadCurves();
     void showStepInfo();
@@ -136,10 +144,13 @@ private:
     bool skipEnabled_ = false;
     bool stageFrameSeen_ = false;
     int maxPoints_ = 0;
+    int backupFailures_ = 0;
     int progress_ = 0;
     int sweepSeconds_ = 0;
     SweepParams sweep_;
     SweepPlan plan_;
+    SweepPointTally tally_;
+    double skippedX_ = 0; // the increment of dropped points, added to the next point kept
     double globalH_ = 0;
     QElapsedTimer wallClock_;
     Clock instrumentClock_;

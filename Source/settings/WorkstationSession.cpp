@@ -10,6 +10,10 @@ namespace fs = std::filesystem;
 void WorkstationSession::create() {
     version_ = folder_.versionText();
     folder_.createWorkingFolders();
+    // Temporary files that a save interrupted by a kill left beside its target.
+    for (const char* sub :
+         {".", files::kArchive, files::kTemp, files::kTempP, files::kMethods, files::kMuster})
+        RemoveStaleTemporaries(folder_ / sub);
     settings_ = ReadAppSettings(IniFile::load(folder_ / kSettingsFileName));
     method_.CurMethodFile = settings_.Method;
     method_.Electr = settings_.Electr;

@@ -11,11 +11,47 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <zlib.h>
+
 using namespace kestro;
 using namespace kestro::test;
 namespace fs = std::filesystem;
 
 namespace {
+
+// A container member of `size` zero bytes, deflated a mebibyte at a time (about a thousandth of
+// its size).
+std::string DeflatedZerosMember(const std::string& name, std::size_t size) {
+    z_stream z{};
+    deflateInit(&z, 1);
+    const std::string zeros(1u << 20, '\0');
+    std::string out(1u << 16, '\0');
+    std::string packed;
+    for (std::size_t left = size; left > 0 || z.avail_in > 0;) {
+        const std::size_t now = std::min(left, zeros.size());
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        z.avail_in = static_cast<uInt>(now);
+        left -= now;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(out.data());
+            z.avail_out = static_cast<uInt>(out.size());
+            deflate(&z, left == 0 ? Z_FINISH : Z_NO_FLUSH);
+            packed.append(out.data(), out.size() - z.avail_out);
+        } while (z.avail_out == 0);
+        if (left == 0) break;
+    }
+    deflateEnd(&z);
+    ByteWriter w;
+    w.u8(0);
+    w.u8(static_cast<std::uint8_t>(name.size()));
+    w.bytes(name);
+    w.i32(static_cast<std::int32_t>(size));
+    w.i32(static_cast<std::int32_t>(packed.size()));
+    w.bytes(packed);
+    return w.take();
+}
 
 struct ArchiveFixture : ::testing::Test {
     TempDir dir;
@@ -310,30 +346,63 @@ TEST_F(ArchiveFixture, BadFilesLeaveTheExperimentUntouched) {
     FillExperiment(exp, 60);
     std::string before = Stream(exp);
     std::string good = before;
+    // Members that inflate to more than an experiment can hold: refused before any is inflated.
+    const std::string bomb = PackContainer({{"", "data1.dat", good}}) +
+                             DeflatedZerosMember("data2.dat", 150u << 20) +
+                             DeflatedZerosMember("data3.dat", 150u << 20);
+    // The method record of an archive is run by the next measurement: it must lie within its ranges.
+    std::string damagedMethod = good;
+    {
+        ByteReader r(good);
+        r.skip(22);
+        r.skip(r.i32() == 2 ? static_cast<std::size_t>(r.i32()) : 0);
+        ASSERT_EQ(r.i32(), 3);
+        r.skip(4);
+        const std::int32_t rep = 12;
+        std::memcpy(damagedMethod.data() + r.position() + 104, &rep, 4);
+    }
+    const fs::path huge = dir.path() / "huge.dat";
+    WriteFileAtomically(huge, good);
+    fs::resize_file(huge, kMaxExperimentBytes + 1); // sparse: takes no room on the disk
     struct Case {
         const char* what;
         std::string bytes;
         const char* message;
+        fs::path special = {}; // a file of its own instead of the bytes
     } cases[] = {
         {"unknown signature", "\r\nSOMETHING ELSE ENTIRELY, LONG ENOUGH", kUnknownArchiveFormat},
         {"too short", "\r\n", kUnknownArchiveFormat},
         {"truncated stream", good.substr(0, good.size() / 2), nullptr},
         {"record past the end", good.substr(0, 22) + std::string("\x01\0\0\0\xff\xff\xff\x7f", 8), nullptr},
         {"container without data stream", PackContainer({{"", "other.dat", "abc"}}), nullptr},
+        {"members inflating past an experiment", bomb,
+         "Архив повреждён: its members would inflate to more than an experiment holds (256 MiB)"},
+        {"method record out of its ranges", damagedMethod,
+         "Архив повреждён: the method record is damaged: Rep = 12 (allowed 0..9)"},
+        {"named pipe", "", "It is a named pipe", dir.namedPipe("pipe.dat")},
+        {"endless device", "", "It is a device", dir.endlessDevice("zero.dat")},
+        {"larger than an experiment", "", "It is larger than 256 MiB", huge},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
-        fs::path p = dir.path() / "bad.dat";
-        WriteFileAtomically(p, k.bytes);
+        fs::path p = k.special;
+        if (p.empty()) {
+            p = dir.path() / "bad.dat";
+            WriteFileAtomically(p, k.bytes);
+        }
         try {
             LoadFromArchive(exp, pf, p);
             ADD_FAILURE() << "no error";
         } catch (const ArchiveError& e) {
+            EXPECT_TRUE(k.special.empty());
             if (k.message) {
                 EXPECT_STREQ(e.what(), k.message);
             } else {
                 EXPECT_GT(std::string(e.what()).size(), 10u);
             }
+        } catch (const FileError& e) {
+            EXPECT_FALSE(k.special.empty()) << e.what();
+            EXPECT_NE(std::string(e.what()).find(k.message), std::string::npos) << e.what();
         }
         EXPECT_TRUE(Stream(exp) == before);
     }

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 using namespace kestro;
 using namespace kestro::test;
 namespace fs = std::filesystem;
@@ -263,4 +265,22 @@ TEST(ArchiveFixtureFile, ResultsOfTheStoredExperiment) {
     EXPECT_NE(json.out.find("\"method\": \"standard\""), std::string::npos) << json.out;
     CliRun bad = Kestro("evaluate " + Quote(p) + " --results --object 'Нет такого'");
     EXPECT_EQ(bad.code, 1) << bad.out; // the table has no such object: a condition of the data
+
+    // A table that cannot be read is that error (exit 1), not an object missing from it; without
+    // an object the results are printed with the reason. The database library's own diagnostics
+    // stay off the terminal: one line, ours.
+    TempDir d;
+    const fs::path table =
+        d.write("methods.mdb", std::string("\0\1\0\0Standard Jet DB\0", 20) + std::string(8172, '\0'));
+    CliRun damaged =
+        Kestro("evaluate " + Quote(p) + " --results --object 'Питьевая вода' --table " + Quote(table));
+    EXPECT_EQ(damaged.code, 1) << damaged.out;
+    EXPECT_EQ(damaged.out.rfind("kestro evaluate: Таблица пределов повторяемости не прочитана: ", 0), 0u)
+        << damaged.out;
+    EXPECT_EQ(std::count(damaged.out.begin(), damaged.out.end(), '\n'), 1) << damaged.out;
+    CliRun without = Kestro("evaluate " + Quote(p) + " --results --table " + Quote(table));
+    EXPECT_EQ(without.code, 0) << without.out;
+    EXPECT_NE(without.out.find("Таблица пределов повторяемости: Таблица пределов повторяемости не прочитана"),
+              std::string::npos)
+        << without.out;
 }

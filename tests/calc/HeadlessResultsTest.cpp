@@ -123,6 +123,34 @@ TEST(HeadlessResults, ChoicesTheDataDoesNotAllow) {
               std::string::npos);
 }
 
+// Data that make the formula meaningless are named in the results; the result itself shows 0.
+TEST(HeadlessResults, MeaninglessSampleAndAdditionDataAreWarnedAbout) {
+    struct Case {
+        const char* says;
+        int channel; // 1..3
+        void (*change)(ChannelCalcData&);
+        int zeroCell; // element row whose result of that channel shows 0
+    } cases[] = {
+        {"Канал A: Valc = 0 (должно быть больше 0): концентрации этого канала не вычисляются", 1,
+         [](ChannelCalcData& d) { d.Valc = 0; }, 1},
+        {"Канал B: Vmnt = -1 (должно быть больше 0)", 2, [](ChannelCalcData& d) { d.Vmnt = -1; }, 2},
+        {"Канал C: Mas = 0", 3, [](ChannelCalcData& d) { d.Mas = 0; }, 1},
+        {"Канал A: Vadd.Zn = 0 (должно быть больше 0): концентрация Zn не вычисляется", 1,
+         [](ChannelCalcData& d) { d.Vadd[0] = 0; }, 1},
+        {"Канал B: Cadd.Cd = 0", 2, [](ChannelCalcData& d) { d.Cadd[1] = 0; }, 2},
+    };
+    for (const auto& c : cases) {
+        Experiment e({1.1, 1.14, 1.12});
+        c.change(e.sets[static_cast<std::size_t>(c.channel - 1)]->data);
+        HeadlessResults r(e.method.CurMethod, e.channels(), ShippedTable(), {});
+        ASSERT_EQ(r.warnings().size(), 1u) << c.says;
+        EXPECT_EQ(r.warnings()[0].rfind(c.says, 0), 0u) << r.warnings()[0];
+        EXPECT_EQ(r.model().cell(c.channel, c.zeroCell), "0") << c.says;
+        EXPECT_NE(r.text().find(c.says), std::string::npos);
+        EXPECT_NE(r.json().find(c.says), std::string::npos);
+    }
+}
+
 TEST(HeadlessResults, TheControlCheckOnlyWhenItMeansSomething) {
     // An ordinary analysis: the addition's reference concentration is not what the sample holds,
     // so a verdict on it would say nothing (and said "неуд." with P in thousands of percent).

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace kestro;
 using kestro::test::TempDir;
@@ -13,6 +14,39 @@ const std::filesystem::path kFixtures = KESTRO_TEST_FIXTURES;
 
 std::string Fixture(const char* name) {
     return ReadFileBytes(kFixtures / name);
+}
+
+// The bytes of a real SQLite database built by the statements.
+std::string SqliteBytes(const std::string& sql) {
+    TempDir d;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open((d / "t.db").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db) << sql;
+    sqlite3_close(db);
+    return ReadFileBytes(d / "t.db");
+}
+
+const std::string kColumns = "(Element,Object,c1,c2,c3,c4,c5,d1,d2,d3,d4,delta1,delta2,delta3,delta4)";
+
+// A "methods" table with one row per VALUES tuple.
+std::string TableWith(const std::string& rows) {
+    return SqliteBytes("CREATE TABLE methods" + kColumns + "; INSERT INTO methods VALUES " + rows + ";");
+}
+
+// The legacy Access file with a name in its catalog (UTF-16 text) replaced by another of equal length.
+std::string AccessWithRenamed(const std::string& from, const std::string& to) {
+    std::string bytes = Fixture("methods-legacy.mdb");
+    auto utf16 = [](const std::string& ascii) {
+        std::string w;
+        for (char c : ascii)
+            w += std::string{c, '\0'};
+        return w;
+    };
+    const auto at = bytes.find(utf16(from));
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) bytes.replace(at, 2 * from.size(), utf16(to));
+    return bytes;
 }
 
 RepeatabilityRow Row() {
@@ -91,10 +125,13 @@ TEST(MethodsDatabase, UnusableFilesLeaveAnEmptyTableAndSayWhy) {
     EXPECT_TRUE(missing.table.empty());
     EXPECT_NE(missing.error.find("не найдена"), std::string::npos);
 
+    enum Special { None, NamedPipe, EndlessDevice };
+    const std::string good = "('Zn','a',0,1,2,3,4,5,5,5,5,9,9,9,9)";
     struct Case {
         const char* what;
         std::string bytes;
         const char* says;
+        Special special = None;
     } cases[] = {
         {"empty file", "", "neither"},
         {"text file", "Element,Object\n", "neither"},
@@ -105,14 +142,52 @@ TEST(MethodsDatabase, UnusableFilesLeaveAnEmptyTableAndSayWhy) {
         {"Access file cut inside a page", Fixture("methods-legacy.mdb").substr(0, 40000),
          "not a whole Access database"},
         {"Access file cut at a page", Fixture("methods-legacy.mdb").substr(0, 16384), "methods.mdb"},
+        {"Access table without a column", AccessWithRenamed("delta4", "deltaX"), "no column \"delta4\""},
+        {"Access file without the table", AccessWithRenamed("methods", "methodz"), "no table \"methods\""},
+        // Every row is checked as the CSV source is: nothing unusable reads as 0.
+        {"SQLite table without a column",
+         SqliteBytes(
+             "CREATE TABLE methods(Element,Object,c1,c2,c3,c4,d1,d2,d3,d4,delta1,delta2,delta3,delta4);"),
+         "no such column: c5"},
+        {"empty bound", TableWith(good + ",('Cd','a',0,1,NULL,3,4,5,5,5,5,9,9,9,9)"),
+         "row 2: \"c3\" is empty"},
+        {"text bound", TableWith("('Zn','a',0,1,2,3,'four',5,5,5,5,9,9,9,9)"),
+         "row 1: \"c5\" is not a number: \"four\""},
+        {"infinite bound", TableWith("('Zn','a',0,1,2,3,9e999,5,5,5,5,9,9,9,9)"),
+         "row 1: \"c5\" must be a number of at least 0"},
+        {"negative limit", TableWith("('Zn','a',0,1,2,3,4,-5,5,5,5,9,9,9,9)"),
+         "row 1: \"d1\" must be a number of at least 0"},
+        {"descending bounds", TableWith("('Zn','a',4,3,2,1,0,5,5,5,5,9,9,9,9)"),
+         "the bounds c1..c5 must ascend"},
+        {"empty element", TableWith("(NULL,'a',0,1,2,3,4,5,5,5,5,9,9,9,9)"),
+         "row 1: \"Element\" is not a text"},
+        {"element and object twice", TableWith(good + "," + good), "row 2: Zn / a is listed twice"},
+        {"view that never ends",
+         SqliteBytes("CREATE VIEW methods AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
+                     "SELECT 'Zn' AS Element, 'a' AS Object, 0 c1, 1 c2, 2 c3, 3 c4, 4 c5, 5 d1, 5 d2, 5 d3, "
+                     "5 d4, 9 delta1, 9 delta2, 9 delta3, 9 delta4 FROM r WHERE n < 0;"),
+         "takes too long"},
+        {"named pipe", "", "It is a named pipe", NamedPipe},
+        {"endless device", "", "It is a device", EndlessDevice},
     };
     for (const auto& c : cases) {
         TempDir d;
-        d.write("methods.mdb", c.bytes);
+        switch (c.special) {
+        case None:
+            d.write("methods.mdb", c.bytes);
+            break;
+        case NamedPipe:
+            d.namedPipe("methods.mdb");
+            break;
+        case EndlessDevice:
+            d.endlessDevice("methods.mdb");
+            break;
+        }
         MethodsDbLoad l = LoadMethodsDb(d.path());
         EXPECT_TRUE(l.table.empty()) << c.what;
         EXPECT_NE(l.error.find("не прочитана"), std::string::npos) << c.what << ": " << l.error;
         EXPECT_NE(l.error.find(c.says), std::string::npos) << c.what << ": " << l.error;
+        EXPECT_EQ(l.error.find('\n'), std::string::npos) << c.what << ": " << l.error;
     }
 
     // An SQLite file without the table.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace kestro;
 
 namespace {
@@ -101,4 +103,78 @@ TEST(MethodFile, FailedSaveLeavesTheStateAsItWas) {
     EXPECT_TRUE(st.MethodChanged);
     EXPECT_EQ(st.CurMethod.MethodName.str(), "old");
     EXPECT_EQ(st.CurMethodFile, "before");
+}
+
+// A damaged method file is refused as a whole, naming the field: run as read, a repetition count
+// of 1 900 547 keeps the instrument busy for days and one of 12 measures three repetitions that
+// no curve slot keeps.
+TEST(MethodFile, RecordsOutsideTheRangesAreRefusedAndChangeNothing) {
+    struct Case {
+        const char* says;
+        void (*damage)(TMethodRec&);
+    } cases[] = {
+        {"Rep = 1900547 (allowed 0..9)", [](TMethodRec& m) { m.Rep = 1900547; }},
+        {"Rep = 12 (allowed 0..9)", [](TMethodRec& m) { m.Rep = 12; }},
+        {"Rep = -1 (allowed 0..9)", [](TMethodRec& m) { m.Rep = -1; }},
+        {"Ti = 1000 (allowed 0..100)", [](TMethodRec& m) { m.Ti = 1000; }},
+        {"MeasScale = 7", [](TMethodRec& m) { m.MeasScale = 7; }},
+        {"FilterOrder = 9", [](TMethodRec& m) { m.FilterOrder = 9; }},
+        {"Element1.E = nan V",
+         [](TMethodRec& m) { m.Elements[0].E = std::numeric_limits<float>::quiet_NaN(); }},
+        {"WashE = 1e+30 V", [](TMethodRec& m) { m.WashE = 1e30f; }},
+        {"Stage1.Mode = 3", [](TMethodRec& m) { m.Etaps[0].Mode = 3; }},
+        {"Stage1.E1 = 7 V", [](TMethodRec& m) { m.Etaps[0].E1 = 7; }},
+        {"Sweep1.Technique = 9", [](TMethodRec& m) { m.Sweeps[0].Technique = 9; }},
+        {"Sweep1.W = 0 (allowed 1..32767)", [](TMethodRec& m) { m.Sweeps[0].W = 0; }},
+        {"Sweep1.Pause = 1000", [](TMethodRec& m) { m.Sweeps[0].Pause = 1000; }},
+        {"Sweep1.Ee = -4 V", [](TMethodRec& m) { m.Sweeps[0].Ee = -4; }},
+    };
+    auto runnable = [] {
+        TMethodRec m = Sample();
+        m.Etaps[0].Mode = 1;
+        m.Etaps[0].T = 10;
+        m.Etaps[0].E1 = -1.2f;
+        m.Etaps[0].E2 = kNoPotential;
+        m.Sweeps[0].Active = 1;
+        m.Sweeps[0].Technique = static_cast<std::uint8_t>(Technique::DPP);
+        m.Sweeps[0].Es = -1.3f;
+        m.Sweeps[0].Ee = 0.1f;
+        m.Sweeps[0].W = 40;
+        return m;
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        TMethodRec bad = runnable();
+        c.damage(bad);
+        const auto file = dir / "damaged.mtd";
+        WriteMethodFile(file, bad);
+        MethodState st;
+        st.CurMethod = Sample();
+        st.CurMethodFile = "keep";
+        try {
+            LoadMethod(st, file);
+            ADD_FAILURE() << c.says << ": loaded";
+        } catch (const MethodFileError& e) {
+            const std::string m = e.what();
+            EXPECT_NE(m.find(c.says), std::string::npos) << m;
+            EXPECT_NE(m.find("damaged.mtd"), std::string::npos) << m;
+        }
+        EXPECT_TRUE(MethodsEqual(st.CurMethod, Sample())) << c.says;
+        EXPECT_EQ(st.CurMethodFile, "keep");
+    }
+    // Within the ranges, and what the program puts right itself or never uses, loads: shaker levels
+    // (set to 1 at start-up), a slot that is not in use, the empty record that sweeps nothing.
+    TMethodRec tolerated = runnable();
+    tolerated.Etaps[0].VibrLevel = 12;
+    tolerated.Sweeps[2].Active = 0;
+    tolerated.Sweeps[2].Technique = 200;
+    tolerated.Sweeps[2].Es = 1e30f;
+    tolerated.Etaps[5].T = 0;
+    tolerated.Etaps[5].E1 = 99;
+    for (const TMethodRec& m : {tolerated, TMethodRec::zeroed()}) {
+        WriteMethodFile(dir / "ok.mtd", m);
+        MethodState st;
+        EXPECT_NO_THROW(LoadMethod(st, dir / "ok.mtd"));
+        EXPECT_TRUE(MethodsEqual(st.CurMethod, m));
+    }
 }

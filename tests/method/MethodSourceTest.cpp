@@ -68,8 +68,9 @@ TEST(MethodSource, BuildsTheRecordAndRoundTripsThroughText) {
 }
 
 TEST(MethodSource, ErrorsNameSectionAndKey) {
+    using namespace std::literals;
     struct Case {
-        const char* text;
+        std::string_view text;
         const char* fragment;
     } cases[] = {
         {"[Method]\nTi=0\n", "[Method] Ti must be within 1..100"},
@@ -82,6 +83,11 @@ TEST(MethodSource, ErrorsNameSectionAndKey) {
         {"[Element1]\nName=Zinc-long-name\n", "[Element1] Name is longer than 10"},
         {"[Stage1]\nName=A\nE1=abc\n", "[Stage1] E1 is not a potential"},
         {"[Sweep1]\nEs=0.1\nEe=0.1\n", "[Sweep1] Ee must differ"},
+        // Text that holds no part of a method would build an empty method that looks built.
+        {"", "no section of a method"},
+        {"[Options]\nRep=3\n[Stage9]\nName=X\n", "no section of a method"},
+        {"\xFF\xFE[\0M\0e\0t\0h\0o\0d\0]\0\n\0"sv, "no section of a method"},
+        {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR[x]"sv, "no section of a method"},
     };
     for (auto c : cases) {
         try {

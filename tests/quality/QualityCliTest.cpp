@@ -156,6 +156,12 @@ TEST_F(QualityCli, JournalAppendListVerifyExportAndChart) {
     EXPECT_EQ(noData.code, 1) << noData.out;
     EXPECT_NE(noData.out.find("the journal has no result of Fe"), std::string::npos) << noData.out;
     EXPECT_EQ(Kestro("chart Zn --object X -o " + Quote(dir / "x.svg") + where).code, 2);
+    // A picture size that is no number of pixels in range is a usage error naming the option.
+    for (const char* size : {"--width abc", "--width 199", "--height 10001", "--height 600px", "--width=-5"}) {
+        CliRun bad = Kestro("chart Zn --object X -o " + Quote(dir / "x.png") + " " + size + where);
+        EXPECT_EQ(bad.code, 2) << size << ": " << bad.out;
+        EXPECT_NE(bad.out.find(" must lie within 200..10000 (a whole number)"), std::string::npos) << bad.out;
+    }
 
     // A row changed behind the journal's back: verify names it and fails.
     sqlite3* db = nullptr;

@@ -206,6 +206,72 @@ private slots:
         }
         QVERIFY(!b.run.busy());
     }
+
+    // Corrupted bytes on the link arrive as frames the instrument cannot have sent (the link has
+    // no checksums). Their points are dropped and counted, never stored; a sweep with many of them
+    // is excluded and the analyst told.
+    void damagedFramesAreDroppedCountedAndTold_data() {
+        QTest::addColumn<double>("corrupt");
+        QTest::addColumn<bool>("excluded");
+        QTest::newRow("clean link") << 0.0 << false;
+        QTest::newRow("a few damaged bytes") << 0.005 << false;
+        QTest::newRow("a bad link") << 0.03 << true;
+    }
+    void damagedFramesAreDroppedCountedAndTold() {
+        QFETCH(double, corrupt);
+        QFETCH(bool, excluded);
+        Bench b(1);
+        b.method.CurMethod.Etaps[1].T = 2;
+        QCOMPARE(b.host.control().execute("fault corrupt " + std::to_string(corrupt)), std::string("ok"));
+        QSignalSpy dropped(&b.run, &MeasurementRun::pointsDropped);
+        QStringList log;
+        connect(&b.run, &MeasurementRun::logLine, this, [&log](const QString& l) { log << l; });
+        // A bad link may also end in silence: what was received is what counts.
+        connect(&b.run, &MeasurementRun::noAnswer, &b.run, &MeasurementRun::cancelAfterNoAnswer);
+        QVERIFY(b.measure(0));
+        if (corrupt == 0) {
+            QCOMPARE(dropped.count(), 0);
+        } else {
+            QVERIFY(dropped.count() >= 1);
+            const QList<QVariant> first = dropped.first();
+            QCOMPARE(first.at(0).toInt(), 0); // blank
+            QCOMPARE(first.at(1).toInt(), 1); // repetition 1
+            QVERIFY(first.at(2).toInt() > 0);
+            QVERIFY(first.at(2).toInt() < first.at(3).toInt());
+            QCOMPARE(first.at(4).toBool(), excluded);
+            QVERIFY(log.filter("Отброшено точек").size() >= 1);
+        }
+        // Whatever was kept lies within the converter's full scale (1.5 µA at 20 ms) and the sweep.
+        const TSweepRec& s = b.method.CurMethod.Sweeps[0];
+        for (int n = 1; n <= 3; ++n) {
+            const TCurve& c = b.experiment.channel(n).curve(0, 1);
+            QVERIFY(c.Count() > 0);
+            QCOMPARE(c.Grayed(), excluded);
+            for (int i = 0; i < c.Count(); ++i) {
+                QVERIFY2(std::abs(c.GetYValue(i)) <= 1.5, qPrintable(QString::number(c.GetYValue(i))));
+                QVERIFY(c.GetXValue(i) >= s.Es - 1e-3 && c.GetXValue(i) <= s.Ee + 1e-3);
+            }
+        }
+    }
+
+    // A program folder that cannot take the backup (a full disk, here "Archive" made a file):
+    // the first failure is told, the later ones of the same run are not told again.
+    void aBackupThatCannotBeWrittenIsToldOnce() {
+        Bench b(2);
+        b.method.CurMethod.Etaps[1].T = 2;
+        std::filesystem::remove_all(b.dir / "Archive");
+        b.dir.write("Archive", "not a folder");
+        QSignalSpy failed(&b.run, &MeasurementRun::backupFailed);
+        QSignalSpy written(&b.run, &MeasurementRun::backupWritten);
+        QVERIFY(b.measure(0));
+        QCOMPARE(written.count(), 0);
+        QCOMPARE(failed.count(), 1);
+        QVERIFY2(failed.first().at(0).toString().contains("Temp.dat"),
+                 qPrintable(failed.first().at(0).toString()));
+        // Both repetitions were measured all the same.
+        for (int n = 1; n <= 3; ++n)
+            QVERIFY(b.experiment.channel(n).curve(0, 2).Count() > 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(RunVariantsTest)

@@ -18,8 +18,9 @@ inline std::string Quote(const std::filesystem::path& p) {
     return "'" + p.string() + "'";
 }
 
-inline CliRun Kestro(const std::string& args) {
-    const std::string cmd = std::string(KESTRO_BIN_DIR) + "/kestro " + args + " 2>&1";
+// A shell command line, its output and errors together.
+inline CliRun Shell(const std::string& command) {
+    const std::string cmd = "(" + command + ") 2>&1";
     CliRun r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -30,6 +31,10 @@ inline CliRun Kestro(const std::string& args) {
     const int st = pclose(p);
     r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
+}
+
+inline CliRun Kestro(const std::string& args) {
+    return Shell(std::string(KESTRO_BIN_DIR) + "/kestro " + args);
 }
 
 } // namespace kestro::test

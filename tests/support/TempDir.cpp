@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace kestro::test {
 
@@ -35,6 +36,18 @@ std::filesystem::path TempDir::write(std::string_view name, std::string_view byt
 
 std::string TempDir::read(std::string_view name) const {
     return ReadFileBytes(*this / name);
+}
+
+std::filesystem::path TempDir::namedPipe(std::string_view name) const {
+    auto p = *this / name;
+    if (mkfifo(p.c_str(), 0600) != 0) throw std::runtime_error("cannot make a named pipe");
+    return p;
+}
+
+std::filesystem::path TempDir::endlessDevice(std::string_view name) const {
+    auto p = *this / name;
+    std::filesystem::create_symlink("/dev/zero", p);
+    return p;
 }
 
 } // namespace kestro::test

@@ -18,6 +18,10 @@ public:
     // Writes a file (creating folders) and returns its path.
     std::filesystem::path write(std::string_view name, std::string_view bytes) const;
     std::string read(std::string_view name) const;
+    // Special files for the hostile cases of a reader: a named pipe nobody writes to, and a link to
+    // /dev/zero (a device that never ends). Throw when they cannot be made.
+    std::filesystem::path namedPipe(std::string_view name) const;
+    std::filesystem::path endlessDevice(std::string_view name) const;
 
 private:
     std::filesystem::path path_;

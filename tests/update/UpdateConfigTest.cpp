@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kestro::update {
 namespace {
 
@@ -176,11 +178,19 @@ TEST(UpdateConfigEdit, TheFirstLineOfAKeyIsReadAndReplaced) {
     EXPECT_EQ(cfg.name, "first");
     EXPECT_EQ(UpdateConfig::parse(ConfigWithValue(text, "date", "13.12.2026")).date,
               (CheckDate{2026, 12, 13}));
-    // A file saved with a byte order mark before its first key.
-    auto bom = ConfigWithValue("\xEF\xBB\xBF"
-                               "date=01.01.2020\n",
-                               "date", "13.12.2026");
-    EXPECT_EQ(UpdateConfig::parse(bom).date, (CheckDate{2026, 12, 13})) << bom;
+    // A file saved with one byte order mark before its first key, or with two or three (an editor
+    // that adds one to a file that has one): the date replaced is the date read, or every start
+    // would ask the server again.
+    for (int marks = 1; marks <= 3; ++marks) {
+        std::string original;
+        for (int i = 0; i < marks; ++i)
+            original += "\xEF\xBB\xBF";
+        original += "date=01.01.2020\nname=x\n";
+        EXPECT_EQ(UpdateConfig::parse(original).date, (CheckDate{2020, 1, 1})) << marks;
+        auto bom = ConfigWithValue(original, "date", "13.12.2026");
+        EXPECT_EQ(UpdateConfig::parse(bom).date, (CheckDate{2026, 12, 13})) << marks << " " << bom;
+        EXPECT_EQ(std::count(bom.begin(), bom.end(), '\n'), 2) << marks << " " << bom;
+    }
 }
 
 TEST(UpdateConfigEdit, ServersAreAddedReplacedAndRemoved) {

@@ -1,12 +1,14 @@
 // kestro analyse: a whole analysis without windows. The same run engine as the workstation drives
 // the instrument (or the built-in simulator), the experiment is saved as an archive and the result
-// table printed.
+// table printed. Everything that can be checked is checked before the first byte is sent, and
+// nothing measured is lost when the run fails: it is saved beside the requested archive.
 #include "CliCommand.h"
 #include "InstrumentCommands.h"
 #include "InstrumentEnd.h"
 #include "ResultsReport.h"
 #include "Simulator/model/ScenarioData.h"
 #include "archive/ArchiveStore.h"
+#include "calc/ParamsFile.h"
 #include "common/FileIO.h"
 #include "common/IniFile.h"
 #include "method/MethodFile.h"
@@ -19,10 +21,14 @@
 #include <QTimer>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 namespace kestro::cli {
 namespace {
+
+namespace fs = std::filesystem;
 
 int KindNumber(const std::string& word) {
     if (word == "blank") return kBlank;
@@ -42,38 +48,37 @@ std::vector<int> ParseKinds(const std::string& text) {
     return kinds;
 }
 
-// The sample, standard and addition data of the channels from a parameters file: sections [A],
-// [B], [C] (or [All] for all three) with Valc, Vmnt, Mas, Dim, Vstd and per element Cstd.<El>,
-// Vadd.<El>, Cadd.<El>.
-void ApplyParams(const IniFile& ini, Experiment& e) {
-    const TMethodRec& m = e.method().CurMethod;
-    for (int n = 1; n <= kChannelCount; ++n) {
-        ChannelCalcData& d = e.channel(n).data;
-        for (std::string sec :
-             {std::string("All"), std::string(ChannelLetters[static_cast<std::size_t>(n - 1)])}) {
-            if (!ini.hasSection(sec)) continue;
-            auto num = [&](const std::string& key, double def) {
-                auto v = ini.value(sec, key);
-                if (!v) return def;
-                auto f = IniFile::parseFloat(*v);
-                if (!f) throw UsageError("[" + sec + "] " + key + " is not a number: \"" + *v + "\"");
-                return *f;
-            };
-            d.Valc = num("Valc", d.Valc);
-            d.Vmnt = num("Vmnt", d.Vmnt);
-            d.Mas = num("Mas", d.Mas);
-            d.Vstd = num("Vstd", d.Vstd);
-            if (auto dim = ini.value(sec, "Dim")) d.Dim.set(*dim);
-            for (int j = 0; j < m.elementCount(); ++j) {
-                std::string el = m.Elements[j].Name.str();
-                auto i = static_cast<std::size_t>(j);
-                d.Cstd[i] = num("Cstd." + el, d.Cstd[i]);
-                d.Vadd[i] = num("Vadd." + el, d.Vadd[i]);
-                d.Cadd[i] = num("Cadd." + el, d.Cadd[i]);
-            }
-        }
+// The parameters file, read and checked before anything is measured.
+IniFile ReadParams(const std::string& file) {
+    const std::string text = ReadTextFile(PathFromUtf8(file), IniFile::kMaxFileSize);
+    try {
+        return ParseParamsText(text);
+    } catch (const ParamsFileError& e) {
+        throw ParamsFileError("parameters file \"" + file + "\": " + e.what());
     }
 }
+
+// "OUTPUT.partial.dat" beside the requested archive, never over the archive and never over an
+// earlier partial save ("OUTPUT.partial-2.dat", ... then).
+fs::path PartialPath(const fs::path& output) {
+    const fs::path folder = output.parent_path();
+    const std::string stem = PathToUtf8(output.stem());
+    for (int n = 1;; ++n) {
+        fs::path p =
+            folder / PathFromUtf8(stem + (n == 1 ? ".partial" : ".partial-" + std::to_string(n)) + ".dat");
+        std::error_code ec;
+        if (!fs::exists(p, ec) || n == 1000) return p;
+    }
+}
+
+// What went wrong during the run; empty while nothing has.
+struct RunFailure {
+    std::string message;
+    bool failed() const { return !message.empty(); }
+    void set(const std::string& m) {
+        if (message.empty()) message = m;
+    }
+};
 
 int Analyse(Args args, std::ostream& out) {
     const std::string methodFile = TakeOption(args, "--method");
@@ -81,6 +86,9 @@ int Analyse(Args args, std::ostream& out) {
     const std::string kindsText = TakeOption(args, "--kinds");
     const std::string paramsFile = TakeOption(args, "--params");
     const std::string truth = TakeOption(args, "--sim-truth");
+    std::vector<std::string> simSets;
+    for (std::string s; !(s = TakeOption(args, "--sim-set")).empty();)
+        simSets.push_back(s);
     const std::string seedText = TakeOption(args, "--seed");
     const std::string noise = TakeOption(args, "--noise");
     const std::string speedText = TakeOption(args, "--speed");
@@ -96,17 +104,30 @@ int Analyse(Args args, std::ostream& out) {
     ResultsCliOptions ro = results.value_or(ResultsCliOptions{});
     if (!results) ro.results.by = 1; // by addition, heights, blank subtracted, mean curves
     ro.json = ro.json || json;
-    ro.progDir = progDirText; // the journal and the laboratory's settings: the given folder, else the installation's
-    std::vector<int> kinds = ParseKinds(kindsText.empty() ? "blank,sample,addition" : kindsText);
+    ro.progDir =
+        progDirText; // the journal and the laboratory's settings: the given folder, else the installation's
+    const std::vector<int> kinds = ParseKinds(kindsText.empty() ? "blank,sample,addition" : kindsText);
+    const std::uint64_t seed = seedText.empty() ? 1 : ParseSeedOption(seedText, "--seed");
+    // 0: the simulator's own pace (real time).
+    const double speed = speedText.empty() ? 0 : ParseNumberOption(speedText, "--speed", 0, 1000, true);
+
+    if (instrument != "sim" && (!simSets.empty() || !truth.empty() || !noise.empty() || speed > 0))
+        throw UsageError("--sim-truth, --sim-set, --noise and --speed are for the built-in simulator");
+
+    // Every input and the output are checked before the instrument is touched.
+    const fs::path outputPath = PathFromUtf8(output);
+    MethodState method;
+    LoadMethod(method, PathFromUtf8(methodFile));
+    method.normaliseVibrLevels();
+    std::optional<IniFile> params;
+    if (!paramsFile.empty()) params = ReadParams(paramsFile);
+    CheckCanWrite(outputPath);
 
     QTemporaryDir tempProg;
     if (progDirText.empty()) progDirText = tempProg.path().toStdString();
     ProgramFolder folder(PathFromUtf8(progDirText));
     folder.createWorkingFolders();
 
-    MethodState method;
-    LoadMethod(method, PathFromUtf8(methodFile));
-    method.normaliseVibrLevels();
     Experiment experiment(method);
     for (int n = 1; n <= kChannelCount; ++n) {
         ChannelSet& ch = experiment.channel(n);
@@ -115,25 +136,31 @@ int Analyse(Args args, std::ostream& out) {
         ch.ResetMarkers();
         ch.UpdateMarkers();
     }
+    const std::array<ChannelCalcData*, 3> channelData = {
+        &experiment.channel(1).data, &experiment.channel(2).data, &experiment.channel(3).data};
+    if (params) {
+        try {
+            ApplyParams(*params, method.CurMethod, channelData);
+        } catch (const ParamsFileError& e) {
+            throw ParamsFileError("parameters file \"" + paramsFile + "\": " + e.what());
+        }
+    }
 
-    InstrumentEnd inst(instrument, seedText.empty() ? 1 : std::stoull(seedText));
+    InstrumentEnd inst(instrument, seed);
     sim::SimulatorHost* host = inst.host.get();
     if (host) {
-        if (!speedText.empty()) host->setSpeed(std::stod(speedText));
+        if (speed > 0) host->setSpeed(speed);
         auto check = [&](const std::string& cmd) {
             std::string answer = host->control().execute(cmd);
             if (answer.rfind("ok", 0) != 0) throw UsageError(cmd + ": " + answer);
         };
         if (!truth.empty()) check("truth " + truth);
         if (!noise.empty()) check("noise " + noise);
+        for (const auto& s : simSets)
+            check(s);
+        if (!params) sim::ApplyScenarioData(host->control().scenario(), experiment);
     }
     Link* link = inst.link.get();
-
-    if (!paramsFile.empty())
-        ApplyParams(IniFile::parse(ReadFileBytes(PathFromUtf8(paramsFile), IniFile::kMaxFileSize)),
-                    experiment);
-    else if (host)
-        sim::ApplyScenarioData(host->control().scenario(), experiment);
 
     Transmitter tx(link);
     Receiver rx(nullptr);
@@ -141,32 +168,82 @@ int Analyse(Args args, std::ostream& out) {
     MeasurementRun run(experiment, tx, rx, folder);
     if (host) run.setInstrumentClock([host] { return host->instrument().nowUs() / 1000; });
     inst.open();
-    bool failed = false;
-    QObject::connect(&run, &MeasurementRun::noAnswer, [&run, &failed] {
-        failed = true;
+
+    RunFailure failure;
+    QString linkError;
+    bool backupTold = false;
+    // The context of every connection below: they end before the locals they use.
+    QObject scope;
+    QObject::connect(&run, &MeasurementRun::noAnswer, &scope, [&run, &failure] {
+        failure.set(" Нет ответа от прибора ");
         run.cancelAfterNoAnswer();
     });
+    // A link that goes away ends the run with that reason, not with the silence that follows.
+    QObject::connect(link, &Link::errorOccurred, &scope, [&linkError](const QString& m) { linkError = m; });
+    QObject::connect(link, &Link::closed, &scope, [&] {
+        if (!run.busy()) return;
+        failure.set("the link to the instrument was lost" +
+                    (linkError.isEmpty() ? std::string() : ": " + linkError.toStdString()));
+        run.stopButton();
+    });
+    // Told once: a full program folder fails every later backup the same way.
+    QObject::connect(&run, &MeasurementRun::backupFailed, &scope, [&backupTold](const QString& m) {
+        if (std::exchange(backupTold, true)) return;
+        std::cerr << "kestro analyse: the backup after the sweep was not written: " << m.toStdString()
+                  << "\n";
+    });
+    QObject::connect(&run, &MeasurementRun::pointsDropped, &scope,
+                     [](int kind, int repetition, int dropped, int offered, bool excluded) {
+                         std::cerr << "kestro analyse: " << KindNames[static_cast<std::size_t>(kind)]
+                                   << ", repetition " << repetition << ": " << dropped << " of " << offered
+                                   << " points could not have been measured (beyond the converter's range or "
+                                      "outside the sweep) and were dropped"
+                                   << (excluded ? "; the repetition is excluded from the results" : "")
+                                   << "\n";
+                     });
     if (!quiet)
-        QObject::connect(&run, &MeasurementRun::stepInfo, [](const QString& name, const QString&, int rep) {
-            std::cerr << "  " << name.toStdString() << " (" << rep << ")\n";
-        });
+        QObject::connect(&run, &MeasurementRun::stepInfo, &scope,
+                         [](const QString& name, const QString&, int rep) {
+                             std::cerr << "  " << name.toStdString() << " (" << rep << ")\n";
+                         });
 
-    for (int kind : kinds) {
-        if (host) host->control().applyKind(kind);
-        if (!quiet) std::cerr << "kestro analyse: " << KindNames[static_cast<std::size_t>(kind)] << "\n";
-        QEventLoop loop;
-        QObject::connect(&run, &MeasurementRun::runFinished, &loop, &QEventLoop::quit);
-        if (!run.start(kind)) throw std::runtime_error("the instrument is busy");
-        if (run.busy()) loop.exec();
-        if (failed) throw std::runtime_error(" Нет ответа от прибора ");
+    try {
+        for (int kind : kinds) {
+            if (host) host->control().applyKind(kind);
+            if (!quiet) std::cerr << "kestro analyse: " << KindNames[static_cast<std::size_t>(kind)] << "\n";
+            QEventLoop loop;
+            QObject::connect(&run, &MeasurementRun::runFinished, &loop, &QEventLoop::quit);
+            if (!link->isOpen()) failure.set("the link to the instrument was lost");
+            if (!failure.failed() && !run.start(kind)) failure.set("the instrument is busy");
+            if (!failure.failed() && run.busy()) loop.exec();
+            if (failure.failed()) break;
+        }
+        link->close();
+        if (!failure.failed()) {
+            SaveToArchive(experiment, folder, outputPath, false);
+            if (!quiet) std::cerr << "kestro analyse: saved " << output << "\n";
+        }
+    } catch (const std::exception& e) {
+        failure.set(e.what());
     }
-    link->close();
-
-    SaveToArchive(experiment, folder, PathFromUtf8(output), false);
-    if (!quiet) std::cerr << "kestro analyse: saved " << output << "\n";
+    if (failure.failed()) {
+        if (!experiment.hasCurves()) throw std::runtime_error(failure.message);
+        // What was measured is kept: beside the requested archive, else in the program folder.
+        const fs::path partial = PartialPath(outputPath);
+        try {
+            SaveToArchive(experiment, folder, partial, false);
+        } catch (const std::exception& e) {
+            tempProg.setAutoRemove(false);
+            throw std::runtime_error(failure.message + "; the curves measured could not be saved as " +
+                                     PathToUtf8(partial) + " (" + e.what() + "); the last backup is " +
+                                     PathToUtf8(folder / files::kArchive / kBackupName));
+        }
+        throw std::runtime_error(failure.message + "; the curves measured so far are saved in " +
+                                 PathToUtf8(partial));
+    }
     return PrintResults(method.CurMethod,
-                        {&experiment.channel(1), &experiment.channel(2), &experiment.channel(3)},
-                        PathFromUtf8(output), ro, out);
+                        {&experiment.channel(1), &experiment.channel(2), &experiment.channel(3)}, outputPath,
+                        ro, out);
 }
 
 CliRegistrar reg{

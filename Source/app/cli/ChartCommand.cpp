@@ -13,18 +13,9 @@
 namespace kestro::cli {
 namespace {
 
+// A size in pixels; absent: the default.
 int Size(const std::string& text, const char* option, int fallback) {
-    if (text.empty()) return fallback;
-    std::size_t used = 0;
-    int v = 0;
-    try {
-        v = std::stoi(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || v < 200 || v > 10000)
-        throw UsageError(std::string(option) + " takes a number of pixels from 200 to 10000");
-    return v;
+    return text.empty() ? fallback : static_cast<int>(ParseWholeOption(text, option, 200, 10000));
 }
 
 int Chart(Args args, std::ostream& out) {

@@ -1,6 +1,7 @@
 #pragma once
 // Commands of the `kestro` tool. Each cli/*.cpp registers its commands with a static
 // CliRegistrar; main() dispatches on the first word.
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <stdexcept>
@@ -45,5 +46,15 @@ bool TakeFlag(Args& args, const std::string& flag);
 std::string TakeOption(Args& args, const std::string& opt);
 // Fails with UsageError when anything starting with "--" is left.
 void RejectUnknownOptions(const Args& args);
+
+// Option values: text that is not of the kind asked, or lies outside lo..hi, is a UsageError
+// naming the option and the value.
+// A seed: decimal digits only, at most 2^64 - 1.
+std::uint64_t ParseSeedOption(const std::string& text, const std::string& option);
+// A whole number within lo..hi.
+long ParseWholeOption(const std::string& text, const std::string& option, long lo, long hi);
+// A finite number within lo..hi; with aboveLo, lo itself is refused (a speed must be above 0).
+double ParseNumberOption(const std::string& text, const std::string& option, double lo, double hi,
+                         bool aboveLo = false);
 
 } // namespace kestro::cli

@@ -21,12 +21,7 @@ int Run(Args args, std::ostream& out) {
     if (filter.empty()) filter = std::string(kAnalyserModelFilter);
     if (all) filter.clear();
     int seconds = 1;
-    if (!search.empty()) {
-        char* end = nullptr;
-        long v = std::strtol(search.c_str(), &end, 10);
-        if (*end != '\0' || v < 0 || v > 600) throw UsageError("--search must be 0..600 seconds");
-        seconds = static_cast<int>(v);
-    }
+    if (!search.empty()) seconds = static_cast<int>(ParseWholeOption(search, "--search", 0, 600));
 
     BluezManager bluez(QDBusConnection::systemBus());
     if (!bluez.hasAdapter()) {

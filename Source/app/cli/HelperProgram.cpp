@@ -1,8 +1,8 @@
 #include "HelperProgram.h"
 
-#include <QCoreApplication>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 #include <unistd.h>
@@ -10,7 +10,11 @@
 namespace kestro::cli {
 
 void ExecHelper(const char* program, const std::vector<std::string>& args) {
-    const std::string path = (QCoreApplication::applicationDirPath() + "/" + program).toLocal8Bit().toStdString();
+    // The folder of this program's file (links resolved): the helpers are installed beside it.
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) throw std::runtime_error(std::string("cannot find the folder of this program: ") + ec.message());
+    const std::string path = (self.parent_path() / program).string();
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program));
     for (const auto& a : args)

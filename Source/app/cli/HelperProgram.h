@@ -1,6 +1,6 @@
 #pragma once
-// The helpers installed beside the kestro tool (kestro-instrument, kestro-print) carry out the
-// commands that need libraries kestro itself does not load.
+// The helpers installed beside the kestro tool (kestro-commands, kestro-instrument, kestro-print)
+// carry out the commands that need libraries the program starting them does not load.
 #include <string>
 #include <vector>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The commands that talk to an instrument (or run the simulator). They live in the helper
 // "kestro-instrument", which links the serial, network, Bluetooth and D-Bus libraries; "kestro"
-// starts without those and hands these commands over to the helper beside it. Both programs take
-// the names and usage texts from here.
+// and "kestro-commands" start without those and hand these commands over to the helper beside
+// them. All three programs take the names and usage texts from here.
 #include <array>
 
 namespace kestro::cli {
@@ -16,12 +16,14 @@ inline constexpr CommandText kAnalyseText{
     "analyse",
     "  analyse --method FILE -o ARCHIVE [--instrument sim|tcp:HOST:PORT|serial:PATH]\n"
     "          [--kinds blank,sample,addition] [--params FILE] [--sim-truth \"Zn=0.05,Cd=0.005\"]\n"
-    "          [--seed N] [--noise SIGMA] [--speed X] [--prog-dir DIR] [--quiet] [--json]\n"
+    "          [--sim-set \"COMMAND\"]... [--seed N] [--noise SIGMA] [--speed X] [--prog-dir DIR]\n"
+    "          [--quiet] [--json]\n"
     "          [--results [--by standard|addition] [--area] [--no-blank] [--repetitions] [--object NAME]\n"
     "                     [--budget] [--journal [--comment TEXT]]]\n"
     "                                  a whole analysis without windows: runs the kinds on the\n"
     "                                  instrument (or the simulator), saves the archive, prints the\n"
-    "                                  result table"};
+    "                                  result table; when the run fails, what was measured is saved\n"
+    "                                  as ARCHIVE.partial.dat"};
 
 inline constexpr CommandText kDevicesText{
     "devices",

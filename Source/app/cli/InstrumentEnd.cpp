@@ -27,7 +27,9 @@ InstrumentEnd::InstrumentEnd(const std::string& address, std::uint64_t seed) {
 
 void InstrumentEnd::open() {
     QString error;
-    QObject::connect(link.get(), &Link::errorOccurred, [&error](const QString& m) { error = m; });
+    // The connections of this wait end with it: `error` lives only until we return.
+    QObject scope;
+    QObject::connect(link.get(), &Link::errorOccurred, &scope, [&error](const QString& m) { error = m; });
     link->open();
     if (!link->isOpen()) {
         QEventLoop loop;

@@ -1,6 +1,6 @@
-// In "kestro": the instrument commands are carried out by the helper "kestro-instrument" beside
-// it, which takes over this process with the same arguments, output and exit code. File commands
-// and "kestro help" thus start without the serial, network, Bluetooth and D-Bus libraries.
+// In "kestro-commands": the instrument commands are carried out by the helper "kestro-instrument"
+// beside it, which takes over this process with the same arguments, output and exit code. File
+// commands and "kestro help" thus start without the serial, network, Bluetooth and D-Bus libraries.
 #include "CliCommand.h"
 #include "HelperProgram.h"
 #include "InstrumentCommands.h"

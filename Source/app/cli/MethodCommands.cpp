@@ -17,12 +17,14 @@ namespace {
 
 // A method file as the command line reads it: exactly 672 bytes.
 MethodState ReadMethodArgument(const std::string& file) {
-    std::string bytes = ReadFileBytes(PathFromUtf8(file), TMethodRec::kSize + 1);
+    const auto path = PathFromUtf8(file);
+    std::string bytes = ReadFileBytes(path, TMethodRec::kSize + 1);
     if (bytes.size() != TMethodRec::kSize)
         throw FileError("\"" + file + "\" is not a method file: " + std::to_string(bytes.size()) +
                         (bytes.size() > TMethodRec::kSize ? "+" : "") + " bytes instead of 672");
     MethodState st;
     st.takeLoaded(TMethodRec::fromBytes(bytes));
+    CheckMethodRecord(st.CurMethod, path);
     return st;
 }
 
@@ -73,8 +75,13 @@ int MethodBuild(Args args, std::ostream& out) {
     std::string output = TakeOption(args, "-o");
     RejectUnknownOptions(args);
     if (args.size() != 1 || output.empty()) throw UsageError("method build needs SOURCE and -o FILE");
-    std::string text = ReadFileBytes(PathFromUtf8(args[0]), IniFile::kMaxFileSize);
-    MethodWithSettings built = MethodFromSource(IniFile::parse(text));
+    std::string text = ReadTextFile(PathFromUtf8(args[0]), IniFile::kMaxFileSize);
+    MethodWithSettings built;
+    try {
+        built = MethodFromSource(IniFile::parse(text));
+    } catch (const MethodSourceError& e) {
+        throw MethodSourceError("\"" + args[0] + "\": " + e.what());
+    }
     // A method the instrument cannot run is not made: the first slot that fails is named.
     for (const SlotReport& r : CheckSlots(built.method))
         if (!r.passed()) throw MethodSourceError("\"" + args[0] + "\": " + SlotName(r) + ": " + r.problem());

@@ -18,34 +18,16 @@
 namespace kestro::cli {
 namespace {
 
-int WholeNumber(const std::string& text, const std::string& what, int lo, int hi) {
-    std::size_t used = 0;
-    int v = 0;
-    try {
-        v = std::stoi(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (text.empty() || used != text.size())
-        throw UsageError(what + " is not a whole number: \"" + text + "\"");
-    if (v < lo || v > hi)
-        throw UsageError(what + " must lie within " + std::to_string(lo) + ".." + std::to_string(hi));
-    return v;
+// The simulator's speed (times real time) from --speed; 0 when not given.
+double TakeSpeed(Args& args) {
+    const std::string speed = TakeOption(args, "--speed");
+    return speed.empty() ? 0 : ParseNumberOption(speed, "--speed", 0, 1000, true);
 }
 
-// The instrument end; with the simulator, at `speed` times real time (0..1000).
-InstrumentEnd OpenInstrument(const std::string& address, const std::string& speed) {
+// The instrument end; with the simulator, at `speed` times real time when it is above 0.
+InstrumentEnd OpenInstrument(const std::string& address, double speed) {
     InstrumentEnd inst(address, 1);
-    if (inst.host && !speed.empty()) {
-        double v = 0;
-        try {
-            v = std::stod(speed);
-        } catch (const std::exception&) {
-            v = 0;
-        }
-        if (!(v > 0 && v <= 1000)) throw UsageError("--speed must lie within 0..1000");
-        inst.host->setSpeed(v);
-    }
+    if (inst.host && speed > 0) inst.host->setSpeed(speed);
     return inst;
 }
 
@@ -75,9 +57,9 @@ PrepareSettings TakePrepareSettings(Args& args) {
     if (!mA) throw UsageError("--current is not a number: \"" + current + "\"");
     s.currentMa = *mA;
     const std::string seconds = TakeOption(args, "--time");
-    s.seconds = seconds.empty() ? 120 : WholeNumber(seconds, "--time", 1, 999);
+    s.seconds = seconds.empty() ? 120 : static_cast<int>(ParseWholeOption(seconds, "--time", 1, 999));
     const std::string level = TakeOption(args, "--level");
-    s.level = level.empty() ? 1 : WholeNumber(level, "--level", 0, 9);
+    s.level = level.empty() ? 1 : static_cast<int>(ParseWholeOption(level, "--level", 0, 9));
     s.stir = TakeFlag(args, "--stir");
     s.threeElectrodes = TakeFlag(args, "--three");
     return s;
@@ -85,7 +67,7 @@ PrepareSettings TakePrepareSettings(Args& args) {
 
 int Prepare(Args args, std::ostream& out) {
     const std::string address = TakeOption(args, "--instrument");
-    const std::string speed = TakeOption(args, "--speed");
+    const double speed = TakeSpeed(args);
     PrepareSettings s = TakePrepareSettings(args);
     RejectUnknownOptions(args);
     if (!args.empty()) throw UsageError("unexpected argument \"" + args[0] + "\"");
@@ -126,16 +108,18 @@ int Prepare(Args args, std::ostream& out) {
 
 int Wash(Args args, std::ostream& out) {
     const std::string address = TakeOption(args, "--instrument");
-    const std::string speed = TakeOption(args, "--speed");
-    const std::string seconds = TakeOption(args, "--time");
-    const std::string level = TakeOption(args, "--level");
+    const double speed = TakeSpeed(args);
+    const std::string secondsText = TakeOption(args, "--time");
+    const std::string levelText = TakeOption(args, "--level");
     RejectUnknownOptions(args);
     if (args.size() != 1) throw UsageError("wash needs one method file");
+    const long seconds = secondsText.empty() ? 0 : ParseWholeOption(secondsText, "--time", 1, 65535);
+    const long level = levelText.empty() ? -1 : ParseWholeOption(levelText, "--level", 0, 9);
 
     MethodState method;
     LoadMethod(method, PathFromUtf8(args[0]));
-    if (!seconds.empty()) method.Extra.WashTime = WholeNumber(seconds, "--time", 1, 65535);
-    if (!level.empty()) method.Extra.WashVibr = WholeNumber(level, "--level", 0, 9);
+    if (seconds > 0) method.Extra.WashTime = static_cast<int>(seconds);
+    if (level >= 0) method.Extra.WashVibr = static_cast<int>(level);
 
     InstrumentEnd inst = OpenInstrument(address, speed);
     Transmitter tx(inst.link.get());

@@ -4,6 +4,7 @@
 #include "instrument/PacketBuilders.h"
 #include "instrument/RunWalk.h"
 #include "method/MethodConstants.h"
+#include "method/MethodFile.h"
 #include "method/MethodState.h"
 
 #include <ostream>
@@ -19,6 +20,7 @@ MethodState LoadForProtocol(const std::string& file) {
                         (bytes.size() > TMethodRec::kSize ? "+" : "") + " bytes instead of 672");
     MethodState st;
     st.takeLoaded(TMethodRec::fromBytes(bytes));
+    CheckMethodRecord(st.CurMethod, PathFromUtf8(file));
     return st;
 }
 
@@ -91,7 +93,8 @@ int Run(Args args, std::ostream& out) {
     if (!prepare.empty()) {
         if (!args.empty() || wash) throw UsageError("--prepare takes no method file");
         PrepareSettings p = ParsePrepare(prepare);
-        int gasMode = gasText.empty() ? kGasNone : ParseInt(gasText, "--gas-mode");
+        int gasMode =
+            gasText.empty() ? kGasNone : static_cast<int>(ParseWholeOption(gasText, "--gas-mode", 0, 2));
         PacketScript s = PreparePackets(p, gasMode, expGas);
         s.append(PrepareStopPackets());
         Print(out, s, hex, "electrode preparation, channel " + std::string(ChannelLetters[p.channel]));
@@ -99,7 +102,7 @@ int Run(Args args, std::ostream& out) {
     }
     if (args.size() != 1) throw UsageError("protocol needs one method file");
     MethodState st = LoadForProtocol(args[0]);
-    if (!gasText.empty()) st.Extra.GasMode = ParseInt(gasText, "--gas-mode");
+    if (!gasText.empty()) st.Extra.GasMode = static_cast<int>(ParseWholeOption(gasText, "--gas-mode", 0, 2));
     ProtocolContext c{st.CurMethod, st.Extra, expGas};
     const std::string name = st.CurMethod.MethodName.str();
     if (wash) {
@@ -108,8 +111,9 @@ int Run(Args args, std::ostream& out) {
         Print(out, s, hex, "washing, method \"" + name + "\"");
         return 0;
     }
-    int kind = kindText.empty() ? kSample : ParseInt(kindText, "--kind");
-    if (kind < 0 || kind >= kKindCount) throw UsageError("--kind must be 0..3");
+    const int kind = kindText.empty()
+                         ? kSample
+                         : static_cast<int>(ParseWholeOption(kindText, "--kind", 0, kKindCount - 1));
     PacketScript s = RunPackets(c);
     Print(out, s, hex, "method \"" + name + "\", kind " + std::string(KindNames[kind]));
     return 0;

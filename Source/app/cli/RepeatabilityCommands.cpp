@@ -15,8 +15,7 @@ int Build(Args args, std::ostream& out) {
     std::string output = TakeOption(args, "-o");
     RejectUnknownOptions(args);
     if (args.size() != 1 || output.empty()) throw UsageError("repeatability build needs CSV and -o FILE");
-    std::string text = ReadFileBytes(PathFromUtf8(args[0]), kMaxCsvBytes + 1);
-    if (text.size() > kMaxCsvBytes) throw MethodsDbError("\"" + args[0] + "\" is larger than 16 MB");
+    const std::string text = ReadTextFile(PathFromUtf8(args[0]), kMaxCsvBytes);
     auto rows = ParseMethodsCsv(text);
     WriteSqliteMethods(PathFromUtf8(output), rows);
     out << "written " << output << " (" << rows.size() << " rows)\n";

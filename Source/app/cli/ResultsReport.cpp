@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <iostream>
 #include <ostream>
+#include <stdexcept>
 
 namespace kestro::cli {
 
@@ -68,7 +69,11 @@ bool IsVerificationMethod(const TMethodRec& m) {
 } // namespace
 
 MethodsDbLoad LoadResultsTable(const std::filesystem::path& archive, const ResultsCliOptions& o) {
-    return LoadMethodsDbFile(TablePath(archive, o));
+    MethodsDbLoad table = LoadMethodsDbFile(TablePath(archive, o));
+    // An object asked for needs the table: a table that cannot be read is that error, not an
+    // object missing from it.
+    if (!o.results.object.empty() && !table.error.empty()) throw std::runtime_error(table.error);
+    return table;
 }
 
 ResultsOptions CalculationOf(const ResultsCliOptions& o, const std::filesystem::path& folder) {
@@ -104,8 +109,9 @@ int PrintResults(const TMethodRec& method, const std::array<ChannelSet*, 3>& cha
 }
 
 std::filesystem::path ProgramFolderOf(const std::string& progDir) {
-    const QString program = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                         : QString::fromStdString(PathToUtf8(std::filesystem::current_path()));
+    const QString program = QCoreApplication::instance()
+                                ? QCoreApplication::applicationDirPath()
+                                : QString::fromStdString(PathToUtf8(std::filesystem::current_path()));
     return PathFromUtf8(ProgDirLocator::locate(QString::fromStdString(progDir), program).toStdString());
 }
 

@@ -46,7 +46,7 @@ int Run(Args args, std::ostream& out) {
     if (!args.empty()) throw UsageError("unexpected \"" + args[0] + "\"");
     if (tcp.empty() == !pty) throw UsageError("choose one of --tcp PORT and --pty");
 
-    sim::SimulatorHost host(seed.empty() ? 1 : std::strtoull(seed.c_str(), nullptr, 10));
+    sim::SimulatorHost host(seed.empty() ? 1 : ParseSeedOption(seed, "--seed"));
     if (!seed.empty()) Apply(host, "seed " + seed);
     if (!truth.empty()) Apply(host, "truth " + truth);
     if (!sample.empty()) Apply(host, "sample " + sample);
@@ -54,12 +54,7 @@ int Run(Args args, std::ostream& out) {
     if (!noise.empty()) Apply(host, "noise " + noise);
     for (const auto& s : sets)
         Apply(host, s);
-    if (!speed.empty()) {
-        char* end = nullptr;
-        double v = std::strtod(speed.c_str(), &end);
-        if (*end != '\0' || !(v > 0)) throw UsageError("--speed must be a positive number");
-        host.setSpeed(v);
-    }
+    if (!speed.empty()) host.setSpeed(ParseNumberOption(speed, "--speed", 0, 1000, true));
 
     std::unique_ptr<sim::SimTcpServer> server;
     std::unique_ptr<sim::SimPty> terminal;

@@ -43,8 +43,23 @@ RunController::RunController(MainWindowHost& host, Experiment& experiment, Works
             &QAction::setEnabled);
     connect(run_.get(), &MeasurementRun::channelCaption, this,
             [this](int n, const QString& caption) { host_.channels().setCaption(n, caption); });
-    connect(run_.get(), &MeasurementRun::backupFailed, this,
-            [this](const QString& m) { host_.setStatusText(m); });
+    connect(run_.get(), &MeasurementRun::backupFailed, this, [this](const QString& m) {
+        host_.setStatusText(m);
+        prompts_.tell(tr("Сообщение").toStdString(),
+                      tr("Резервная копия измерений не записана:\n%1").arg(m).toStdString(),
+                      PromptIcon::Warning);
+    });
+    connect(run_.get(), &MeasurementRun::pointsDropped, this,
+            [this](int kind, int repetition, int dropped, int offered, bool excluded) {
+                const std::string_view name = KindNames[static_cast<std::size_t>(kind)];
+                QString text = tr("%1, повтор %2: отброшено точек, которые прибор не мог измерить: %3 из %4")
+                                   .arg(QString::fromUtf8(name.data(), static_cast<int>(name.size())))
+                                   .arg(repetition)
+                                   .arg(dropped)
+                                   .arg(offered);
+                if (excluded) text += tr("; повтор исключён из расчёта");
+                host_.setStatusText(text);
+            });
     connect(run_.get(), &MeasurementRun::sweepRefused, this,
             [this](const QString& m) { prompts_.tell("Ошибка", m.toStdString(), PromptIcon::Error); });
     connect(run_.get(), &MeasurementRun::kindStarted, this, [this](int kind) {

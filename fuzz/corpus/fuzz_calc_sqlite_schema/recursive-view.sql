@@ -1,0 +1,1 @@
+CREATE VIEW methods AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM r) SELECT 'Zn' AS Element,'x' AS Object,1 c1,2 c2,3 c3,4 c4,5 c5,1 d1,1 d2,1 d3,1 d4,1 delta1,1 delta2,1 delta3,1 delta4 FROM r WHERE n<0;
