@@ -16,19 +16,6 @@ constexpr const char* kScaleCaptions[8] = {"1:1", "1:2", "1:5", "1:10", "1:20", 
 } // namespace
 
 ChannelSet::ChannelSet(int channel, const MethodState& method) : channel_(channel), method_(&method) {
-    for (Kind k : kKinds)
-        for (int r = 0; r < kRepSlots; ++r) {
-            auto c = std::make_unique<TCurve>(ctx_);
-            c->Tag = CurveTag(k, r);
-            int w = r == 0 ? 2 : 1;
-            c->SetWidths(w, w, w);
-            curves_[k][r] = std::move(c);
-        }
-    for (std::size_t i = 0; i < markers_.size(); ++i) {
-        markers_[i].PChart = mapping_;
-        // Neighbouring markers sit on two staggered rows.
-        if (i % 2 == 1) markers_[i].SetOffset(14);
-    }
     UpdateScale();
 }
 
@@ -38,77 +25,24 @@ std::string ChannelSet::windowName() const {
 }
 
 void ChannelSet::assignFrom(const ChannelSet& o) {
-    for (int k = 0; k < 4; ++k)
-        for (int r = 0; r < kRepSlots; ++r)
-            curves_[k][r]->assignData(*o.curves_[k][r]);
+    assignCurves(o);
     assignState(o);
 }
 
 void ChannelSet::takeFrom(ChannelSet& o) {
-    for (int k = 0; k < 4; ++k)
-        for (int r = 0; r < kRepSlots; ++r)
-            curves_[k][r]->takeData(*o.curves_[k][r]);
+    takeCurves(o);
     assignState(o);
 }
 
 void ChannelSet::assignState(const ChannelSet& o) {
-    for (std::size_t i = 0; i < markers_.size(); ++i) {
-        const AxisMapping* keep = markers_[i].PChart;
-        markers_[i] = o.markers_[i];
-        markers_[i].PChart = keep;
-        markers_[i].UpdateToAxis();
-    }
+    assignMarkers(o);
     ctx_.CalcType = o.ctx_.CalcType;
     filter = o.filter;
     data = o.data;
-    BkMarkers = o.BkMarkers;
-    FullScale = o.FullScale;
-    Cindex = o.Cindex;
-    DvIndex = o.DvIndex;
-    Zero = o.Zero;
-    ShiftY = o.ShiftY;
-    ShowAllFons = o.ShowAllFons;
-    tableShown = o.tableShown;
-    lineStraight = o.lineStraight;
-    shiftDown = o.shiftDown;
-    shownKind = o.shownKind;
-    razState = o.razState;
-    chartBackground = o.chartBackground;
-    unselectVisible = o.unselectVisible;
-    lineButtonsEnabled = o.lineButtonsEnabled;
-    highlightedKind = o.highlightedKind;
-    curveMenuKind = o.curveMenuKind;
-    markerStripVisible = o.markerStripVisible;
-    bottomAxis = o.bottomAxis;
-    leftAxis = o.leftAxis;
-    ownMapping_.setRange(bottomAxis.min, bottomAxis.max);
+    static_cast<ChannelViewState&>(*this) = o;
+    setOwnAxisRange(bottomAxis.min, bottomAxis.max);
     // The main window learns the shown kind of a set taken over from a read archive.
     if (onShownKindLoaded) onShownKindLoaded(shownKind);
-}
-
-TCurve* ChannelSet::curveByTag(int tag) {
-    const int k = TagKind(tag), r = TagSlot(tag);
-    if (tag < 0 || k >= kKindCount || r >= kRepSlots) return nullptr;
-    return curves_[k][r].get();
-}
-
-void ChannelSet::setAxisMapping(AxisMapping* m) {
-    mapping_ = m ? m : &ownMapping_;
-    for (auto& mk : markers_) {
-        mk.PChart = mapping_;
-        mk.UpdateToAxis();
-    }
-}
-
-void ChannelSet::Clear(bool clearMarkers) {
-    for (auto& kind : curves_)
-        for (auto& c : kind)
-            c->Clear();
-    if (clearMarkers)
-        for (auto& m : markers_) {
-            m.Caption.clear();
-            m.Visible = false;
-        }
 }
 
 bool ChannelSet::firstElementIsFe() const {
@@ -158,7 +92,7 @@ void ChannelSet::UpdateScale() {
         b.increment = (b.max - b.min < 0.8) ? 0.1 : 0.2;
         b.labelSeparation = 0;
     }
-    ownMapping_.setRange(b.min, b.max);
+    setOwnAxisRange(b.min, b.max);
 
     if (DvIndex >= 0 && DvIndex < kScaleAuto) {
         int range = std::clamp(m.MeasScale, 0, 1);
@@ -339,12 +273,6 @@ void ChannelSet::Average(int kind, bool changeCrops) {
     } else {
         mean.CalcCurve(false);
     }
-}
-
-bool ChannelSet::kindHasData(int kind) const {
-    for (int r = 1; r < kRepSlots; ++r)
-        if (curve(kind, r).Count() > 0) return true;
-    return false;
 }
 
 void ChannelSet::SetShift(bool enable) {

@@ -1,53 +1,31 @@
 #pragma once
-// The curve set of one measuring channel (what the channel's chart window shows and keeps):
-// 40 curves (kind x repetition slot), six peak markers, the channel's calculation data, the
-// display state that travels in the chart stream and the configuration file, and the rules of
-// scales, marking mode, exclusion and backgrounds. The chart window mirrors this; it holds no
+// The curve set of one measuring channel (what the channel's chart window shows and keeps): the
+// recorded curves and markers (ChannelCurves), the chart view (ChannelViewState), the channel's
+// calculation data and point filter, and the rules of scales, marking mode, exclusion and
+// backgrounds. The chart stream and the configuration file are read and written in their own
+// files (ChannelSetStream.cpp, ChannelConfig.cpp). The chart window mirrors this; it holds no
 // rules of its own.
-#include "AxisMapping.h"
 #include "ChannelCalcData.h"
-#include "Curve.h"
-#include "Marker.h"
+#include "ChannelCurves.h"
+#include "ChannelViewState.h"
 #include "PointFilter.h"
 #include "method/MethodConstants.h"
 #include "method/MethodState.h"
 
-#include <array>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace kestro {
-
-constexpr int kRepSlots = 10; // 0 = mean curve, 1..9 repetitions
-constexpr int kScaleAuto = 7;
-constexpr Color kMarkingBackground = 0xC0C0C0;
-constexpr Color kWhite = 0xFFFFFF;
-constexpr Color kBlack = 0x000000;
-
-// MenuRaz items carry a kind (0..3) or one of these.
-constexpr int kRazAllOn = -1;
-constexpr int kRazAllOff = -2;
 
 // How curves are evaluated after a chart stream was read: as the program does (mean curves take
 // the markers and are tuned), or with the windows stored in each curve and without tuning.
 enum class LoadEvaluation { AsProgram, StoredWindows };
 
-struct AxisState {
-    double min = 0, max = 1;
-    std::string title;
-    double increment = 0;
-    double labelSeparation = 0;
-    bool automatic = false;
-};
-
-class ChannelSet {
+class ChannelSet : public ChannelCurves, public ChannelViewState {
 public:
     // channel 1..3; the method state must outlive the set.
     ChannelSet(int channel, const MethodState& method);
-    ChannelSet(const ChannelSet&) = delete;
-    ChannelSet& operator=(const ChannelSet&) = delete;
 
     int channel() const { return channel_; }
     // "ChartForm", "ChartForm_1", "ChartForm_2"
@@ -60,23 +38,18 @@ public:
     // The same, taking the other set's curve points instead of copying them.
     void takeFrom(ChannelSet& other);
 
-    TCurve& curve(int kind, int slot) { return *curves_[kind][slot]; }
-    const TCurve& curve(int kind, int slot) const { return *curves_[kind][slot]; }
-    TCurve* curveByTag(int tag);
-    std::array<TMarker, kPeakSlots>& markers() { return markers_; }
-    const std::array<TMarker, kPeakSlots>& markers() const { return markers_; }
-    CurveContext& context() { return ctx_; }
-
-    // The chart supplies its bottom-axis mapping; without one the set uses its own linear one.
-    void setAxisMapping(AxisMapping* m);
-    const AxisMapping& axisMapping() const { return *mapping_; }
-
     // Creation from the configuration file (a missing or unreadable file sets
     // LoadCfgErrorMessage and keeps the defaults). Writing goes through a temporary file.
     void loadConfig(const std::filesystem::path& progDir);
     void saveConfig(const std::filesystem::path& progDir) const;
 
-    void Clear(bool clearMarkers);
+    // Chart stream (an archive's record of the channel)
+    std::size_t GetStreamSize() const;
+    void SaveToStream(ByteWriter& out) const;
+    void LoadFromStream(ByteReader& in, std::size_t stopPos, StreamLayout layout = StreamLayout::Current,
+                        LoadEvaluation eval = LoadEvaluation::AsProgram);
+    // Every curve with points evaluated with its own windows, without tuning.
+    void evaluateStoredWindows();
 
     // Scales
     void UpdateScale();
@@ -99,8 +72,6 @@ public:
     void Average(int kind, bool changeCrops);
     void SetShift(bool enable);
     void ShiftCurves(bool enable);
-    // Any repetition of the kind holds points (the first one may have been skipped).
-    bool kindHasData(int kind) const;
 
     // Modes
     bool clickCurve(int tag, bool fromChart); // false when ignored
@@ -129,42 +100,15 @@ public:
     // kRazAllOn when every kind with data shows its own, else kRazAllOff (nothing checked).
     int razCheckedItem() const;
 
-    // Chart stream
-    std::size_t GetStreamSize() const;
-    void SaveToStream(ByteWriter& out) const;
-    void LoadFromStream(ByteReader& in, std::size_t stopPos, StreamLayout layout = StreamLayout::Current,
-                        LoadEvaluation eval = LoadEvaluation::AsProgram);
-    // Every curve with points evaluated with its own windows, without tuning.
-    void evaluateStoredWindows();
-
     // The point filter of the channel (fed by the measurement run).
     PointFilter filter;
     ChannelCalcData data;
 
-    // Display state (the controls of the chart window mirror these)
-    bool FLoading = false;
-    TPeaks BkMarkers{};
+    // Window-local state that does not travel with the set.
+    bool FLoading = false; // a chart stream is being read
     int SelRow = -1;
-    std::array<float, 2> FullScale{1.5f, 15.0f};
-    int Cindex = -1;
-    int DvIndex = 0;
-    float Zero = 0;
-    double ShiftY = 0;
-    bool ShowAllFons = false;
+    int darkPalette = 0; // 0 white chart, 1 black chart
     std::string LoadCfgErrorMessage;
-    bool tableShown = false;  // btnPanel down
-    bool lineStraight = true; // btnLine down (else btnSpline)
-    bool shiftDown = true;    // ShiftBtn
-    int shownKind = 0;        // stCurType.Tag: the kind of the peak table
-    int razState = kRazAllOn; // last MenuRaz choice
-    int darkPalette = 0;      // 0 white chart, 1 black chart
-    Color chartBackground = kWhite;
-    bool unselectVisible = false;
-    bool lineButtonsEnabled = true;
-    int highlightedKind = -1;
-    int curveMenuKind = -1;
-    bool markerStripVisible = true;
-    AxisState bottomAxis, leftAxis;
 
     // Hooks to the main window; any may be empty.
     std::function<void(int kind)> onShownKindLoaded; // the shown kind read from a chart stream
@@ -183,11 +127,6 @@ private:
 
     int channel_;
     const MethodState* method_;
-    CurveContext ctx_;
-    std::array<std::array<std::unique_ptr<TCurve>, kRepSlots>, 4> curves_;
-    std::array<TMarker, kPeakSlots> markers_;
-    LinearAxisMapping ownMapping_{0, 1, 0, 1000, 21, 400};
-    AxisMapping* mapping_ = &ownMapping_;
 };
 
 } // namespace kestro

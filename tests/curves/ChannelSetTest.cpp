@@ -441,6 +441,54 @@ TEST_F(ChannelFixture, ConfigurationFileRoundTrip) {
     EXPECT_EQ(a.DvIndex, 0);
 }
 
+TEST_F(ChannelFixture, TakingOverASetMovesCurvesAndViewButKeepsTheWindowsOwnState) {
+    FillChannel(*cs, 4, 2, 60);
+    cs->AjustMarkers();
+    ASSERT_TRUE(cs->clickCurve(CurveTag(kSample, 0), true));
+    cs->chooseScaleItem(3);
+    cs->ShiftY = -0.02;
+    cs->razState = kRazAllOff;
+    cs->tableShown = true;
+    cs->data.Valc = 7;
+    cs->setLineType(false);
+    cs->SelRow = 4;
+    cs->darkPalette = 1;
+    cs->markers()[1].SetCrops(-0.8, -0.6);
+
+    ChannelSet target(1, ms);
+    LinearAxisMapping chartAxis(-2, 2, 0, 500, 0, 300);
+    target.setAxisMapping(&chartAxis);
+    target.SelRow = 2;
+    int announced = -1;
+    target.onShownKindLoaded = [&](int kind) { announced = kind; };
+    target.takeFrom(*cs);
+
+    // The view state travels whole.
+    EXPECT_EQ(target.Cindex, CurveTag(kSample, 0));
+    EXPECT_TRUE(target.markingMode());
+    EXPECT_EQ(target.chartBackground, kMarkingBackground);
+    EXPECT_EQ(target.DvIndex, 3);
+    EXPECT_EQ(target.ShiftY, -0.02);
+    EXPECT_EQ(target.razState, kRazAllOff);
+    EXPECT_TRUE(target.tableShown);
+    EXPECT_EQ(target.shownKind, kSample);
+    EXPECT_EQ(announced, kSample);
+    EXPECT_EQ(target.leftAxis.max, cs->leftAxis.max);
+    EXPECT_EQ(target.BkMarkers[1].LCrop, cs->BkMarkers[1].LCrop);
+    EXPECT_EQ(target.data.Valc, 7);
+    EXPECT_EQ(target.context().CalcType, 1);
+    // The curves move: the source is left empty.
+    EXPECT_EQ(target.curve(kAddition, 2).Count(), 60);
+    EXPECT_EQ(cs->curve(kAddition, 2).Count(), 0);
+    // Markers take the other set's windows but stay on this set's chart axis.
+    EXPECT_EQ(target.markers()[1].LeftCrop(), -0.8);
+    EXPECT_EQ(target.markers()[1].PChart, &chartAxis);
+    // What belongs to this window stays.
+    EXPECT_EQ(target.SelRow, 2);
+    EXPECT_EQ(target.darkPalette, 0);
+    EXPECT_FALSE(target.FLoading);
+}
+
 TEST_F(ChannelFixture, PeakTableRowsAndCells) {
     ms.CurMethod.Rep = 3;
     FillChannel(*cs, 4, 2, 200);
