@@ -1938,4 +1938,309 @@ Replace it?</translation>
         <translation>The instrument is not connected.</translation>
     </message>
 </context>
+<context>
+    <name>kestro::VerificationController</name>
+    <message>
+        <source>Мастер поверки</source>
+        <translation>Verification wizard</translation>
+    </message>
+    <message>
+        <source>Данные поверки прибора</source>
+        <translation>Instrument verification data</translation>
+    </message>
+    <message>
+        <source>Вопрос</source>
+        <translation>Question</translation>
+    </message>
+    <message>
+        <source>Выйти из мастера?</source>
+        <translation>Leave the wizard?</translation>
+    </message>
+    <message>
+        <source>Сохранение данных поверки</source>
+        <translation>Save verification data</translation>
+    </message>
+    <message>
+        <source>Файлы поверки (*.pov)</source>
+        <translation>Verification files (*.pov)</translation>
+    </message>
+    <message>
+        <source>Сохранение протокола поверки</source>
+        <translation>Save verification report</translation>
+    </message>
+    <message>
+        <source>Текстовый файл RTF (*.rtf)</source>
+        <translation>RTF text file (*.rtf)</translation>
+    </message>
+    <message>
+        <source>Открыть данные поверки</source>
+        <translation>Open verification data</translation>
+    </message>
+    <message>
+        <source>Архив поверки (*.pov)</source>
+        <translation>Verification archive (*.pov)</translation>
+    </message>
+    <message>
+        <source>В данных поверки нет точки %1.</source>
+        <translation>The verification data has no point %1.</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>kestro::VerificationPanel</name>
+    <message>
+        <source>Данные поверки прибора</source>
+        <translation>Instrument verification data</translation>
+    </message>
+    <message>
+        <source>Дата поверки:</source>
+        <translation>Verification date:</translation>
+    </message>
+    <message>
+        <source>Поверитель:</source>
+        <translation>Verifier:</translation>
+    </message>
+    <message>
+        <source>Прибор №:</source>
+        <translation>Instrument No.:</translation>
+    </message>
+    <message>
+        <source>ГСО:</source>
+        <translation>CRM:</translation>
+    </message>
+    <message>
+        <source>АС-1:</source>
+        <translation>CM-1:</translation>
+    </message>
+    <message>
+        <source>АС-2:</source>
+        <translation>CM-2:</translation>
+    </message>
+    <message>
+        <source>АС-3:</source>
+        <translation>CM-3:</translation>
+    </message>
+    <message>
+        <source>Температура, гр. С:</source>
+        <translation>Temperature, °C:</translation>
+    </message>
+    <message>
+        <source>Отн. влажность, %:</source>
+        <translation>Rel. humidity, %:</translation>
+    </message>
+    <message>
+        <source>Атм. дав., мм.рт.ст.:</source>
+        <translation>Atm. pressure, mm Hg:</translation>
+    </message>
+    <message>
+        <source>P, %</source>
+        <translation>P, %</translation>
+    </message>
+    <message>
+        <source>Канал A</source>
+        <translation>Channel A</translation>
+    </message>
+    <message>
+        <source>Канал B</source>
+        <translation>Channel B</translation>
+    </message>
+    <message>
+        <source>Канал C</source>
+        <translation>Channel C</translation>
+    </message>
+    <message>
+        <source>Точка %1</source>
+        <translation>Point %1</translation>
+    </message>
+    <message>
+        <source>Протокол</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>kestro::VerificationWizard</name>
+    <message>
+        <source>Подготовка</source>
+        <translation>Preparation</translation>
+    </message>
+    <message>
+        <source>Условия</source>
+        <translation>Conditions</translation>
+    </message>
+    <message>
+        <source>Точка 1</source>
+        <translation>Point 1</translation>
+    </message>
+    <message>
+        <source>Точка 2</source>
+        <translation>Point 2</translation>
+    </message>
+    <message>
+        <source>Точка 3</source>
+        <translation>Point 3</translation>
+    </message>
+    <message>
+        <source>Отчёт</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Отмывка</source>
+        <translation>Washing</translation>
+    </message>
+    <message>
+        <source>Фона</source>
+        <translation>Blank</translation>
+    </message>
+    <message>
+        <source>Пробы</source>
+        <translation>Sample</translation>
+    </message>
+    <message>
+        <source>Добавки</source>
+        <translation>Addition</translation>
+    </message>
+    <message>
+        <source>Погрешность</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Подготовка электрода</source>
+        <translation>Electrode preparation</translation>
+    </message>
+    <message>
+        <source>Регистрация</source>
+        <translation>Measurement</translation>
+    </message>
+    <message>
+        <source>Мастер проведёт поверку анализатора по кадмию в трёх точках. Подготовьте электроды, аттестованные смеси АС-1, АС-2, АС-3 и ГСО.</source>
+        <translation>The wizard verifies the analyser with cadmium at three points. Prepare the electrodes, the certified mixtures CM-1, CM-2, CM-3 and the certified reference material (CRM).</translation>
+    </message>
+    <message>
+        <source>Налейте в стаканчики фоновый раствор и отмойте электроды.</source>
+        <translation>Fill the cups with the blank solution and wash the electrodes.</translation>
+    </message>
+    <message>
+        <source>Налейте свежий фоновый раствор и запишите ток фона.</source>
+        <translation>Pour fresh blank solution and record the blank current.</translation>
+    </message>
+    <message>
+        <source>Внесите в стаканчики пробу и запишите ток пробы.</source>
+        <translation>Add the sample to the cups and record the sample current.</translation>
+    </message>
+    <message>
+        <source>Внесите добавку и запишите ток пробы с добавкой.</source>
+        <translation>Make the addition and record the current of the sample with addition.</translation>
+    </message>
+    <message>
+        <source>Переснять точку</source>
+        <translation>Repeat the point</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Назад</source>
+        <translation>&lt; &amp;Back</translation>
+    </message>
+    <message>
+        <source>&amp;Далее &gt;</source>
+        <translation>&amp;Next &gt;</translation>
+    </message>
+    <message>
+        <source>Готово</source>
+        <translation>Finish</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Канал A</source>
+        <translation>Channel A</translation>
+    </message>
+    <message>
+        <source>Канал B</source>
+        <translation>Channel B</translation>
+    </message>
+    <message>
+        <source>Канал C</source>
+        <translation>Channel C</translation>
+    </message>
+    <message>
+        <source>Погрешность анализа в допустимых пределах (не более 20 %).</source>
+        <translation>The analysis error is within the limits (not more than 20 %).</translation>
+    </message>
+    <message>
+        <source>Погрешность анализа превышает 20 %. Переснимите точку или продолжите.</source>
+        <translation>The analysis error exceeds 20 %. Repeat the point or continue.</translation>
+    </message>
+    <message>
+        <source>Поверка завершена. Сохраните результаты и создайте протокол поверки.</source>
+        <translation>Verification finished. Save the results and create the verification report.</translation>
+    </message>
+    <message>
+        <source>Сохранить результаты</source>
+        <translation>Save results</translation>
+    </message>
+    <message>
+        <source>Создать протокол</source>
+        <translation>Create report</translation>
+    </message>
+    <message>
+        <source>Добро пожаловать в мастер поверки</source>
+        <translation>Welcome to the verification wizard</translation>
+    </message>
+    <message>
+        <source>Условия проведения поверки</source>
+        <translation>Verification conditions</translation>
+    </message>
+    <message>
+        <source>Отмывка электродов</source>
+        <translation>Electrode washing</translation>
+    </message>
+    <message>
+        <source>Регистрация тока фона</source>
+        <translation>Recording the blank current</translation>
+    </message>
+    <message>
+        <source>Регистрация тока пробы</source>
+        <translation>Recording the sample current</translation>
+    </message>
+    <message>
+        <source>Регистрация тока пробы с добавкой</source>
+        <translation>Recording the current of the sample with addition</translation>
+    </message>
+    <message>
+        <source>Погрешность анализа</source>
+        <translation>Analysis error</translation>
+    </message>
+    <message>
+        <source>Отчёт о поверке прибора</source>
+        <translation>Instrument verification report</translation>
+    </message>
+    <message>
+        <source>Расчёт...</source>
+        <translation>Calculating...</translation>
+    </message>
+    <message>
+        <source>Погрешность анализа, %</source>
+        <translation>Analysis error, %</translation>
+    </message>
+    <message>
+        <source>Результат не получен: переснимите точку.</source>
+        <translation>No result: repeat the point.</translation>
+    </message>
+    <message>
+        <source>(хх%)</source>
+        <translation>(xx%)</translation>
+    </message>
+    <message>
+        <source>Прибор №: %1</source>
+        <translation>Instrument No.: %1</translation>
+    </message>
+</context>
 </TS>
