@@ -38,6 +38,342 @@
         <source>Ток [мкA]</source>
         <translation>Current [µA]</translation>
     </message>
+    <message>
+        <source>Канал </source>
+        <translation>Channel </translation>
+    </message>
+    <message>
+        <source> (должно быть больше 0): </source>
+        <translation> (must be greater than 0): </translation>
+    </message>
+    <message>
+        <source>концентрации этого канала не вычисляются и показаны как 0</source>
+        <translation>the concentrations of this channel are not calculated and are shown as 0</translation>
+    </message>
+    <message>
+        <source>концентрация </source>
+        <translation>the concentration of </translation>
+    </message>
+    <message>
+        <source> не вычисляется и показана как 0</source>
+        <translation> is not calculated and is shown as 0</translation>
+    </message>
+    <message>
+        <source>Предел <byte value="xd"/>повторяемости</source>
+        <translation>Repeatability<byte value="xd"/>limit</translation>
+    </message>
+    <message>
+        <source>мг/дм</source>
+        <translation>mg/dm</translation>
+    </message>
+    <message>
+        <source>мг/кг</source>
+        <translation>mg/kg</translation>
+    </message>
+    <message>
+        <source>Элемент</source>
+        <translation>Element</translation>
+    </message>
+    <message>
+        <source>Результат</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Внимание</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Элемент: </source>
+        <translation>Element: </translation>
+    </message>
+    <message>
+        <source>
+Не выполняется условие повторяемости!
+Концентрация рассчитана по медиане.</source>
+        <translation>
+The repeatability condition is not met!
+The concentration is calculated from the median.</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Концентрации определяемых элементов в </source>
+        <translation>Concentrations of the elements determined in </translation>
+    </message>
+    <message>
+        <source>( Нет )</source>
+        <translation>( None )</translation>
+    </message>
+    <message>
+        <source>в пределах повторяемости</source>
+        <translation>within the repeatability limit</translation>
+    </message>
+    <message>
+        <source>условие повторяемости не выполняется, результат по медиане</source>
+        <translation>the repeatability condition is not met, result from the median</translation>
+    </message>
+    <message>
+        <source>результат дали меньше двух каналов</source>
+        <translation>fewer than two channels gave a result</translation>
+    </message>
+    <message>
+        <source>не проверялась (объект анализа не выбран)</source>
+        <translation>not checked (no analysis object chosen)</translation>
+    </message>
+    <message>
+        <source>по формуле железа (по добавке, по токам плато, с учётом фона)</source>
+        <translation>by the iron formula (by addition, by plateau currents, with the blank)</translation>
+    </message>
+    <message>
+        <source>по стандарту</source>
+        <translation>by standard</translation>
+    </message>
+    <message>
+        <source>по добавке</source>
+        <translation>by addition</translation>
+    </message>
+    <message>
+        <source>нет кривых стандарта и добавки</source>
+        <translation>no standard or addition curves</translation>
+    </message>
+    <message>
+        <source>по площади под кривой</source>
+        <translation>by the area under the curve</translation>
+    </message>
+    <message>
+        <source>по высоте пика</source>
+        <translation>by peak height</translation>
+    </message>
+    <message>
+        <source>с учётом фона</source>
+        <translation>with the blank subtracted</translation>
+    </message>
+    <message>
+        <source>без учёта фона</source>
+        <translation>without the blank</translation>
+    </message>
+    <message>
+        <source>по средним кривым</source>
+        <translation>by mean curves</translation>
+    </message>
+    <message>
+        <source>по отдельным кривым</source>
+        <translation>by single curves</translation>
+    </message>
+    <message>
+        <source>Расчёт: </source>
+        <translation>Calculation: </translation>
+    </message>
+    <message>
+        <source>Объект анализа: </source>
+        <translation>Analysis object: </translation>
+    </message>
+    <message>
+        <source>Таблица пределов повторяемости: </source>
+        <translation>Table of repeatability limits: </translation>
+    </message>
+    <message>
+        <source>
+Канал </source>
+        <translation>
+Channel </translation>
+    </message>
+    <message>
+        <source> (не учитывается)</source>
+        <translation> (not used)</translation>
+    </message>
+    <message>
+        <source> (средняя кривая)
+</source>
+        <translation> (mean curve)
+</translation>
+    </message>
+    <message>
+        <source>
+Повторяемость
+</source>
+        <translation>
+Repeatability
+</translation>
+    </message>
+    <message>
+        <source>; результат </source>
+        <translation>; result </translation>
+    </message>
+    <message>
+        <source>
+Поверка (Ck=</source>
+        <translation>
+Verification (Ck=</translation>
+    </message>
+    <message>
+        <source> % от uc²)
+</source>
+        <translation> % of uc²)
+</translation>
+    </message>
+    <message>
+        <source>
+Неопределённость (k = 2) и пределы
+</source>
+        <translation>
+Uncertainty (k = 2) and limits
+</translation>
+    </message>
+    <message>
+        <source> (ниже предела количественного определения LOQ)</source>
+        <translation> (below the limit of quantification LOQ)</translation>
+    </message>
+    <message>
+        <source> (без неопределённости)</source>
+        <translation> (without uncertainty)</translation>
+    </message>
+    <message>
+        <source>нет результата</source>
+        <translation>no result</translation>
+    </message>
+    <message>
+        <source>, каналы </source>
+        <translation>, channels </translation>
+    </message>
+    <message>
+        <source>    Канал </source>
+        <translation>    Channel </translation>
+    </message>
+    <message>
+        <source>без неопределённости</source>
+        <translation>without uncertainty</translation>
+    </message>
+    <message>
+        <source> (по фону)</source>
+        <translation> (from the blank)</translation>
+    </message>
+    <message>
+        <source> (по шуму базовой линии)</source>
+        <translation> (from the baseline noise)</translation>
+    </message>
+    <message>
+        <source>, ниже LOQ</source>
+        <translation>, below LOQ</translation>
+    </message>
+    <message>
+        <source>    открываемость: </source>
+        <translation>    recovery: </translation>
+    </message>
+    <message>
+        <source> % от </source>
+        <translation> % of </translation>
+    </message>
+    <message>
+        <source>, допуск </source>
+        <translation>, tolerance </translation>
+    </message>
+    <message>
+        <source>в пределах допуска</source>
+        <translation>within tolerance</translation>
+    </message>
+    <message>
+        <source>ВНЕ ДОПУСКА</source>
+        <translation>OUT OF TOLERANCE</translation>
+    </message>
+    <message>
+        <source>нет результата для сравнения с </source>
+        <translation>no result to compare with </translation>
+    </message>
+    <message>
+        <source>Таблица пределов повторяемости не найдена: </source>
+        <translation>Table of repeatability limits not found: </translation>
+    </message>
+    <message>
+        <source>Таблица пределов повторяемости не прочитана: </source>
+        <translation>Table of repeatability limits could not be read: </translation>
+    </message>
+    <message>
+        <source> Канал </source>
+        <translation> Channel </translation>
+    </message>
+    <message>
+        <source> Объём пробы [мл]</source>
+        <translation> Sample volume [ml]</translation>
+    </message>
+    <message>
+        <source> Масса навески [г]</source>
+        <translation> Sample mass [g]</translation>
+    </message>
+    <message>
+        <source> V аликвоты [мл]</source>
+        <translation> V aliquot [ml]</translation>
+    </message>
+    <message>
+        <source> V минерализата [мл]</source>
+        <translation> V digest [ml]</translation>
+    </message>
+    <message>
+        <source>   V стандарта [мл]</source>
+        <translation>   V standard [ml]</translation>
+    </message>
+    <message>
+        <source>      C [мг/л] - </source>
+        <translation>      C [mg/l] - </translation>
+    </message>
+    <message>
+        <source> V [мл]</source>
+        <translation> V [ml]</translation>
+    </message>
+    <message>
+        <source>C [мг/л]</source>
+        <translation>C [mg/l]</translation>
+    </message>
+    <message>
+        <source>мг/л</source>
+        <translation>mg/l</translation>
+    </message>
+    <message>
+        <source>Конфигурационный файл </source>
+        <translation>Configuration file </translation>
+    </message>
+    <message>
+        <source>.cfg не найден! </source>
+        <translation>.cfg not found! </translation>
+    </message>
+    <message>
+        <source>Программа может работать неправильно!</source>
+        <translation>The program may not work correctly!</translation>
+    </message>
+    <message>
+        <source>Авто</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>СТАНД</source>
+        <translation>STAND</translation>
+    </message>
+    <message>
+        <source>ДОБАВКА</source>
+        <translation>ADDITION</translation>
+    </message>
+    <message>
+        <source>Щелкните Левой кнопкой мыши для вызова вспомогательного меню</source>
+        <translation>Click with the left mouse button for the context menu</translation>
+    </message>
+    <message>
+        <source>ФОН</source>
+        <translation>BLANK</translation>
+    </message>
+    <message>
+        <source>СТАНДАРТ</source>
+        <translation>STANDARD</translation>
+    </message>
+    <message>
+        <source>ПРОБА</source>
+        <translation>SAMPLE</translation>
+    </message>
+    <message>
+        <source>ПРОБА С ДОБАВКОЙ</source>
+        <translation>SAMPLE WITH ADDITION</translation>
+    </message>
 </context>
 <context>
     <name>KestroPro</name>

@@ -12,8 +12,10 @@ PeakTableData MakePeakTable(const ChannelSet& set) {
     PeakTableData t;
     const TMethodRec& m = set.method().CurMethod;
     t.kind = std::clamp(set.shownKind, 0, 3);
-    t.title = std::string(KindNames[t.kind]);
-    t.shortTitle = t.kind == kStandard ? "СТАНД" : t.kind == kAddition ? "ДОБАВКА" : t.title;
+    t.title = Tr(KindNames[t.kind].data());
+    t.shortTitle = t.kind == kStandard ? Tr(QT_TRANSLATE_NOOP("Kestro", "СТАНД"))
+                   : t.kind == kAddition ? Tr(QT_TRANSLATE_NOOP("Kestro", "ДОБАВКА"))
+                                         : t.title;
     for (int i = 0; i < kElementSlots; ++i) {
         if (m.Elements[i].Name.empty()) continue;
         t.elementSlots.push_back(i);

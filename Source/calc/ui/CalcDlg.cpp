@@ -416,9 +416,9 @@ void TCalcDlg::refreshView() {
     cbObjects->setCurrentIndex(model_.objectIndex);
 
     // The volume unit with its raised "3".
-    QString unit = Q(model_.units.unit).toHtmlEscaped();
+    QString unit = Q(Tr(model_.units.unit.c_str())).toHtmlEscaped();
     if (model_.units.raised3) unit += "<sup>3</sup>";
-    unitsLabel_->setText(Q(model_.units.label).toHtmlEscaped() + unit);
+    unitsLabel_->setText(Q(Tr(model_.units.label.c_str())).toHtmlEscaped() + unit);
 
     sgResults->setRowCount(model_.rowCount());
     if (!quality_->isHidden()) quality_->refresh();
