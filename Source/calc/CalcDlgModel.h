@@ -150,6 +150,8 @@ public:
     std::string methodName() const { return method_ ? method_->MethodName.str() : std::string(); }
     // The copy as text (CR LF lines; hidden columns left out).
     std::string copyAsText() const;
+    // A cell as the dialog shows it: the fixed words in the interface language.
+    std::string shownCell(int col, int row) const;
 
 private:
     void setCell(int col, int row, std::string text);

@@ -1,6 +1,7 @@
 #include "PeakTable.h"
 #include "ChannelSet.h"
 #include "common/Cp1251.h"
+#include "common/Translate.h"
 #include "method/MethodConstants.h"
 #include "method/MethodHelpers.h"
 

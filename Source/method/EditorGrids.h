@@ -3,6 +3,7 @@
 // are shown, which keys a cell takes, how an edited cell is kept, and how the rows become the
 // record's slots again.
 #include "MethodRec.h"
+#include "common/Translate.h"
 
 #include <array>
 #include <optional>
@@ -33,7 +34,9 @@ struct ElementRow {
 };
 
 // The text of "no potential" in the stage grid.
-inline constexpr std::string_view kNoPotentialText = "нет";
+inline constexpr std::string_view kNoPotentialText = QT_TRANSLATE_NOOP("Kestro", "нет");
+// The same as the grid shows it; the grid reads back both.
+std::string NoPotentialShown();
 
 namespace grids {
 

@@ -3,16 +3,14 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/Translate.h"
-
 namespace kestro {
 
 // Measurement kinds, indexed by the kind number used by curves, actions, calculation and archive.
 enum Kind : int { kBlank = 0, kStandard = 1, kSample = 2, kAddition = 3 };
 constexpr int kKindCount = 4;
 inline constexpr std::array<Kind, kKindCount> kKinds = {kBlank, kStandard, kSample, kAddition};
-inline constexpr std::array<std::string_view, kKindCount> KindNames = {QT_TRANSLATE_NOOP("Kestro", "ФОН"), QT_TRANSLATE_NOOP("Kestro", "СТАНДАРТ"), QT_TRANSLATE_NOOP("Kestro", "ПРОБА"),
-                                                                       QT_TRANSLATE_NOOP("Kestro", "ПРОБА С ДОБАВКОЙ")};
+inline constexpr std::array<std::string_view, kKindCount> KindNames = {"ФОН", "СТАНДАРТ", "ПРОБА",
+                                                                       "ПРОБА С ДОБАВКОЙ"};
 
 // Shaker levels 1..9 (index = level - 1); the drive byte sent is 65 minus the entry.
 inline constexpr std::array<std::int16_t, 9> VibrLevelTable = {10, 13, 16, 20, 25, 32, 40, 50, 64};

@@ -52,7 +52,7 @@ public:
     ResultCellDelegate(const CalcDlgModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
 
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& index) const override {
-        PaintResultCell(*p, model_, index.column(), index.row(), o.rect, o.palette, o.font);
+        PaintResultCell(*p, model_, index.column(), index.row(), o.rect, o.palette, o.font, 0, true);
     }
 
 private:
@@ -442,7 +442,7 @@ std::array<int, CalcDlgModel::kCols> TCalcDlg::columnNeeds() const {
     for (int row = 0; row < model_.rowCount(); ++row)
         for (int col = 0; col < CalcDlgModel::kCols; ++col) {
             int text = 0;
-            for (const QString& line : Q(model_.cell(col, row)).trimmed().split(kLineBreak)) {
+            for (const QString& line : Q(model_.shownCell(col, row)).trimmed().split(kLineBreak)) {
                 const QString t = line.trimmed();
                 text = std::max(text, std::max(fm.horizontalAdvance(t), fmItalic.horizontalAdvance(t)));
             }

@@ -2,6 +2,7 @@
 
 #include "ProgressPanel.h"
 #include "common/Prompts.h"
+#include "common/Translate.h"
 #include "host/ui/MainWindowHost.h"
 #include "method/MethodConstants.h"
 #include "settings/WorkstationSession.h"
