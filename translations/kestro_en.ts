@@ -650,17 +650,6 @@ Verification results </translation>
     </message>
 </context>
 <context>
-    <name>KestroPro</name>
-    <message>
-        <source>Сообщение</source>
-        <translation>Message</translation>
-    </message>
-    <message>
-        <source>Открытие поверки в этой версии недоступно.</source>
-        <translation>Opening a verification is not available in this version.</translation>
-    </message>
-</context>
-<context>
     <name>MainActions</name>
     <message>
         <source>Текущая методика</source>
