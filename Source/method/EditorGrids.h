@@ -35,10 +35,11 @@ struct ElementRow {
 
 // The text of "no potential" in the stage grid.
 inline constexpr std::string_view kNoPotentialText = QT_TRANSLATE_NOOP("Kestro", "нет");
-// The same as the grid shows it; the grid reads back both.
-std::string NoPotentialShown();
 
 namespace grids {
+
+// The same as the grid shows it; the grid reads back both.
+std::string NoPotentialShown();
 
 // A potential as the grids show it: fixed with 3 decimals.
 std::string PotentialText(double e);
