@@ -47,6 +47,7 @@ void SimPty::poll() {
     const bool hup = (p.revents & POLLHUP) != 0;
     if (!connected_ && !hup) {
         connected_ = true;
+        write(host_->clockAnnouncement());
         host_->peerConnected();
     }
     if (p.revents & POLLIN) {
