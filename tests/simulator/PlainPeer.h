@@ -1,6 +1,7 @@
 #pragma once
 // The far end of a link that is not the simulator (an instrument as a link sees it): behind TCP or
 // a pseudo-terminal, it sends the bytes a test gives it and keeps what it receives.
+#include "Simulator/drivers/SimPty.h"
 #include "instrument/SerialLink.h"
 #include "instrument/TcpLink.h"
 
@@ -8,12 +9,7 @@
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace kestro::test {
@@ -32,19 +28,8 @@ public:
             });
             return;
         }
-        int slave = -1;
-        char name[256] = {};
-        if (::openpty(&master_, &slave, name, nullptr, nullptr) != 0) {
-            error_ = QString("openpty: ") + std::strerror(errno);
-            return;
-        }
-        termios t{};
-        ::tcgetattr(slave, &t);
-        ::cfmakeraw(&t);
-        ::tcsetattr(slave, TCSANOW, &t);
-        ::close(slave);
-        ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
-        path_ = QString::fromLocal8Bit(name);
+        master_ = sim::OpenRawPseudoTerminal(path_, error_);
+        if (master_ < 0) return;
         notifier_ = std::make_unique<QSocketNotifier>(master_, QSocketNotifier::Read);
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
             char buf[256];
