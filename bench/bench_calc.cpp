@@ -36,7 +36,7 @@ struct Setup {
             data[c].Valc = data[c].Vmnt = data[c].Mas = 10;
             data[c].Cadd.fill(1);
             data[c].Vadd.fill(0.1);
-            for (int kind = 0; kind < 4; ++kind)
+            for (Kind kind : kKinds)
                 for (int slot = 0; slot < kCurveSlots; ++slot) {
                     CurvePeaks& p =
                         peaks[c].curves[static_cast<std::size_t>(kind)][static_cast<std::size_t>(slot)];

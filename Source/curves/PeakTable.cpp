@@ -11,7 +11,7 @@ namespace kestro {
 PeakTableData MakePeakTable(const ChannelSet& set) {
     PeakTableData t;
     const TMethodRec& m = set.method().CurMethod;
-    t.kind = std::clamp(set.shownKind, 0, 3);
+    t.kind = set.shownKind;
     t.title = std::string(KindNames[t.kind]);
     t.shortTitle = t.kind == kStandard ? "СТАНД" : t.kind == kAddition ? "ДОБАВКА" : t.title;
     for (int i = 0; i < kElementSlots; ++i) {

@@ -66,7 +66,7 @@ TEST_F(CliFixture, JsonMatchesTheCoreReport) {
     LoadExperiment(stored, ReadArchiveBytes(ReadFileBytes(archive)), archive.string(),
                    LoadEvaluation::StoredWindows);
     EXPECT_EQ(nt.out, EvaluationJson(stored, {"проба 7.dat", false}));
-    EXPECT_EQ(stored.channel(2).curve(2, 3).Peaks[1].LCrop, exp.channel(2).curve(2, 3).Peaks[1].LCrop);
+    EXPECT_EQ(stored.channel(2).curve(kSample, 3).Peaks[1].LCrop, exp.channel(2).curve(kSample, 3).Peaks[1].LCrop);
 }
 
 TEST_F(CliFixture, ErrorsAndUsage) {

@@ -51,7 +51,7 @@ inline void FillChannel(ChannelSet& cs, int kinds = 4, int reps = 9, int points 
 // curves were evaluated.
 inline int EvaluateRepetitions(ChannelSet& cs, int firstSlot = 1) {
     int curves = 0;
-    for (int k = 0; k < 4; ++k)
+    for (Kind k : kKinds)
         for (int r = firstSlot; r < kRepSlots; ++r) {
             TCurve& c = cs.curve(k, r);
             if (c.Count() == 0) continue;

@@ -66,7 +66,7 @@ struct Window {
             QPointF p = pixelOf(kind, slot, i);
             if (!area.contains(p.toPoint())) continue;
             double nearest = 1e9;
-            for (int k = 0; k < 4; ++k)
+            for (Kind k : kKinds)
                 for (int r = 0; r < kRepSlots; ++r) {
                     const TCurve& o = set->curve(k, r);
                     if (&o == &c || !o.Plot.active || o.Count() <= i + 10) continue;
@@ -81,7 +81,7 @@ struct Window {
     // Only the spread repetitions of one kind shown, so each curve can be hit alone.
     void spreadAndShowOnly(int kind) {
         set->ShiftCurves(true);
-        for (int k = 0; k < 4; ++k)
+        for (Kind k : kKinds)
             for (int r = 0; r < kRepSlots; ++r)
                 set->curve(k, r).SetVisible(k == kind && r > 0);
         form->refresh();
@@ -235,7 +235,7 @@ private slots:
     void rightClickExcludesARepetitionButNotAMeanCurve() {
         Window w;
         // Only the sample mean is shown: a right click on it changes nothing.
-        for (int k = 0; k < 4; ++k)
+        for (Kind k : kKinds)
             for (int r = 1; r < kRepSlots; ++r)
                 w.set->curve(k, r).SetVisible(false);
         w.form->refresh();
@@ -377,7 +377,7 @@ private slots:
         const QPointF p = w.uniquePixel(kSample, 2);
         auto topOfOthers = [&] {
             long top = 0;
-            for (int k = 0; k < 4; ++k)
+            for (Kind k : kKinds)
                 for (int r = 0; r < kRepSlots; ++r) {
                     const TCurve& o = w.set->curve(k, r);
                     if (&o == &c) continue;
@@ -484,7 +484,7 @@ private slots:
         QVERIFY(!w.set->curve(kBlank, 0).ShowFone());
         QCOMPARE(open(), (QStringList{"Включить всё", "Выключить всё", "Фон", "Стандарт*"}));
         item("Выключить всё")->trigger();
-        for (int k = 0; k < 4; ++k)
+        for (Kind k : kKinds)
             for (int r = 0; r < kRepSlots; ++r)
                 QVERIFY(!w.set->curve(k, r).ShowFone());
         QVERIFY(!w.form->button("ToolButtonFone")->isChecked());

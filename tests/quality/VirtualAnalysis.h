@@ -41,7 +41,7 @@ public:
     MethodState& method() { return method_; }
 
     // Records every repetition of one kind in the three cells.
-    void measure(int kind) {
+    void measure(Kind kind) {
         control_.applyKind(kind);
         const TMethodRec& m = method_.CurMethod;
         for (int n = 1; n <= 3; ++n)
