@@ -520,7 +520,7 @@ TEST_F(ChannelFixture, ClipboardTexts) {
     EXPECT_EQ(SourceCopyText(*cs, kSample), "-0.5\t-0.25\t0\t\r-0.5\t-0.25\t0\t\r-1\t-0.5\t0\t");
     EXPECT_EQ(SourceCopyText(*cs, kBlank), "");
 
-    for (int k : {kBlank, kSample, kAddition})
+    for (Kind k : {kBlank, kSample, kAddition})
         for (double x : {-0.5, -0.25})
             cs->curve(k, 0).AddPoint(false, "", x, 1.0);
     for (int i = 0; i < 4; ++i)

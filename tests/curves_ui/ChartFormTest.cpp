@@ -41,9 +41,9 @@ struct Window {
         form->methodChanged(true);
         for (int k = 0; k < kinds; ++k) {
             // Mean curves with their backgrounds, as after a run.
-            set->Average(k, true);
-            set->curve(k, 0).SetVisible(true);
-            set->curve(k, 0).SetShowFone(true);
+            set->Average(kKinds[k], true);
+            set->curve(kKinds[k], 0).SetVisible(true);
+            set->curve(kKinds[k], 0).SetShowFone(true);
         }
         form->refresh();
         form->plot()->replot();
@@ -492,7 +492,7 @@ private slots:
         // The button itself switches between all off and all on.
         w.form->button("ToolButtonFone")->click();
         QVERIFY(w.form->button("ToolButtonFone")->isChecked());
-        for (int k : {kBlank, kStandard, kSample, kAddition})
+        for (Kind k : {kBlank, kStandard, kSample, kAddition})
             QVERIFY(w.set->curve(k, 0).ShowFone());
         QVERIFY(!w.set->curve(kBlank, 1).ShowFone());
         QCOMPARE(open().first(), QString("Включить всё*"));

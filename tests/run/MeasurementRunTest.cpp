@@ -29,7 +29,7 @@ private slots:
 
         SweepParams p = ComputeSweepParams(b.method.CurMethod, 0, false);
         for (int n = 1; n <= 3; ++n)
-            for (int kind : {0, 2, 3})
+            for (Kind kind : {kBlank, kSample, kAddition})
                 for (int slot = 1; slot <= 2; ++slot) {
                     const TCurve& c = b.experiment.channel(n).curve(kind, slot);
                     QCOMPARE(c.Count(), p.NPoints);

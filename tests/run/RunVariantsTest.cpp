@@ -244,7 +244,7 @@ private slots:
         // Whatever was kept lies within the converter's full scale (1.5 µA at 20 ms) and the sweep.
         const TSweepRec& s = b.method.CurMethod.Sweeps[0];
         for (int n = 1; n <= 3; ++n) {
-            const TCurve& c = b.experiment.channel(n).curve(0, 1);
+            const TCurve& c = b.experiment.channel(n).curve(kBlank, 1);
             QVERIFY(c.Count() > 0);
             QCOMPARE(c.Grayed(), excluded);
             for (int i = 0; i < c.Count(); ++i) {
@@ -270,7 +270,7 @@ private slots:
                  qPrintable(failed.first().at(0).toString()));
         // Both repetitions were measured all the same.
         for (int n = 1; n <= 3; ++n)
-            QVERIFY(b.experiment.channel(n).curve(0, 2).Count() > 0);
+            QVERIFY(b.experiment.channel(n).curve(kBlank, 2).Count() > 0);
     }
 };
 
