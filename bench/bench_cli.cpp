@@ -28,9 +28,10 @@ const fs::path kArchive = fs::path(KESTRO_BENCH_DATA) / "simulator-zn-cd-pb-cu.d
 
 double g_childCpuMs = 0; // of the runs since the last Report
 
-// Runs bin/kestro with the arguments, output to /dev/null; the exit code.
-int RunKestro(const std::vector<std::string>& args) {
-    const std::string exe = (BinDir() / "kestro").string();
+// Runs bin/kestro (or another program beside it) with the arguments, output to /dev/null; the
+// exit code.
+int RunKestro(const std::vector<std::string>& args, const char* program = "kestro") {
+    const std::string exe = (BinDir() / program).string();
     std::vector<char*> argv{const_cast<char*>(exe.c_str())};
     for (const auto& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -72,6 +73,15 @@ void BM_KestroEvaluateOneArchive(benchmark::State& state) {
     Report(state);
 }
 BENCHMARK(BM_KestroEvaluateOneArchive)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same evaluation in kestro-commands, the helper that carries out the other file commands:
+// what starting Qt Core and the libraries of those commands costs.
+void BM_KestroCommandsEvaluateOneArchive(benchmark::State& state) {
+    for (auto _ : state)
+        Check(state, RunKestro({"evaluate", "--json", kArchive.string()}, "kestro-commands"));
+    Report(state);
+}
+BENCHMARK(BM_KestroCommandsEvaluateOneArchive)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One call for a folder of 100 archives; the time per archive is the reciprocal of items/s.
 void BM_KestroEvaluateHundredArchivesInOneCall(benchmark::State& state) {

@@ -10,6 +10,7 @@
 #include "instrument/ui/CommLogPanel.h"
 #include "instrument/ui/ConnectionController.h"
 #include "run/ui/OperationsController.h"
+#include "reports/ui/DocumentsFolder.h"
 #include "reports/ui/ReportsController.h"
 #include "run/ui/RunController.h"
 #include "settings/WorkstationSession.h"
@@ -17,6 +18,7 @@
 #include "shell/ui/ChannelWindows.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MethodCommands.h"
+#include "verification/ui/VerificationController.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -96,6 +98,32 @@ WorkstationWiring::WorkstationWiring(MainForm& main, WorkstationSession& session
     reports_ = std::make_unique<ReportsController>(host, main.experiment(), session.folder(), prompts,
                                                    std::move(sources));
     reports_->setResultsDialog(calc_->calcDlg());
+
+    // The verification wizard: its washing and registrations are the workstation's own (with their
+    // checks and windows); the sample and the addition take the point's parameters without asking.
+    VerificationIo vio;
+    vio.run = &run_->run();
+    vio.washing = &operations_->washing();
+    vio.startRun = [this](Kind kind) {
+        auto ask = std::move(run_->askParameters);
+        run_->askParameters = nullptr;
+        run_->startKind(kind);
+        run_->askParameters = std::move(ask);
+        return run_->run().busy();
+    };
+    vio.startWashing = [this] {
+        operations_->wash();
+        return operations_->washing().active();
+    };
+    verification_ = std::make_unique<VerificationController>(host, main.experiment(), session.folder(), prompts,
+                                                             std::move(vio));
+    verification_->documentsFolder = DocumentsFolder();
+    verification_->instrumentNumber = [this] { return connection_->connectedName(); };
+    if (simulator_) {
+        // The simulated cells hold each point's solutions.
+        connect(&verification_->engine(), &VerificationEngine::pointEntered, this,
+                [this](int point) { simulator_->control().execute("verify " + std::to_string(point)); });
+    }
 
     connect(host.action(ActionId::HelpUpdate), &QAction::triggered, this,
             [this] { RunUpdaterAndWait(updaterFolder(), "force"); });

@@ -1,6 +1,6 @@
 #pragma once
 // Everything KestroPro wires around its main window: the instrument connection, the measurement
-// run, the calculation dialogs, the protocol and printing, and the updater, with the built-in
+// run, the calculation dialogs, the protocol and printing, the verification wizard, and the updater, with the built-in
 // simulated analyser for --demo.
 #include <QObject>
 #include <filesystem>
@@ -16,6 +16,7 @@ class OperationsController;
 class Prompts;
 class ReportsController;
 class RunController;
+class VerificationController;
 class WorkstationSession;
 namespace sim {
 class SimulatorHost;
@@ -49,6 +50,9 @@ public:
     ConnectionController& connection() { return *connection_; }
     CommLogPanel& commLog() { return *commLog_; }
     ReportsController& reports() { return *reports_; }
+    VerificationController& verification() { return *verification_; }
+    // The built-in simulated analyser of --demo; none otherwise.
+    sim::SimulatorHost* simulator() { return simulator_.get(); }
 
 private:
     std::filesystem::path updaterFolder() const;
@@ -62,6 +66,7 @@ private:
     std::unique_ptr<OperationsController> operations_;
     std::unique_ptr<CalcController> calc_;
     std::unique_ptr<ReportsController> reports_;
+    std::unique_ptr<VerificationController> verification_;
     CommLogPanel* commLog_ = nullptr; // owned by the main window
 };
 

@@ -18,6 +18,8 @@ enum PromptButtons : unsigned {
     kYes = 1u << 2,
     kNo = 1u << 3,
     kRetry = 1u << 4,
+    // Not a button: "Нет" is the preselected answer (Enter says no).
+    kDefaultNo = 1u << 5,
 };
 
 class Prompts {

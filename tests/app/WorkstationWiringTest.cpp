@@ -23,6 +23,10 @@
 #include "support/TempDir.h"
 #include "support/UrlCatcher.h"
 #include "support/TestMethods.h"
+#include "verification/VerificationBundle.h"
+#include "verification/ui/VerificationController.h"
+#include "verification/ui/VerificationPanel.h"
+#include "verification/ui/VerificationWizard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,6 +36,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -366,10 +371,31 @@ private slots:
         EFFECT(ActionId::ArchiveSave, std::filesystem::exists(out));
         EFFECT(ActionId::ArchiveClose, !f.set(1).kindHasData(kBlank));
         EFFECT(ActionId::ArchiveRestore, f.form->conditions()->comment() == "Before the archive");
+
+        // ---- the verification ----
+        // "Мастер поверки" opens the wizard with the tool bar and the six menus hidden; "Отмена"
+        // with "Да" closes it again.
+        VerificationController& verification = f.wiring->verification();
+        EFFECT(ActionId::MethodP, verification.running() && f.form->host().guidedLayout());
+        QVERIFY(!f.action(ActionId::MethodP)->isEnabled());
+        f.prompts.answers = {PromptAnswer::Yes};
+        verification.wizard()->cancelButton()->click();
+        QVERIFY(!verification.running() && !f.form->host().guidedLayout());
+        QVERIFY(f.action(ActionId::MethodP)->isEnabled());
+        // "Открыть поверку": a bundle of the archive saved above shows in the panel, its first point loaded.
+        const auto bundleFolder = f.dir.write("bundle/if.dat", "[Device]\r\nNumber=4711\r\n").parent_path();
+        std::filesystem::copy_file(out, bundleFolder / "p1.dat");
+        const auto bundle = f.dir / "b.pov";
+        WriteFileAtomically(bundle, PackFolder(bundleFolder));
+        f.prompts.files = {PathToUtf8(bundle)};
+        f.action(ActionId::ArchiveClose)->trigger();
+        QVERIFY(!f.set(1).kindHasData(kBlank));
+        EFFECT(ActionId::OpenMst, verification.panel()->isVisible() &&
+                                      verification.panel()->conditionText(2) == "4711" && f.set(1).kindHasData(kBlank));
 #undef EFFECT
 
         // Nothing left out: every command is either checked above or disabled.
-        const std::set<ActionId> withoutWindow = {ActionId::MethodP, ActionId::OpenMst};
+        const std::set<ActionId> withoutWindow = {};
         for (int i = 0; i < kActionCount; ++i) {
             const auto id = static_cast<ActionId>(i);
             if (withoutWindow.count(id)) {

@@ -119,6 +119,25 @@ private slots:
         }
     }
 
+    void enterGivesThePreselectedAnswer() {
+        // A question whose safe answer is "no" (leaving a wizard, losing work) preselects it.
+        struct Case {
+            unsigned buttons;
+            PromptAnswer enter;
+        } cases[] = {{kYes | kNo, PromptAnswer::Yes}, {kYes | kNo | kDefaultNo, PromptAnswer::No}};
+        for (const Case& c : cases) {
+            User user({[](QWidget* w) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box) return false;
+                QTimer::singleShot(0, box, [box] { QTest::keyClick(box, Qt::Key_Return); });
+                return true;
+            }});
+            QtPrompts prompts(nullptr);
+            QCOMPARE(prompts.ask("Вопрос", "Выйти?", c.buttons, PromptIcon::Question), c.enter);
+            QVERIFY(user.done());
+        }
+    }
+
     void theDefaultSuffixComesFromTheFilter() {
         struct Case {
             const char* filter;

@@ -129,10 +129,9 @@ constexpr bool RowsInIdOrder() {
 static_assert(RowsInIdOrder(), "rows in the order of ActionId");
 
 // Commands that need a controller of their own (the analysis protocol, printing, the data export
-// files, the verification wizard and its bundles): shown, but disabled until their controller takes
+// files): shown, but disabled until their controller takes
 // them, so that no command is offered that does nothing.
-constexpr ActionId kWithoutWindow[] = {ActionId::ReportList, ActionId::ReportPrint, ActionId::MethodP,
-                                       ActionId::OpenMst, ActionId::AnalysDataFile};
+constexpr ActionId kWithoutWindow[] = {ActionId::ReportList, ActionId::ReportPrint, ActionId::AnalysDataFile};
 
 // The per-kind actions, indexed by kind.
 struct KindActionIds {

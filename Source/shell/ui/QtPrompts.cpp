@@ -39,6 +39,7 @@ PromptAnswer QtPrompts::ask(const std::string& title, const std::string& text, u
     if (buttons & kOk) box.addButton(QMessageBox::Ok)->setText("ОК");
     if (buttons & kRetry) box.addButton(QMessageBox::Retry)->setText("Повтор");
     if (buttons & kCancel) box.addButton(QMessageBox::Cancel)->setText("Отмена");
+    if ((buttons & kDefaultNo) && (buttons & kNo)) box.setDefaultButton(QMessageBox::No);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return PromptAnswer::Yes;
