@@ -43,7 +43,7 @@ struct Setup {
                     p.pointCount = 400;
                     for (int j = 0; j < 6; ++j)
                         p.I[static_cast<std::size_t>(j)] =
-                            0.1 + kind * 0.5 + slot * 0.001 + static_cast<double>(c) * 0.01;
+                            0.1 + int(kind) * 0.5 + slot * 0.001 + static_cast<double>(c) * 0.01;
                 }
             ch[c] = {&data[c], &peaks[c], 6, false};
         }

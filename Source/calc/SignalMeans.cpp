@@ -68,7 +68,7 @@ bool CalcMeansChrono(ChannelCalcData& d, const ChannelPeaks& peaks) {
         start = static_cast<int>(std::clamp<std::int64_t>(RoundHalfEven(y), 0, m - 1));
     const int n = m - start - 1; // the last common point is left out
     if (n <= 0) return false;
-    for (int kind : {kBlank, kSample, kAddition}) {
+    for (Kind kind : {kBlank, kSample, kAddition}) {
         long double sum = 0;
         const auto& ys = peaks.meanPoints[kind].y;
         for (int p = start; p < start + n; ++p)

@@ -142,7 +142,7 @@ TEST_F(ArchiveFixture, ContainerWithoutAKindReopens) {
     Experiment back(ms2);
     ASSERT_NO_THROW(LoadFromArchive(back, pf, archive));
     for (int c = 1; c <= 3; ++c)
-        for (int k : {kBlank, kSample, kAddition})
+        for (Kind k : {kBlank, kSample, kAddition})
             for (int j = 0; j < 4; ++j) {
                 EXPECT_DOUBLE_EQ(back.channel(c).curve(k, 0).Peaks[j].LCrop,
                                  exp.channel(c).curve(k, 0).Peaks[j].LCrop);
@@ -245,7 +245,7 @@ TEST_F(ArchiveFixture, PeakWindowsOfEveryLayoutReadIntoTheirCurves) {
         Experiment back(ms2);
         ASSERT_NO_THROW(LoadFromArchive(back, pf, archive));
         for (int c = 1; c <= 3; ++c)
-            for (int kind : {kBlank, kSample, kAddition})
+            for (Kind kind : {kBlank, kSample, kAddition})
                 for (int i = 0; i < 4; ++i) {
                     const auto& pk = back.channel(c).curve(kind, 0).Peaks[i];
                     EXPECT_EQ(pk.LCrop, window(c, kind, i).first) << c << " " << kind << " " << i;
@@ -572,7 +572,7 @@ TEST_F(ArchiveFixture, ClearingTheMeasurements) {
 
 TEST_F(ArchiveFixture, TheMainWindowLearnsTheShownKindAfterOpening) {
     FillExperiment(exp, 30);
-    exp.channel(2).shownKind = 3;
+    exp.channel(2).shownKind = kAddition;
     fs::path p = dir.path() / "k.dat";
     SaveToArchive(exp, pf, p, true);
     MethodState ms2;

@@ -82,7 +82,7 @@ TEST_F(CliFixture, ErrorsAndUsage) {
 TEST_F(CliFixture, DataConditionsAreNotCommandLineErrors) {
     // An archive of blank and sample only, and an analysis whose method measures nothing.
     for (int c = 1; c <= 3; ++c)
-        for (int kind : {kStandard, kAddition})
+        for (Kind kind : {kStandard, kAddition})
             for (int s = 0; s < kRepSlots; ++s)
                 exp.channel(c).curve(kind, s).Clear();
     fs::path noAddition = dir.path() / "без добавки.dat";

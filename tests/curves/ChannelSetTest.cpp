@@ -494,7 +494,7 @@ TEST_F(ChannelFixture, PeakTableRowsAndCells) {
     FillChannel(*cs, 4, 2, 200);
     EvaluateRepetitions(*cs);
     cs->curve(kSample, 2).SetGrayed(true);
-    cs->shownKind = 2;
+    cs->shownKind = kSample;
     cs->clickCurve(cs->curve(kSample, 1).Tag, false);
     PeakTableData t = MakePeakTable(*cs);
     EXPECT_EQ(t.title, "ПРОБА");
@@ -507,7 +507,7 @@ TEST_F(ChannelFixture, PeakTableRowsAndCells) {
     EXPECT_TRUE(t.rows[1].excluded);
     EXPECT_EQ(t.rows[0].cells[1], FormatCurrent(true, cs->curve(kSample, 1).Peaks[1].I));
     EXPECT_TRUE(t.rows[2].cells[0].empty()); // repetition 3 has no points
-    cs->shownKind = 3;
+    cs->shownKind = kAddition;
     EXPECT_EQ(MakePeakTable(*cs).shortTitle, "ДОБАВКА");
 }
 

@@ -101,7 +101,7 @@ TEST(CurveSelectionTest, AutoExclusionKeepsTheBestPair) {
     FillChannel(c, 0, 0, 0);
     for (int r = 1; r <= 3; ++r)
         FillCurve(c.curve(kSample, r), -1.2, 0.0, 150, [](double) { return 0.3; }, {{-0.95, 0.5 + r, 0.02}});
-    EXPECT_TRUE(CurveSel(trio, 3, 3, 2, false).chosen);
+    EXPECT_TRUE(CurveSel(trio, 3, 3, kSample, false).chosen);
 
     AutoExclude(trio, 3);
     EXPECT_TRUE(b.curve(kSample, 1).Grayed());
@@ -127,7 +127,7 @@ TEST(CurveSelectionTest, BlankAsSampleMeasuresTheBlankAtSamplePotentials) {
     for (ChannelSet* s : {&a, &b, &c})
         s->UpdateMarkers();
     FillChannel(a, 3, 2, 200);
-    for (int k : {0, 2})
+    for (Kind k : {kBlank, kSample})
         a.Average(k, true);
     for (int r = 1; r <= 2; ++r) {
         a.MarkersToPeaks(a.curve(kBlank, r).Peaks);

@@ -52,7 +52,7 @@ struct Window {
     MarkerWidget* marker(int i) const { return form->markerWidget(i); }
     // A point of the curve inside the plot, at least 9 pixels from the lines of every other
     // shown curve (the hit test takes curves within 6 pixels).
-    QPointF uniquePixel(int kind, int slot) const {
+    QPointF uniquePixel(Kind kind, int slot) const {
         const QRect area = form->plot()->axisRect()->rect();
         const TCurve& c = set->curve(kind, slot);
         auto segmentDistance = [](QPointF p, QPointF a, QPointF b) {
@@ -79,14 +79,14 @@ struct Window {
         qFatal("no free point on the curve");
     }
     // Only the spread repetitions of one kind shown, so each curve can be hit alone.
-    void spreadAndShowOnly(int kind) {
+    void spreadAndShowOnly(Kind kind) {
         set->ShiftCurves(true);
         for (Kind k : kKinds)
             for (int r = 0; r < kRepSlots; ++r)
                 set->curve(k, r).SetVisible(k == kind && r > 0);
         form->refresh();
     }
-    QPointF pixelOf(int kind, int slot, int index) const {
+    QPointF pixelOf(Kind kind, int slot, int index) const {
         const TCurve& c = set->curve(kind, slot);
         return {form->plot()->xAxis->coordToPixel(c.Plot.x[index]),
                 form->plot()->yAxis->coordToPixel(c.Plot.y[index])};

@@ -228,7 +228,7 @@ private slots:
         connect(&b.run, &MeasurementRun::logLine, this, [&log](const QString& l) { log << l; });
         // A bad link may also end in silence: what was received is what counts.
         connect(&b.run, &MeasurementRun::noAnswer, &b.run, &MeasurementRun::cancelAfterNoAnswer);
-        QVERIFY(b.measure(0));
+        QVERIFY(b.measure(kBlank));
         if (corrupt == 0) {
             QCOMPARE(dropped.count(), 0);
         } else {
@@ -263,7 +263,7 @@ private slots:
         b.dir.write("Archive", "not a folder");
         QSignalSpy failed(&b.run, &MeasurementRun::backupFailed);
         QSignalSpy written(&b.run, &MeasurementRun::backupWritten);
-        QVERIFY(b.measure(0));
+        QVERIFY(b.measure(kBlank));
         QCOMPARE(written.count(), 0);
         QCOMPARE(failed.count(), 1);
         QVERIFY2(failed.first().at(0).toString().contains("Temp.dat"),

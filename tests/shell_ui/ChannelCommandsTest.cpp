@@ -192,7 +192,7 @@ private slots:
         Fixture f;
         f.session.method().CurMethod.Elements[0].Name.set(name.toStdString());
         ChannelSet& set = f.e().channel(f.form->channels().currentChannel());
-        auto curve = [&](int kind, int rep, int n, double base) {
+        auto curve = [&](Kind kind, int rep, int n, double base) {
             TCurve& c = set.curve(kind, rep);
             c.Clear();
             for (int i = 0; i < n; ++i)
