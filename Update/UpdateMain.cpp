@@ -1,6 +1,6 @@
 // Update: checks the FTP servers for a newer version of the workstation, stages a signed package
 // in "TempUpdate" and installs it after the workstation has ended.
-//   Update [check] [force] [update] [--app-dir DIR]
+//   Update [check] [force] [update] [--app-dir DIR] [--lang ru|en]
 //   Update --add-server HOST PORT LOGIN PASSWORD [tls] | --remove-server HOST | --set-key KEY
 //   Update --make-key [KEYFILE] | --publish FOLDER KEYFILE
 // An unknown option ends the program with 2 (see CommandLine.h).
@@ -11,14 +11,17 @@
 #include "Translate.h"
 #include "Updater.h"
 #include "common/FileIO.h"
+#include "common/UiLanguage.h"
 #include "ui/WindowsUi.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 #include <string_view>
 
 namespace {
@@ -42,6 +45,14 @@ bool HaveDisplay() {
 
 } // namespace
 
+// The English texts, from beside the programs, for an English interface ("--lang en" or the locale).
+static void InstallTranslation(kestro::UiLanguage language, QCoreApplication& app) {
+    if (language != kestro::UiLanguage::English) return;
+    auto* translator = new QTranslator(&app);
+    if (translator->load("kestro_en", QString::fromStdString(kestro::PathToUtf8(ProgramFolder()))))
+        QCoreApplication::installTranslator(translator);
+}
+
 // Qt's translation of the updater's texts (the source text while no translation is loaded).
 static std::string QtTranslate(const char* sourceText) {
     return QCoreApplication::translate(kestro::update::kTranslationContext, sourceText).toStdString();
@@ -50,7 +61,15 @@ static std::string QtTranslate(const char* sourceText) {
 static int Run(int argc, char** argv) {
     using namespace kestro::update;
     SetTranslator(QtTranslate);
-    auto line = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
+    std::vector<std::string> args(argv + 1, argv + argc);
+    kestro::UiLanguage language = kestro::UiLanguage::Russian;
+    try {
+        language = kestro::ChooseUiLanguage(args);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "Update: " << e.what() << "\n";
+        return 2;
+    }
+    auto line = CommandLine::parse(args);
     if (!line.error.empty()) {
         std::cerr << line.error << "\n" << UsageText();
         return 2;
@@ -67,6 +86,7 @@ static int Run(int argc, char** argv) {
         // Without a display nothing can be answered: the texts go to the terminal.
         QCoreApplication app(argc, argv);
         std::setlocale(LC_NUMERIC, "C");
+        InstallTranslation(language, app);
         ConsoleUi ui(std::cout);
         QtUpdaterHost host(QString::fromStdString(kestro::PathToUtf8(appDir)));
         Updater(appDir, ui, host).run(words);
@@ -75,6 +95,7 @@ static int Run(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     std::setlocale(LC_NUMERIC, "C");
+    InstallTranslation(language, app);
     WindowsUi ui;
     QtUpdaterHost host(QString::fromStdString(kestro::PathToUtf8(appDir)));
     Updater(appDir, ui, host).run(words);

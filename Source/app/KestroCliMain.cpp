@@ -1,12 +1,14 @@
 // kestro-commands and kestro-instrument: the commands of the kestro tool (which starts them with
 // the command line it was given), headless use of the workstation's core.
 #include "cli/CliCommand.h"
+#include "shell/Translation.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <clocale>
 #include <exception>
 #include <iostream>
+#include <stdexcept>
 
 namespace kestro::cli {
 
@@ -27,11 +29,16 @@ const CliCommand* CliRegistry::find(const std::string& name) const {
     return nullptr;
 }
 
+UiLanguage& RunLanguage() {
+    static UiLanguage language = UiLanguage::Russian;
+    return language;
+}
+
 } // namespace kestro::cli
 
 namespace {
 void PrintUsage(std::ostream& os) {
-    os << "usage: kestro COMMAND ...\n\ncommands:\n";
+    os << "usage: kestro [--lang ru|en] COMMAND ...\n\ncommands:\n";
     for (const auto& c : kestro::cli::CliRegistry::instance().commands())
         os << c.usage << "\n";
 }
@@ -41,6 +48,13 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv); // some commands run an event loop (simulator, analysis)
     std::setlocale(LC_NUMERIC, "C");
     kestro::cli::Args args(argv + 1, argv + argc);
+    try {
+        kestro::cli::RunLanguage() = kestro::ChooseUiLanguage(args);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "kestro: " << e.what() << "\n";
+        return 2;
+    }
+    kestro::InstallTranslation(kestro::cli::RunLanguage(), QCoreApplication::applicationDirPath());
     if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
         PrintUsage(args.empty() ? std::cerr : std::cout);
         return args.empty() ? 2 : 0;

@@ -3,6 +3,7 @@
 #include "WorkstationWiring.h"
 #include "shell/CommandLine.h"
 #include "shell/ProgDirLocator.h"
+#include "shell/Translation.h"
 #include "settings/WorkstationSession.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MethodCommands.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QTimer>
 #include <clocale>
+#include <iostream>
+#include <stdexcept>
 
 // The statistics library is bound when the program is loaded: without it the program does not start.
 extern "C" {
@@ -27,6 +30,23 @@ int main(int argc, char** argv) {
 
     QStringList args = QApplication::arguments();
     args.takeFirst();
+    // "--lang ru|en", else the locale: the interface language.
+    kestro::UiLanguage language = kestro::UiLanguage::Russian;
+    {
+        std::vector<std::string> all;
+        for (const QString& a : args)
+            all.push_back(a.toStdString());
+        try {
+            language = kestro::ChooseUiLanguage(all);
+        } catch (const std::invalid_argument& e) {
+            std::cerr << "KestroPro: " << e.what() << "\n";
+            return 2;
+        }
+        args.clear();
+        for (const auto& a : all)
+            args << QString::fromStdString(a);
+    }
+    kestro::InstallTranslation(language, QApplication::applicationDirPath());
     const QString progDir = kestro::ProgDirLocator::locate(kestro::ProgDirLocator::takeOverride(args),
                                                            QApplication::applicationDirPath());
     // "--open ARCHIVE": an archive shown right after the start.
@@ -54,6 +74,7 @@ int main(int argc, char** argv) {
     kestro::MainFormOptions options;
     options.serviceView = kestro::DetectServiceView(words);
     options.buildNumber = KESTRO_BUILD_NUMBER;
+    options.language = language;
     kestro::QtPrompts prompts;
     kestro::MainForm main(session, prompts, options);
     prompts.setParent(&main);

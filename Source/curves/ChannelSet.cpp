@@ -1,5 +1,8 @@
 #include "ChannelSet.h"
+
+#include "CurveTag.h"
 #include "common/Cp1251.h"
+#include "common/Translate.h"
 #include "method/MethodHelpers.h"
 
 #include <algorithm>
@@ -52,7 +55,7 @@ void ChannelSet::UpdateScale() {
     const TMethodRec& m = method_->CurMethod;
     auto& b = bottomAxis;
     if (IsChronoMethod(m)) {
-        b.title = "Время [с]";
+        b.title = QT_TRANSLATE_NOOP("Kestro", "Время [с]");
         double sum = 0;
         for (const auto& s : m.Sweeps)
             if (s.Active) sum += s.W;
@@ -62,7 +65,7 @@ void ChannelSet::UpdateScale() {
         b.labelSeparation = 1;
     } else {
         if (m.TimeScale) {
-            b.title = "Время [с]";
+            b.title = QT_TRANSLATE_NOOP("Kestro", "Время [с]");
             double sum = 0;
             for (const auto& s : m.Sweeps) {
                 if (!s.Active) continue;
@@ -73,7 +76,7 @@ void ChannelSet::UpdateScale() {
             b.min = 0;
             b.max = sum;
         } else {
-            b.title = "Потенциал [В]";
+            b.title = QT_TRANSLATE_NOOP("Kestro", "Потенциал [В]");
             double lo = 100, hi = -100;
             for (const auto& s : m.Sweeps) {
                 if (!s.Active) continue;
@@ -100,7 +103,7 @@ void ChannelSet::UpdateScale() {
     } else {
         leftAxis.automatic = true;
     }
-    leftAxis.title = "Ток [мкA]";
+    leftAxis.title = QT_TRANSLATE_NOOP("Kestro", "Ток [мкA]");
     for (auto& mk : markers_)
         mk.UpdateToAxis();
 }

@@ -21,6 +21,7 @@ inline constexpr const char* kFRun = "FRun.ini";
 inline constexpr const char* kDefaultMethod = "Zn, Cd, Pb, Cu  в воде.mtd";
 inline constexpr const char* kVerificationMethod = "Поверка по Cd.mst";
 inline constexpr const char* kManual = "Manual Kestro Professional.pdf";
+inline constexpr const char* kManualEnglish = "Manual Kestro Professional (English).pdf";
 } // namespace files
 
 class ProgramFolder {

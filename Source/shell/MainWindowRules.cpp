@@ -18,7 +18,7 @@ std::string MainCaption(std::string_view archivePath) {
 std::string AboutVersionText(std::string_view version, std::string_view buildNumber) {
     std::string v(version);
     if (v.find('.') == std::string::npos) v += ".0";
-    return "Версия " + v + "." + std::string(buildNumber);
+    return Tr(QT_TRANSLATE_NOOP("Kestro", "Версия ")) + v + "." + std::string(buildNumber);
 }
 
 EscAction DecideEsc(bool instrumentBusy, bool stageOrSweepRunning, bool progressVisible,

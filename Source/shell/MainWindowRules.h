@@ -1,20 +1,23 @@
 #pragma once
 // Rules of the main window that need no widgets: captions, the about text, the Esc decision.
+#include "common/Translate.h"
+
 #include <string>
 #include <string_view>
 
 namespace kestro {
 
 inline constexpr const char* kMainCaption = "Kestro Professional";
-inline constexpr const char* kStatusMouseHint =
-    "\"ALT\" + Левая кнопка мыши - Вкл./Откл. авторазметки кривой.   Правая кнопка мыши - исключение кривой.";
-inline constexpr const char* kStatusCursorInitial = "-99,99 В : -99,99 мкА";
+// Shown through Qt's translation (QCoreApplication::translate("Kestro", ...)).
+inline constexpr const char* kStatusMouseHint = QT_TRANSLATE_NOOP(
+    "Kestro", "\"ALT\" + Левая кнопка мыши - Вкл./Откл. авторазметки кривой.   Правая кнопка мыши - исключение кривой.");
+inline constexpr const char* kStatusCursorInitial = QT_TRANSLATE_NOOP("Kestro", "-99,99 В : -99,99 мкА");
 
 // "Kestro Professional", plus " {name}" (file name without folder and extension) when an archive
 // name is set.
 std::string MainCaption(std::string_view archivePath);
 
-// "Версия " + version (".0" appended when it has no ".") + "." + build number.
+// "Версия " (translated) + version (".0" appended when it has no ".") + "." + build number.
 std::string AboutVersionText(std::string_view version, std::string_view buildNumber);
 
 enum class ActiveWindow { Main, Channel, Other };

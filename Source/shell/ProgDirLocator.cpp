@@ -67,6 +67,7 @@ void ProgDirLocator::seed(const QString& fromDir, const QString& toDir, bool fir
     static const QStringList kData = {"Methods",       "Archive",
                                       "version.dat",   "First.dat",
                                       "Update.config", "Manual Kestro Professional.pdf",
+                                      "Manual Kestro Professional (English).pdf",
                                       "ControlSamples.ini"};
     QDir from(fromDir);
     QStringList entries = kData;

@@ -32,7 +32,7 @@ expected=(
   "$p/kestro" "$p/kestro-commands" "$p/kestro-instrument" "$p/libKestroMet.so.1"
   "$p/Methods/Zn, Cd, Pb, Cu  в воде.mtd" "$p/Methods/Поверка по Cd.mst" "$p/Archive/methods.mdb"
   "$p/version.dat" "$p/First.dat" "$p/ControlSamples.ini" "$p/Protocol0.rtf" "$p/Protocol6.rtf"
-  "$p/Manual Kestro Professional.pdf"
+  "$p/Manual Kestro Professional.pdf" "$p/Manual Kestro Professional (English).pdf" "$p/kestro_en.qm"
   /usr/bin/kestro
   /usr/share/applications/kestro.desktop /usr/share/mime/packages/kestro.xml
   /usr/share/icons/hicolor/scalable/apps/kestro.svg /usr/share/icons/hicolor/48x48/apps/kestro.png

@@ -1,6 +1,8 @@
 #pragma once
 // Commands of the `kestro` tool. Each cli/*.cpp registers its commands with a static
 // CliRegistrar; main() dispatches on the first word.
+#include "common/UiLanguage.h"
+
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -17,6 +19,10 @@ public:
 };
 
 using Args = std::vector<std::string>;
+
+// The interface language of this run ("--lang", else the locale), set by main; helpers that
+// kestro hands a command to are told it.
+UiLanguage& RunLanguage();
 
 struct CliCommand {
     std::string name;  // first word

@@ -14,6 +14,7 @@ const struct InstrumentCommandsRegistrar {
             CliRegistry::instance().add({t.name, t.usage, [name = t.name](const Args& a, std::ostream&) -> int {
                                              Args words{name};
                                              words.insert(words.end(), a.begin(), a.end());
+                                             words.insert(words.end(), {"--lang", UiLanguageCode(RunLanguage())});
                                              ExecHelper("kestro-instrument", words);
                                          }});
     }

@@ -77,19 +77,19 @@ void ArchiveCommands::showInPanel() {
 bool ArchiveCommands::save() {
     DeleteDataMembers(pf_);
     if (!e_.hasCurves()) {
-        emit alert("Сообщение", kNoData);
+        emit alert(tr("Сообщение"), tr(kNoData));
         return false;
     }
     if (panel_->collapsed() && panel_->comment().isEmpty()) {
         // The next "Сохранить" finds the panel open and saves without a comment.
-        emit alert("Сообщение", kEnterComment);
+        emit alert(tr("Сообщение"), tr(kEnterComment));
         panel_->setCollapsed(false);
         panel_->focusComment();
         return false;
     }
     takePanel();
     std::string proposed = PathToUtf8(PathFromUtf8(startFolder()) / PathFromUtf8(e_.ArchiveName()));
-    auto file = prompts_.saveFile("Сохранить эксперимент в архив", kFilter, startFolder(),
+    auto file = prompts_.saveFile(tr("Сохранить эксперимент в архив").toStdString(), tr(kFilter).toStdString(), startFolder(),
                                   e_.ArchiveName().empty() ? std::string() : proposed);
     bool saved = false;
     if (file) {
@@ -98,7 +98,7 @@ bool ArchiveCommands::save() {
         rememberLast(PathToUtf8(path));
         panel_->setCollapsed(true);
         try {
-            BusyScope busy(this, " Идет сохранение в архив...");
+            BusyScope busy(this, tr(" Идет сохранение в архив..."));
             SaveToArchive(e_, pf_, path, false);
             saved = true;
         } catch (const std::exception& ex) {
@@ -120,7 +120,7 @@ bool ArchiveCommands::load(const fs::path& path) {
         }
         std::error_code ec;
         restore_->setEnabled(fs::exists(pf_ / files::kSrcData, ec));
-        BusyScope busy(this, " Идет загрузка из архива...");
+        BusyScope busy(this, tr(" Идет загрузка из архива..."));
         LoadFromArchive(e_, pf_, path);
     } catch (const std::exception& ex) {
         TellError(prompts_, ex);
@@ -134,7 +134,7 @@ bool ArchiveCommands::load(const fs::path& path) {
 
 bool ArchiveCommands::open() {
     DeleteDataMembers(pf_);
-    auto file = prompts_.openFile("Открыть архив эксперимента", kFilter, startFolder());
+    auto file = prompts_.openFile(tr("Открыть архив эксперимента").toStdString(), tr(kFilter).toStdString(), startFolder());
     bool done = false;
     if (file) {
         rememberLast(*file);
@@ -155,7 +155,7 @@ bool ArchiveCommands::restore() {
     restore_->setEnabled(false);
     bool done = false;
     try {
-        BusyScope busy(this, " Идет загрузка из архива...");
+        BusyScope busy(this, tr(" Идет загрузка из архива..."));
         LoadFromArchive(e_, pf_, pf_ / files::kSrcData);
         done = true;
     } catch (const std::exception& ex) {

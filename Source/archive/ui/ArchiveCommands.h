@@ -19,12 +19,12 @@ class ConditionsPanel;
 class ArchiveCommands : public QObject {
     Q_OBJECT
 public:
-    static constexpr const char* kNoData =
-        "Нет данных для сохранения.\r\nПроведите серию измерений,\r\nлибо откройте архив измерений.";
-    static constexpr const char* kEnterComment =
+    static constexpr const char* kNoData = QT_TR_NOOP(
+        "Нет данных для сохранения.\r\nПроведите серию измерений,\r\nлибо откройте архив измерений.");
+    static constexpr const char* kEnterComment = QT_TR_NOOP(
         "Введите комментарий к архиву.\r\nДля сохранения архива без комментария, выберите пункт "
-        "\"Сохранить архив\" ещё раз.";
-    static constexpr const char* kFilter = "Файлы данных (*.dat);;Все файлы (*.*)";
+        "\"Сохранить архив\" ещё раз.");
+    static constexpr const char* kFilter = QT_TR_NOOP("Файлы данных (*.dat);;Все файлы (*.*)");
 
     ArchiveCommands(Experiment& experiment, const ProgramFolder& folder, Prompts& prompts,
                     FormStorage& storage, ConditionsPanel* panel, QAction* restoreAction,

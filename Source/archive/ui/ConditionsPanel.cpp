@@ -17,7 +17,7 @@ ConditionsPanel::ConditionsPanel(QWidget* parent) : QWidget(parent) {
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(2, 2, 2, 2);
     header_ = new QToolButton(this);
-    header_->setText("Условия эксперимента");
+    header_->setText(tr("Условия эксперимента"));
     header_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     header_->setArrowType(Qt::DownArrow);
     header_->setAutoRaise(true);
@@ -29,7 +29,7 @@ ConditionsPanel::ConditionsPanel(QWidget* parent) : QWidget(parent) {
     form->setContentsMargins(4, 0, 4, 4);
     comment_ = new QPlainTextEdit(body_);
     comment_->setObjectName("MemoComment");
-    comment_->setPlaceholderText("Комментарий");
+    comment_->setPlaceholderText(tr("Комментарий"));
     comment_->setFixedHeight(70);
     comment_->viewport()->installEventFilter(this);
     form->addRow(comment_);
@@ -43,9 +43,9 @@ ConditionsPanel::ConditionsPanel(QWidget* parent) : QWidget(parent) {
     temp_ = spin("Edit_temp", -50, 100, 20);
     meas_ = spin("Edit_Meas", 0, 2000, 760);
     vl_ = spin("Edit_Vl", 0, 100, 60);
-    form->addRow("Температура, гр. С", temp_);
-    form->addRow("Атм. давление, м.р.с.", meas_);
-    form->addRow("Отн. влажность, %", vl_);
+    form->addRow(tr("Температура, гр. С"), temp_);
+    form->addRow(tr("Атм. давление, м.р.с."), meas_);
+    form->addRow(tr("Отн. влажность, %"), vl_);
     lay->addWidget(body_);
     lay->addStretch(1);
     connect(header_, &QToolButton::clicked, this, [this] { setCollapsed(!collapsed_); });

@@ -65,21 +65,21 @@ TCalcDlg::TCalcDlg(Experiment& experiment, Prompts& prompts, CalcDlgOptions opti
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), experiment_(experiment), options_(options),
       model_(prompts), prompts_(prompts) {
     setObjectName("CalcDlg");
-    setWindowTitle("Расчёт массовой концентрации ионов в пробе");
+    setWindowTitle(tr("Расчёт массовой концентрации ионов в пробе"));
     setModal(false);
 
     auto* outer = new QVBoxLayout(this);
     toolBar_ = new QToolBar(this);
     toolBar_->setObjectName("ToolBarCalc");
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QAction* copy = toolBar_->addAction("Копировать");
+    QAction* copy = toolBar_->addAction(tr("Копировать"));
     copy->setObjectName("CopyAction");
-    copy->setToolTip("Копировать в буфер обмена");
+    copy->setToolTip(tr("Копировать в буфер обмена"));
     connect(copy, &QAction::triggered, this, &TCalcDlg::CopyAction);
-    PrintAction = toolBar_->addAction("Печать");
+    PrintAction = toolBar_->addAction(tr("Печать"));
     PrintAction->setObjectName("PrintAction");
     PrintAction->setToolTip(tr("Распечатать результаты"));
-    ToolButton_Check = toolBar_->addAction("Поверка");
+    ToolButton_Check = toolBar_->addAction(tr("Поверка"));
     ToolButton_Check->setObjectName("ToolButton_Check");
     ToolButton_Check->setVisible(options_.serviceView);
     connect(ToolButton_Check, &QAction::triggered, this, &TCalcDlg::ToolButton_CheckClick);
@@ -101,7 +101,7 @@ TCalcDlg::TCalcDlg(Experiment& experiment, Prompts& prompts, CalcDlgOptions opti
     controlPanel_->setFixedWidth(kExtendedWidth - kWidth - 6);
     auto* cp = new QVBoxLayout(controlPanel_);
     cp->setContentsMargins(0, 0, 0, 0);
-    auto* cl = new QLabel("Концентрация эталонная", controlPanel_);
+    auto* cl = new QLabel(tr("Концентрация эталонная"), controlPanel_);
     cl->setWordWrap(true);
     cp->addWidget(cl);
     Edit_C = new QDoubleSpinBox(controlPanel_);
@@ -121,7 +121,7 @@ TCalcDlg::TCalcDlg(Experiment& experiment, Prompts& prompts, CalcDlgOptions opti
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    auto* close = new QPushButton("Закрыть", this);
+    auto* close = new QPushButton(tr("Закрыть"), this);
     close->setObjectName("ButtonClose");
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -137,26 +137,26 @@ void TCalcDlg::buildOptions(QWidget* host) {
     v->setContentsMargins(0, 0, 0, 0);
     auto* options = new QHBoxLayout;
 
-    rgStdBox = new QGroupBox(" Расчёт по ", host);
+    rgStdBox = new QGroupBox(tr(" Расчёт по "), host);
     rgStdBox->setObjectName("rgStd");
     rgStd = new QButtonGroup(this);
     auto* sl = new QVBoxLayout(rgStdBox);
     int id = 0;
-    for (const char* item : {"стандарту", "добавке"}) {
-        auto* b = new QRadioButton(item, rgStdBox);
+    for (const char* item : {QT_TR_NOOP("стандарту"), QT_TR_NOOP("добавке")}) {
+        auto* b = new QRadioButton(tr(item), rgStdBox);
         b->setObjectName(QString("rgStd%1").arg(id));
         rgStd->addButton(b, id++);
         sl->addWidget(b);
     }
     options->addWidget(rgStdBox);
 
-    rgAreaBox = new QGroupBox(" Рачёт по ", host);
+    rgAreaBox = new QGroupBox(tr(" Рачёт по "), host);
     rgAreaBox->setObjectName("rgArea");
     rgArea = new QButtonGroup(this);
     auto* al = new QVBoxLayout(rgAreaBox);
     id = 0;
-    for (const char* item : {"высоте пика", "площади под кривой"}) {
-        auto* b = new QRadioButton(item, rgAreaBox);
+    for (const char* item : {QT_TR_NOOP("высоте пика"), QT_TR_NOOP("площади под кривой")}) {
+        auto* b = new QRadioButton(tr(item), rgAreaBox);
         b->setObjectName(QString("rgArea%1").arg(id));
         rgArea->addButton(b, id++);
         al->addWidget(b);
@@ -164,22 +164,22 @@ void TCalcDlg::buildOptions(QWidget* host) {
     options->addWidget(rgAreaBox);
 
     auto* checks = new QVBoxLayout;
-    cbFone = new QCheckBox("Учет фона", host);
+    cbFone = new QCheckBox(tr("Учет фона"), host);
     cbFone->setObjectName("cbFone");
-    cbAverage = new QCheckBox("Расчет по \"средним\"", host);
+    cbAverage = new QCheckBox(tr("Расчет по \"средним\""), host);
     cbAverage->setObjectName("cbAverage");
     checks->addWidget(cbFone);
     checks->addWidget(cbAverage);
     checks->addStretch();
     options->addLayout(checks);
 
-    auto* params = new QGroupBox(" Параметры ", host);
+    auto* params = new QGroupBox(tr(" Параметры "), host);
     params->setObjectName("GroupParams");
     auto* pl = new QHBoxLayout(params);
     const std::array<std::pair<const char*, int>, 3> buttons = {
-        {{"Пробы", 2}, {"Добавки", 3}, {"Стандарта", 1}}};
+        {{QT_TR_NOOP("Пробы"), 2}, {QT_TR_NOOP("Добавки"), 3}, {QT_TR_NOOP("Стандарта"), 1}}};
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        auto* b = new QPushButton(buttons[i].first, params);
+        auto* b = new QPushButton(tr(buttons[i].first), params);
         b->setObjectName(QString("ButtonPr%1").arg(buttons[i].second));
         b->setAutoDefault(false);
         const int tag = buttons[i].second;
@@ -191,7 +191,7 @@ void TCalcDlg::buildOptions(QWidget* host) {
     v->addWidget(params);
 
     auto* objects = new QHBoxLayout;
-    objects->addWidget(new QLabel("Объект анализа", host));
+    objects->addWidget(new QLabel(tr("Объект анализа"), host));
     cbObjects = new QComboBox(host);
     cbObjects->setObjectName("cbObjects");
     cbObjects->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -220,7 +220,7 @@ void TCalcDlg::buildOptions(QWidget* host) {
     sgResults->installEventFilter(this);
     v->addWidget(sgResults);
 
-    PanelAlert = new QLabel("Выход за пределы диапазона измерения для данного элемента", host);
+    PanelAlert = new QLabel(tr("Выход за пределы диапазона измерения для данного элемента"), host);
     PanelAlert->setObjectName("PanelAlert");
     PanelAlert->setStyleSheet("QLabel { color: #800000; border: 1px solid #800000; padding: 4px; }");
     PanelAlert->setAlignment(Qt::AlignCenter);

@@ -13,7 +13,7 @@
 namespace kestro {
 
 TPAddDlg::TPAddDlg(Experiment& experiment, Prompts& prompts, QWidget* parent)
-    : TParamsDlg(experiment, prompts, "Параметры добавки", parent) {
+    : TParamsDlg(experiment, prompts, tr("Параметры добавки"), parent) {
     setObjectName("PAddDlg");
     auto* captions = new QHBoxLayout;
     captions->setSpacing(0);
@@ -22,16 +22,16 @@ TPAddDlg::TPAddDlg(Experiment& experiment, Prompts& prompts, QWidget* parent)
     for (std::size_t c = 0; c < ChannelLetters.size(); ++c) {
         const std::string_view letter = ChannelLetters[c];
         auto* l = new QLabel(
-            "Канал " + QString::fromUtf8(letter.data(), static_cast<qsizetype>(letter.size())), this);
+            tr("Канал %1").arg(QString::fromUtf8(letter.data(), static_cast<qsizetype>(letter.size()))), this);
         l->setAlignment(Qt::AlignCenter);
         captions->addWidget(l);
         captions_[c] = l;
     }
     captions->addStretch();
     top_->addLayout(captions);
-    auto* optimum = new QPushButton("Оптимум", this);
+    auto* optimum = new QPushButton(tr("Оптимум"), this);
     optimum->setObjectName("btnOptimum");
-    optimum->setToolTip("Оптимальные значения");
+    optimum->setToolTip(tr("Оптимальные значения"));
     optimum->setAutoDefault(false);
     connect(optimum, &QPushButton::clicked, this, &TPAddDlg::btnOptimumClick);
     buttons_->insertWidget(1, optimum);

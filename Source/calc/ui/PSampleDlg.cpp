@@ -16,10 +16,10 @@ constexpr int kDefaultColWidth = 90;
 } // namespace
 
 TPSampleDlg::TPSampleDlg(Experiment& experiment, Prompts& prompts, QWidget* parent)
-    : TParamsDlg(experiment, prompts, "Параметры пробы", parent) {
+    : TParamsDlg(experiment, prompts, tr("Параметры пробы"), parent) {
     setObjectName("PSampleDlg");
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel("Размерность для расчета концентраций", this));
+    row->addWidget(new QLabel(tr("Размерность для расчета концентраций"), this));
     DimBox = new QComboBox(this);
     DimBox->setObjectName("DimBox");
     for (const char* item : kDimItems)

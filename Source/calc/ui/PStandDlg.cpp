@@ -5,7 +5,7 @@
 namespace kestro {
 
 TPStandDlg::TPStandDlg(Experiment& experiment, Prompts& prompts, QWidget* parent)
-    : TParamsDlg(experiment, prompts, "Параметры стандарта", parent) {
+    : TParamsDlg(experiment, prompts, tr("Параметры стандарта"), parent) {
     setObjectName("PStandDlg");
 }
 

@@ -85,7 +85,7 @@ TParamsDlg::TParamsDlg(Experiment& experiment, Prompts& prompts, const QString& 
     buttons_ = new QHBoxLayout;
     ButtonAll = new QToolButton(this);
     ButtonAll->setObjectName("ButtonAll");
-    ButtonAll->setText("Всё как у канала A");
+    ButtonAll->setText(tr("Всё как у канала A"));
     ButtonAll->setPopupMode(QToolButton::MenuButtonPopup);
     auto* menu = new QMenu(ButtonAll);
     menu->setObjectName("ButtonAllMenu");
@@ -98,12 +98,12 @@ TParamsDlg::TParamsDlg(Experiment& experiment, Prompts& prompts, const QString& 
     connect(ButtonAll, &QToolButton::clicked, this, [this] { copyFromChannel(1); });
     buttons_->addWidget(ButtonAll);
 
-    auto* lid = new QGroupBox("Крышка", this);
+    auto* lid = new QGroupBox(tr("Крышка"), this);
     lid->setObjectName("GroupLid");
     auto* lidLayout = new QHBoxLayout(lid);
-    auto* up = new QPushButton("Поднять", lid);
+    auto* up = new QPushButton(tr("Поднять"), lid);
     up->setObjectName("ButtonLidUp");
-    auto* down = new QPushButton("Опустить", lid);
+    auto* down = new QPushButton(tr("Опустить"), lid);
     down->setObjectName("ButtonLidDown");
     lidLayout->addWidget(up);
     lidLayout->addWidget(down);
@@ -112,11 +112,11 @@ TParamsDlg::TParamsDlg(Experiment& experiment, Prompts& prompts, const QString& 
     buttons_->addWidget(lid);
     buttons_->addStretch();
 
-    auto* ok = new QPushButton("Ок", this);
+    auto* ok = new QPushButton(tr("Ок"), this);
     ok->setObjectName("Button_Ok");
-    auto* start = new QPushButton("Начать регистрацию", this);
+    auto* start = new QPushButton(tr("Начать регистрацию"), this);
     start->setObjectName("sButton1");
-    auto* cancel = new QPushButton("Отмена", this);
+    auto* cancel = new QPushButton(tr("Отмена"), this);
     cancel->setObjectName("ButtonCancel");
     ok->setAutoDefault(false);
     start->setAutoDefault(false);
@@ -261,13 +261,13 @@ bool TParamsDlg::storeAndClose(bool startRegistration) {
     if (auto [c, r] = firstBadCell(); c >= 0) {
         // Nothing is stored and the dialog stays, so the analyst corrects the one cell.
         std::string column = grid_.kind() == ParamsKind::Addition
-                                 ? "Канал " +
-                                       std::string(ChannelLetters[static_cast<std::size_t>((c - 1) / 2)]) +
+                                 ? tr("Канал %1").arg(Q(std::string(ChannelLetters[static_cast<std::size_t>((c - 1) / 2)]))).toStdString() +
                                        "," + grid_.cell(c, 0)
                                  : grid_.cell(c, 0);
-        prompts_.tell("Ошибка",
-                      "Значение \"" + grid_.cell(c, r) + "\" в строке \"" + grid_.cell(0, r) +
-                          "\", столбце \"" + column + "\" не является числом.",
+        prompts_.tell(tr("Ошибка").toStdString(),
+                      tr("Значение \"%1\" в строке \"%2\", столбце \"%3\" не является числом.")
+                          .arg(Q(grid_.cell(c, r)), Q(grid_.cell(0, r)), Q(column))
+                          .toStdString(),
                       PromptIcon::Error);
         Grid->setCurrentCell(r, c);
         Grid->setFocus();

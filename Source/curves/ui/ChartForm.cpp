@@ -1,5 +1,7 @@
 #include "ChartForm.h"
 
+#include "common/Translate.h"
+
 #include "ChartAxisMapping.h"
 #include "CurvePlotter.h"
 #include "GuideLine.h"
@@ -26,7 +28,8 @@ namespace kestro {
 namespace {
 
 constexpr const char* kScaleItems[9] = {"1:1",  "1:2",   "1:5",  "1:10",        "1:20",
-                                        "1:50", "1:100", "Авто", "Поиск кривой"};
+                                        "1:50", "1:100", QT_TRANSLATE_NOOP("kestro::TChartForm", "Авто"),
+                                        QT_TRANSLATE_NOOP("kestro::TChartForm", "Поиск кривой")};
 // Kind strip and kind menus in their screen order, with the kind each stands for.
 struct KindItem {
     const char* panel;
@@ -34,10 +37,12 @@ struct KindItem {
     const char* menuCaption;
     Kind kind;
 };
-constexpr KindItem kKindItems[4] = {{"Panel9", "Фон", "Фон", kBlank},
-                                    {"Panel6", "Проба", "Проба", kSample},
-                                    {"Panel4", "Добавка", "Проба с добавкой", kAddition},
-                                    {"Panel7", "Стандарт", "Стандарт", kStandard}};
+// Captions are shown through tr().
+constexpr KindItem kKindItems[4] = {
+    {"Panel9", QT_TRANSLATE_NOOP("kestro::TChartForm", "Фон"), QT_TRANSLATE_NOOP("kestro::TChartForm", "Фон"), kBlank},
+    {"Panel6", QT_TRANSLATE_NOOP("kestro::TChartForm", "Проба"), QT_TRANSLATE_NOOP("kestro::TChartForm", "Проба"), kSample},
+    {"Panel4", QT_TRANSLATE_NOOP("kestro::TChartForm", "Добавка"), QT_TRANSLATE_NOOP("kestro::TChartForm", "Проба с добавкой"), kAddition},
+    {"Panel7", QT_TRANSLATE_NOOP("kestro::TChartForm", "Стандарт"), QT_TRANSLATE_NOOP("kestro::TChartForm", "Стандарт"), kStandard}};
 constexpr int kClickSlop = 3;
 const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
 const QColor kSilver(0xC0, 0xC0, 0xC0);
@@ -72,7 +77,7 @@ void ApplyKindColours(ChannelSet& set, const KindColourSettings& s) {
 
 TChartForm::TChartForm(ChannelSet& set, QWidget* parent) : QWidget(parent), set_(set) {
     setObjectName(QString::fromStdString(set.windowName()));
-    setWindowTitle(QString("Канал %1").arg(QChar(u'A' + set.channel() - 1)) +
+    setWindowTitle(tr("Канал %1").arg(QChar(u'A' + set.channel() - 1)) +
                    (set.LoadCfgErrorMessage.empty() ? QString()
                                                     : " " + QString::fromStdString(set.LoadCfgErrorMessage)));
     auto* lay = new QVBoxLayout(this);
@@ -162,11 +167,11 @@ void TChartForm::buildToolBar() {
         buttons_ << b;
         return b;
     };
-    QToolButton* scale = button("ScaleYBtn", "1:1", "Масштаб \r\nоси токов");
+    QToolButton* scale = button("ScaleYBtn", "1:1", tr("Масштаб \r\nоси токов"));
     scaleMenu_ = new QMenu(scale);
     scaleMenu_->setObjectName("ScaleYMenu");
     for (int i = 0; i < 9; ++i) {
-        QAction* a = scaleMenu_->addAction(kScaleItems[i]);
+        QAction* a = scaleMenu_->addAction(tr(kScaleItems[i]));
         a->setCheckable(i < 8);
         a->setData(i);
         connect(a, &QAction::triggered, this, [this, i] { chooseScale(i); });
@@ -174,23 +179,23 @@ void TChartForm::buildToolBar() {
     scale->setMenu(scaleMenu_);
     scale->setPopupMode(QToolButton::InstantPopup);
 
-    QToolButton* shift = button("ShiftBtn", "Разнос", "Разнос снятых кривых по вертикали");
+    QToolButton* shift = button("ShiftBtn", tr("Разнос"), tr("Разнос снятых кривых по вертикали"));
     shift->setCheckable(true);
     shift->setChecked(true);
     connect(shift, &QToolButton::clicked, this, [this](bool down) { setShift(down); });
 
-    QToolButton* fone = button("ToolButtonFone", "Включить всё", "Вкл/выкл остаточного тока");
+    QToolButton* fone = button("ToolButtonFone", tr("Включить всё"), tr("Вкл/выкл остаточного тока"));
     fone->setCheckable(true);
     menuRaz_ = new QMenu(fone);
     menuRaz_->setObjectName("MenuRaz");
     for (auto [caption, tag] :
-         {std::pair{"Включить всё", kRazAllOn}, std::pair{"Выключить всё", kRazAllOff}}) {
-        QAction* a = menuRaz_->addAction(caption);
+         {std::pair{QT_TR_NOOP("Включить всё"), kRazAllOn}, std::pair{QT_TR_NOOP("Выключить всё"), kRazAllOff}}) {
+        QAction* a = menuRaz_->addAction(tr(caption));
         a->setData(tag);
         a->setCheckable(true);
     }
     for (const auto& k : kKindItems) {
-        QAction* a = menuRaz_->addAction(k.menuCaption);
+        QAction* a = menuRaz_->addAction(tr(k.menuCaption));
         a->setData(static_cast<int>(k.kind));
         a->setCheckable(true);
     }
@@ -204,12 +209,12 @@ void TChartForm::buildToolBar() {
         emit razChanged();
     });
 
-    QToolButton* line = button("btntypeLine", QString(), "Тип линии остаточного тока");
+    QToolButton* line = button("btntypeLine", QString(), tr("Тип линии остаточного тока"));
     line->setToolButtonStyle(Qt::ToolButtonIconOnly);
     lineMenu_ = new QMenu(line);
     lineMenu_->setObjectName("LineMenu");
-    QAction* straight = lineMenu_->addAction("Прямая линия остаточного тока");
-    QAction* smooth = lineMenu_->addAction("Мягкая линия остаточного тока");
+    QAction* straight = lineMenu_->addAction(tr("Прямая линия остаточного тока"));
+    QAction* smooth = lineMenu_->addAction(tr("Мягкая линия остаточного тока"));
     connect(straight, &QAction::triggered, this, [this] {
         if (!set_.lineStraight) toggleLineType();
     });
@@ -220,7 +225,7 @@ void TChartForm::buildToolBar() {
     line->setPopupMode(QToolButton::MenuButtonPopup);
     connect(line, &QToolButton::clicked, this, &TChartForm::toggleLineType);
 
-    QToolButton* unselect = button("UnSelectButton", "Обычный режим", "Обычный режим");
+    QToolButton* unselect = button("UnSelectButton", tr("Обычный режим"), tr("Обычный режим"));
     connect(unselect, &QToolButton::clicked, this, [this] {
         set_.deselect();
         refresh();
@@ -254,7 +259,7 @@ void TChartForm::buildKindStrip() {
         swatch->setAutoFillBackground(true);
         swatch->setFrameShape(QFrame::Box);
         pl->addWidget(swatch);
-        auto* label = new QLabel(k.caption, panel);
+        auto* label = new QLabel(tr(k.caption), panel);
         pl->addWidget(label);
         for (QWidget* w : std::initializer_list<QWidget*>{panel, swatch, label}) {
             w->setProperty("kind", static_cast<int>(k.kind));
@@ -267,8 +272,8 @@ void TChartForm::buildKindStrip() {
     lay->addStretch(1);
     auto* btn = new QToolButton(kindStrip_);
     btn->setObjectName("btnPanel");
-    btn->setText("Таблица");
-    btn->setToolTip("Вкл/выкл таблицы");
+    btn->setText(tr("Таблица"));
+    btn->setToolTip(tr("Вкл/выкл таблицы"));
     btn->setCheckable(true);
     btn->setAutoRaise(true);
     connect(btn, &QToolButton::clicked, this, [this](bool down) { setTableShown(down); });
@@ -310,7 +315,7 @@ void TChartForm::finishRedraw() {
 
 void TChartForm::syncAxes() {
     const AxisState& b = set_.bottomAxis;
-    plot_->xAxis->setLabel(QString::fromStdString(b.title));
+    plot_->xAxis->setLabel(QString::fromStdString(Tr(b.title.c_str()))); // the stored title, shown translated
     plot_->xAxis->setRange(b.min, b.max);
     auto ticker = qSharedPointerDynamicCast<QCPAxisTickerFixed>(plot_->xAxis->ticker());
     if (ticker && b.increment > 0) {
@@ -321,7 +326,7 @@ void TChartForm::syncAxes() {
         ticker->setTickStep(step);
     }
     const AxisState& l = set_.leftAxis;
-    plot_->yAxis->setLabel(QString::fromStdString(l.title));
+    plot_->yAxis->setLabel(QString::fromStdString(Tr(l.title.c_str())));
     if (l.automatic) {
         // The automatic scale spans the visible series as last mirrored from the model.
         bool found = false;
@@ -507,19 +512,19 @@ void TChartForm::showCurveMenu(const QPoint& global) {
     QMenu& menu = *menuPtr;
     menu.setAttribute(Qt::WA_DeleteOnClose);
     menu.setObjectName("CurveMenu");
-    QAction* normal = menu.addAction("Обычный режим");
+    QAction* normal = menu.addAction(tr("Обычный режим"));
     connect(normal, &QAction::triggered, this, [this] {
         set_.deselect();
         refresh();
     });
-    QAction* title = menu.addAction("Режим разметки");
+    QAction* title = menu.addAction(tr("Режим разметки"));
     title->setEnabled(false);
     QFont f = title->font();
     f.setBold(true);
     title->setFont(f);
     for (const auto& k : kKindItems) {
         if (!set_.kindHasData(k.kind)) continue;
-        QAction* a = menu.addAction(k.menuCaption);
+        QAction* a = menu.addAction(tr(k.menuCaption));
         a->setCheckable(true);
         a->setChecked(set_.curveMenuKind == k.kind && set_.markingMode());
         connect(a, &QAction::triggered, this, [this, kind = k.kind] {
@@ -537,7 +542,7 @@ void TChartForm::showKindMenu() {
     menu.setObjectName("pmCurTypes");
     for (const auto& k : kKindItems) {
         if (!set_.kindHasData(k.kind)) continue;
-        QAction* a = menu.addAction(k.menuCaption);
+        QAction* a = menu.addAction(tr(k.menuCaption));
         connect(a, &QAction::triggered, this, [this, kind = k.kind] {
             set_.shownKind = kind;
             table_->updateData();

@@ -16,11 +16,11 @@ struct ButtonDef {
     const char* name;
     const char* caption;
     int kind; // -1: peak
-} const kButtons[] = {{"stBlank", "Фон", 0},
-                      {"stSample", "Проба", 2},
-                      {"stAddition", "Добавка", 3},
-                      {"stStandart", "Стандарт", 1},
-                      {"spPeak", "Пик", -1}};
+} const kButtons[] = {{"stBlank", QT_TRANSLATE_NOOP("kestro::TColorsDlg", "Фон"), 0},
+                      {"stSample", QT_TRANSLATE_NOOP("kestro::TColorsDlg", "Проба"), 2},
+                      {"stAddition", QT_TRANSLATE_NOOP("kestro::TColorsDlg", "Добавка"), 3},
+                      {"stStandart", QT_TRANSLATE_NOOP("kestro::TColorsDlg", "Стандарт"), 1},
+                      {"spPeak", QT_TRANSLATE_NOOP("kestro::TColorsDlg", "Пик"), -1}};
 QColor ToQColor(std::uint32_t rgb) {
     return QColor::fromRgb(rgb);
 }
@@ -28,13 +28,13 @@ QColor ToQColor(std::uint32_t rgb) {
 
 TColorsDlg::TColorsDlg(FormStorage& storage, QWidget* parent) : QDialog(parent), storage_(storage) {
     setObjectName("TColorsDlg");
-    setWindowTitle("Задание цветов");
+    setWindowTitle(tr("Задание цветов"));
     auto* lay = new QHBoxLayout(this);
 
     auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel("ВА кривые", this));
+    left->addWidget(new QLabel(tr("ВА кривые"), this));
     for (int i = 0; i < 5; ++i) {
-        auto* b = new QPushButton(kButtons[i].caption, this);
+        auto* b = new QPushButton(tr(kButtons[i].caption), this);
         b->setObjectName(kButtons[i].name);
         b->setMinimumWidth(120);
         connect(b, &QPushButton::clicked, this, [this, i] { chooseColour(i); });
@@ -45,8 +45,8 @@ TColorsDlg::TColorsDlg(FormStorage& storage, QWidget* parent) : QDialog(parent),
     lay->addLayout(left);
 
     auto* right = new QGridLayout;
-    right->addWidget(new QLabel("Яркость остаточного тока", this), 0, 0, 1, 2);
-    const char* barCaptions[] = {"Фон", "Стандарт", "Проба", "Добавка"};
+    right->addWidget(new QLabel(tr("Яркость остаточного тока"), this), 0, 0, 1, 2);
+    const char* barCaptions[] = {QT_TR_NOOP("Фон"), QT_TR_NOOP("Стандарт"), QT_TR_NOOP("Проба"), QT_TR_NOOP("Добавка")};
     for (int k = 0; k < 4; ++k) {
         auto* s = new QSlider(Qt::Horizontal, this);
         s->setObjectName(QString("Bar%1").arg(k + 1));
@@ -56,12 +56,12 @@ TColorsDlg::TColorsDlg(FormStorage& storage, QWidget* parent) : QDialog(parent),
             if (!updating_) setBar(k, v);
         });
         bars_[k] = s;
-        right->addWidget(new QLabel(barCaptions[k], this), k + 1, 0);
+        right->addWidget(new QLabel(tr(barCaptions[k]), this), k + 1, 0);
         right->addWidget(s, k + 1, 1);
     }
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton("Ок", this);
-    auto* def = new QPushButton("По умолчанию", this);
+    auto* ok = new QPushButton(tr("Ок"), this);
+    auto* def = new QPushButton(tr("По умолчанию"), this);
     def->setObjectName("ButtonDefault");
     connect(ok, &QPushButton::clicked, this, [this] {
         emit applied(settings_);
@@ -160,7 +160,7 @@ void TColorsDlg::updateControls() {
 
 void TColorsDlg::chooseColour(int index) {
     std::uint32_t current = kButtons[index].kind < 0 ? settings_.peak : settings_.kind[kButtons[index].kind];
-    QColor c = QColorDialog::getColor(ToQColor(current), this, kButtons[index].caption);
+    QColor c = QColorDialog::getColor(ToQColor(current), this, tr(kButtons[index].caption));
     if (!c.isValid()) return;
     std::uint32_t rgb = c.rgb() & 0xFFFFFF;
     if (kButtons[index].kind < 0)

@@ -7,7 +7,7 @@
 
 namespace kestro {
 
-CommLogPanel::CommLogPanel(QMainWindow& main) : QDockWidget("Служебный отчёт", &main) {
+CommLogPanel::CommLogPanel(QMainWindow& main) : QDockWidget(tr("Служебный отчёт"), &main) {
     setObjectName("MemoLog");
     setFeatures(QDockWidget::DockWidgetClosable);
     view_ = new QPlainTextEdit(this);

@@ -30,7 +30,7 @@ ConnectionController::ConnectionController(MainWindowHost& host, WorkstationSess
     connector_ = std::make_unique<DeviceConnector>(bluez_.get());
 
     frame_ = new TFrameDeviceSelect(*connector_, prompts_);
-    dock_ = new QDockWidget("Приборы", host_.window());
+    dock_ = new QDockWidget(tr("Приборы"), host_.window());
     dock_->setObjectName("PanelDeviceList");
     dock_->setFeatures(QDockWidget::DockWidgetClosable);
     dock_->setWidget(frame_);

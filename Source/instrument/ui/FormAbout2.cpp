@@ -15,15 +15,15 @@ namespace kestro {
 TFormAbout2::TFormAbout2(Transmitter* tx, FrameParser* parser, bool busy, QWidget* parent)
     : QDialog(parent), tx_(tx), parser_(parser), busy_(busy) {
     setObjectName("TFormAbout2");
-    setWindowTitle("О приборе");
+    setWindowTitle(tr("О приборе"));
     auto* lay = new QVBoxLayout(this);
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName("Memo");
     Memo->setReadOnly(true);
     lay->addWidget(Memo);
     auto* buttons = new QHBoxLayout;
-    ButtonCopy = new QPushButton("Копировать", this);
-    ButtonClose = new QPushButton("Закрыть", this);
+    ButtonCopy = new QPushButton(tr("Копировать"), this);
+    ButtonClose = new QPushButton(tr("Закрыть"), this);
     buttons->addStretch();
     buttons->addWidget(ButtonCopy);
     buttons->addWidget(ButtonClose);

@@ -14,7 +14,7 @@ TFormWait::TFormWait(QWidget* parent)
     setModal(false);
     setStyleSheet("#TFormWait{border:1px solid #808080;background:#ffffff;}");
     auto* lay = new QVBoxLayout(this);
-    auto* head = new QLabel("<b>Подождите</b>", this);
+    auto* head = new QLabel(tr("<b>Подождите</b>"), this);
     auto* row = new QHBoxLayout;
     text_ = new QLabel(this);
     mark_ = new QLabel("*", this);

@@ -19,11 +19,11 @@ TFrameDeviceSelect::TFrameDeviceSelect(DeviceConnector& connector, Prompts& prom
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 4, 4, 4);
     auto* head = new QHBoxLayout;
-    ButtonSearch = new QPushButton("Поиск устройств", this);
+    ButtonSearch = new QPushButton(tr("Поиск устройств"), this);
     ButtonSearch->setObjectName("ButtonSearch");
     ButtonHide = new QPushButton("×", this);
     ButtonHide->setObjectName("ButtonHide");
-    ButtonHide->setToolTip("Скрыть");
+    ButtonHide->setToolTip(tr("Скрыть"));
     ButtonHide->setFixedWidth(28);
     ButtonHide->hide();
     head->addWidget(ButtonSearch, 1);
@@ -60,13 +60,13 @@ TFrameDeviceSelect::TFrameDeviceSelect(DeviceConnector& connector, Prompts& prom
     PanelNoAdapter = new QWidget(this);
     PanelNoAdapter->setObjectName("PanelNoAdapter");
     auto* nl = new QVBoxLayout(PanelNoAdapter);
-    auto* t1 = new QLabel("<b>Bluetooth адаптер не найден</b>", PanelNoAdapter);
-    auto* t2 = new QLabel("Закройте программу и проверьте Bluetooth адаптер", PanelNoAdapter);
-    auto* t3 = new QLabel("Возможные причины:\n"
-                          "• адаптер не вставлен или выключен;\n"
-                          "• Bluetooth отключён в системе (rfkill);\n"
-                          "• служба bluetoothd не запущена;\n"
-                          "• нет доступа к системной шине D-Bus.",
+    auto* t1 = new QLabel(tr("<b>Bluetooth адаптер не найден</b>"), PanelNoAdapter);
+    auto* t2 = new QLabel(tr("Закройте программу и проверьте Bluetooth адаптер"), PanelNoAdapter);
+    auto* t3 = new QLabel(tr("Возможные причины:\n"
+                             "• адаптер не вставлен или выключен;\n"
+                             "• Bluetooth отключён в системе (rfkill);\n"
+                             "• служба bluetoothd не запущена;\n"
+                             "• нет доступа к системной шине D-Bus."),
                           PanelNoAdapter);
     for (QLabel* l : {t1, t2, t3}) {
         l->setWordWrap(true);
@@ -155,7 +155,7 @@ void TFrameDeviceSelect::onConnectClicked(TFrameDevice* e) {
 
 void TFrameDeviceSelect::onDeleteClicked(TFrameDevice* e) {
     const QString name = e->nameFriendly();
-    if (prompts_.ask("Действие", "Удалить устройство?", kYes | kNo, PromptIcon::Question) !=
+    if (prompts_.ask(tr("Действие").toStdString(), tr("Удалить устройство?").toStdString(), kYes | kNo, PromptIcon::Question) !=
         PromptAnswer::Yes)
         return;
     connector_.deleteDevice(name);

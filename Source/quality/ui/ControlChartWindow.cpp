@@ -117,7 +117,7 @@ void ControlChartWindow::choose(int index) {
 
 bool ControlChartWindow::saveAs() {
     const ControlChart& c = plot_->chart();
-    const std::string proposed = "Контрольная карта " + c.element + ".png";
+    const std::string proposed = tr("Контрольная карта %1.png").arg(Q(c.element)).toStdString();
     auto file = prompts_.saveFile(tr("Сохранить контрольную карту").toStdString(),
                                   tr("Рисунок PNG (*.png);;Документ PDF (*.pdf)").toStdString(),
                                   PathToUtf8(journal_.parent_path()), proposed);

@@ -28,13 +28,13 @@ TElectrTimer::TElectrTimer(Washing& washing, MethodState& method, QWidget* paren
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       washing_(washing), method_(method) {
     setObjectName("ElectrTimer");
-    setWindowTitle("Отмывка ячеек");
+    setWindowTitle(tr("Отмывка ячеек"));
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel("Потенциал, В", this), 0, 0);
+    grid->addWidget(new QLabel(tr("Потенциал, В"), this), 0, 0);
     LabelU = new QLabel(this);
     LabelU->setObjectName("LabelU");
     grid->addWidget(LabelU, 0, 1);
-    grid->addWidget(new QLabel("Прошло времени", this), 1, 0);
+    grid->addWidget(new QLabel(tr("Прошло времени"), this), 1, 0);
     lTime = new QLabel("0 : 0: 0", this);
     lTime->setObjectName("lTime");
     QFont bold = lTime->font();
@@ -42,18 +42,18 @@ TElectrTimer::TElectrTimer(Washing& washing, MethodState& method, QWidget* paren
     lTime->setFont(bold);
     LabelU->setFont(bold);
     grid->addWidget(lTime, 1, 1);
-    grid->addWidget(new QLabel("Время, сек", this), 2, 0);
+    grid->addWidget(new QLabel(tr("Время, сек"), this), 2, 0);
     EditTime = new ArrowsOnlySpinBox(this);
     EditTime->setObjectName("EditTime");
     EditTime->setRange(10, 1000);
     EditTime->setSingleStep(10);
     grid->addWidget(EditTime, 2, 1);
-    grid->addWidget(new QLabel("Вибрация", this), 3, 0);
+    grid->addWidget(new QLabel(tr("Вибрация"), this), 3, 0);
     seShaker = new QSpinBox(this);
     seShaker->setObjectName("seShaker");
     seShaker->setRange(0, 9);
     grid->addWidget(seShaker, 3, 1);
-    StopButton = new QPushButton("Прекратить", this);
+    StopButton = new QPushButton(tr("Прекратить"), this);
     StopButton->setObjectName("StopButton");
     grid->addWidget(StopButton, 4, 0, 1, 2);
 

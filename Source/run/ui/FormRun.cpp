@@ -26,11 +26,11 @@ std::string Key(const QString& control, const char* property) {
 TFormRun::TFormRun(ServiceRun& run, FormStorage& storage, std::function<bool()> busy, QWidget* parent)
     : QDialog(parent), run_(run), storage_(storage), busy_(std::move(busy)) {
     setObjectName(kSection);
-    setWindowTitle("Служебный запуск");
+    setWindowTitle(tr("Служебный запуск"));
     setModal(true);
     auto* top = new QVBoxLayout(this);
     auto* timeRow = new QHBoxLayout;
-    timeRow->addWidget(new QLabel("Время работы, час", this));
+    timeRow->addWidget(new QLabel(tr("Время работы, час"), this));
     Edit_Time = new QSpinBox(this);
     Edit_Time->setObjectName("Edit_Time");
     Edit_Time->setRange(1, 100);
@@ -39,26 +39,27 @@ TFormRun::TFormRun(ServiceRun& run, FormStorage& storage, std::function<bool()> 
     top->addLayout(timeRow);
 
     auto* grid = new QGridLayout;
-    const char* const heads[] = {"Время, сек", "УФ", "Крышка", "Клапан", "Вибрация"};
+    const char* const heads[] = {QT_TR_NOOP("Время, сек"), QT_TR_NOOP("УФ"), QT_TR_NOOP("Крышка"), QT_TR_NOOP("Клапан"),
+                                 QT_TR_NOOP("Вибрация")};
     for (int c = 0; c < 5; ++c)
-        grid->addWidget(new QLabel(heads[c], this), 0, c + 1);
+        grid->addWidget(new QLabel(tr(heads[c]), this), 0, c + 1);
     for (int i = 0; i < 4; ++i) {
         const QString n = QString::number(i + 1);
         const int row = i + 1;
-        E[i] = new QLabel(n + " этап:", this);
+        E[i] = new QLabel(n + tr(" этап:"), this);
         E[i]->setObjectName("E" + n);
         grid->addWidget(E[i], row, 0);
         Edit_Time_e[i] = new QSpinBox(this);
         Edit_Time_e[i]->setObjectName("Edit_e" + n + "_Time");
         Edit_Time_e[i]->setRange(5, 3600);
         grid->addWidget(Edit_Time_e[i], row, 1);
-        Check_UV[i] = new QCheckBox("вкл.", this);
+        Check_UV[i] = new QCheckBox(tr("вкл."), this);
         Check_UV[i]->setObjectName("Check_e" + n + "_UV");
         grid->addWidget(Check_UV[i], row, 2);
-        Check_P[i] = new QCheckBox("п/о", this);
+        Check_P[i] = new QCheckBox(tr("п/о"), this);
         Check_P[i]->setObjectName("Check_e" + n + "_P");
         grid->addWidget(Check_P[i], row, 3);
-        Check_V[i] = new QCheckBox("вкл.", this);
+        Check_V[i] = new QCheckBox(tr("вкл."), this);
         Check_V[i]->setObjectName("Check_e" + n + "_V");
         grid->addWidget(Check_V[i], row, 4);
         Edit_Vibr[i] = new QSpinBox(this);
@@ -69,17 +70,17 @@ TFormRun::TFormRun(ServiceRun& run, FormStorage& storage, std::function<bool()> 
     top->addLayout(grid);
 
     auto* times = new QGridLayout;
-    times->addWidget(new QLabel("Прошло времени:", this), 0, 0);
+    times->addWidget(new QLabel(tr("Прошло времени:"), this), 0, 0);
     Label_Time = new QLabel(kIdle, this);
     Label_Time->setObjectName("Label_Time");
     times->addWidget(Label_Time, 0, 1);
-    times->addWidget(new QLabel("Время окончания:", this), 1, 0);
+    times->addWidget(new QLabel(tr("Время окончания:"), this), 1, 0);
     Label_EndTime = new QLabel(kIdle, this);
     Label_EndTime->setObjectName("Label_EndTime");
     times->addWidget(Label_EndTime, 1, 1);
     top->addLayout(times);
 
-    auto* errors = new QGroupBox("История зависания", this);
+    auto* errors = new QGroupBox(tr("История зависания"), this);
     auto* el = new QVBoxLayout(errors);
     MemoError = new QPlainTextEdit(errors);
     MemoError->setObjectName("MemoError");
@@ -89,9 +90,9 @@ TFormRun::TFormRun(ServiceRun& run, FormStorage& storage, std::function<bool()> 
     top->addWidget(errors);
 
     auto* buttons = new QHBoxLayout;
-    StartButton = new QPushButton("Запуск", this);
-    StopButton = new QPushButton("Стоп", this);
-    CloseButton = new QPushButton("Закрыть", this);
+    StartButton = new QPushButton(tr("Запуск"), this);
+    StopButton = new QPushButton(tr("Стоп"), this);
+    CloseButton = new QPushButton(tr("Закрыть"), this);
     StartButton->setObjectName("StartButton");
     StopButton->setObjectName("StopButton");
     CloseButton->setObjectName("CloseButton");

@@ -16,7 +16,7 @@
 namespace kestro {
 
 namespace {
-const char* const kNoInstrument = "Прибор не подключен.";
+const char* const kNoInstrument = QT_TRANSLATE_NOOP("kestro::OperationsController", "Прибор не подключен.");
 }
 
 OperationsController::OperationsController(MainWindowHost& host, RunController& run,
@@ -89,14 +89,14 @@ void OperationsController::wash() {
     }
     if (!link_ || !link_->isOpen()) {
         act->setChecked(false);
-        prompts_.tell("Сообщение", kNoInstrument, PromptIcon::Information);
+        prompts_.tell(tr("Сообщение").toStdString(), tr(kNoInstrument).toStdString(), PromptIcon::Information);
         return;
     }
     washWindow_->showAt(host_.pointBelow(ActionId::MeasureWash));
     if (!washing_->start()) {
         washWindow_->hide();
         act->setChecked(false);
-        prompts_.tell("Сообщение", kNoInstrument, PromptIcon::Information);
+        prompts_.tell(tr("Сообщение").toStdString(), tr(kNoInstrument).toStdString(), PromptIcon::Information);
         return;
     }
     washing_->setLimit(washWindow_->EditTime->value());

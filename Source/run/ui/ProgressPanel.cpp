@@ -22,7 +22,7 @@ ProgressPanel::ProgressPanel(QWidget* parent) : QFrame(parent) {
     grid->setContentsMargins(6, 4, 6, 4);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(2);
-    grid->addWidget(new QLabel("Этап: ", this), 0, 0);
+    grid->addWidget(new QLabel(tr("Этап: "), this), 0, 0);
     etapName_ = new QLabel(this);
     etapName_->setObjectName("lblEtapName");
     etapName_->setMinimumWidth(220);
@@ -30,12 +30,12 @@ ProgressPanel::ProgressPanel(QWidget* parent) : QFrame(parent) {
     bold.setBold(true);
     etapName_->setFont(bold);
     grid->addWidget(etapName_, 0, 1, 1, 3);
-    cycleCaption_ = new QLabel("Номер серии (из 0):", this);
+    cycleCaption_ = new QLabel(tr("Номер серии (из 0):"), this);
     grid->addWidget(cycleCaption_, 1, 0);
     cycleText_ = new QLabel("0", this);
     cycleText_->setObjectName("lblCycleText");
     grid->addWidget(cycleText_, 1, 1);
-    timeCaption_ = new QLabel("Осталось, сек:", this);
+    timeCaption_ = new QLabel(tr("Осталось, сек:"), this);
     grid->addWidget(timeCaption_, 1, 2);
     timeText_ = new QLabel("0", this);
     timeText_->setObjectName("lblTimeText");
@@ -49,7 +49,7 @@ ProgressPanel::ProgressPanel(QWidget* parent) : QFrame(parent) {
     vibr_ = new QFrame(this);
     auto* vl = new QHBoxLayout(vibr_);
     vl->setContentsMargins(0, 0, 0, 0);
-    vl->addWidget(new QLabel("Вибр.", vibr_));
+    vl->addWidget(new QLabel(tr("Вибр."), vibr_));
     auto* down = new QToolButton(vibr_);
     down->setArrowType(Qt::LeftArrow);
     vibrLevel_ = new QLabel("1", vibr_);
@@ -60,9 +60,9 @@ ProgressPanel::ProgressPanel(QWidget* parent) : QFrame(parent) {
     vl->addWidget(up);
     down->setObjectName("seShakerDown");
     up->setObjectName("seShakerUp");
-    down->setToolTip("Регулировка уровня вибрации");
-    up->setToolTip("Регулировка уровня вибрации");
-    vibrLevel_->setToolTip("Текущий уровень вибрации");
+    down->setToolTip(tr("Регулировка уровня вибрации"));
+    up->setToolTip(tr("Регулировка уровня вибрации"));
+    vibrLevel_->setToolTip(tr("Текущий уровень вибрации"));
     connect(down, &QToolButton::clicked, this, [this] { stepShaker(-1); });
     connect(up, &QToolButton::clicked, this, [this] { stepShaker(+1); });
     grid->addWidget(vibr_, 0, 4, 2, 1);
@@ -72,14 +72,14 @@ ProgressPanel::ProgressPanel(QWidget* parent) : QFrame(parent) {
     keep.setRetainSizeWhenHidden(true);
     vibr_->setSizePolicy(keep);
     const QFontMetrics fm(cycleCaption_->font());
-    cycleCaption_->setMinimumWidth(fm.horizontalAdvance("Номер серии (из 99):"));
+    cycleCaption_->setMinimumWidth(fm.horizontalAdvance(tr("Номер серии (из 99):")));
     timeCaption_->setMinimumWidth(
-        std::max(fm.horizontalAdvance("Осталось, сек:"), fm.horizontalAdvance("Прошло, сек:")));
+        std::max(fm.horizontalAdvance(tr("Осталось, сек:")), fm.horizontalAdvance(tr("Прошло, сек:"))));
 
-    stop_ = new QPushButton("Остановить", this);
-    stop_->setToolTip("Прекратить измерение");
-    skip_ = new QPushButton("Пропустить", this);
-    skip_->setToolTip("Закончить этап");
+    stop_ = new QPushButton(tr("Остановить"), this);
+    stop_->setToolTip(tr("Прекратить измерение"));
+    skip_ = new QPushButton(tr("Пропустить"), this);
+    skip_->setToolTip(tr("Закончить этап"));
     skip_->setEnabled(false);
     grid->addWidget(stop_, 0, 5);
     grid->addWidget(skip_, 1, 5);

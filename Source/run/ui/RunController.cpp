@@ -61,7 +61,7 @@ RunController::RunController(MainWindowHost& host, Experiment& experiment, Works
                 host_.setStatusText(text);
             });
     connect(run_.get(), &MeasurementRun::sweepRefused, this,
-            [this](const QString& m) { prompts_.tell("Ошибка", m.toStdString(), PromptIcon::Error); });
+            [this](const QString& m) { prompts_.tell(tr("Ошибка").toStdString(), m.toStdString(), PromptIcon::Error); });
     connect(run_.get(), &MeasurementRun::kindStarted, this, [this](Kind kind) {
         // The kind's tool button shows pressed while its run goes.
         for (Kind k : kKinds) {
@@ -87,13 +87,13 @@ void RunController::startKind(Kind kind) {
     if (kind != kBlank && askParameters && !askParameters(kind)) return;
     if (session_.settings().Warnings > 0 && experiment_.channel(1).kindHasData(kind)) {
         QApplication::beep();
-        std::string q = std::string("Все кривые, записанные ранее как \"") +
-                        std::string(KindNames[static_cast<std::size_t>(kind)]) +
-                        "\" будут переписаны заново.\n\rПродолжить ?";
+        std::string q = tr("Все кривые, записанные ранее как \"%1\" будут переписаны заново.\n\rПродолжить ?")
+                            .arg(QString::fromStdString(std::string(KindNames[static_cast<std::size_t>(kind)])))
+                            .toStdString();
         if (prompts_.ask("", q, kYes | kNo, PromptIcon::Question) != PromptAnswer::Yes) return;
     }
     if (!link_ || !link_->isOpen()) {
-        prompts_.tell("Сообщение", "Прибор не подключен.", PromptIcon::Information);
+        prompts_.tell(tr("Сообщение").toStdString(), tr("Прибор не подключен.").toStdString(), PromptIcon::Information);
         return;
     }
     run_->start(kind);
@@ -117,7 +117,7 @@ void RunController::onProgressShown(bool shown) {
 void RunController::onNoAnswer() {
     QApplication::beep();
     PromptAnswer a =
-        prompts_.ask("Сообщение", " Нет ответа от прибора ", kRetry | kCancel, PromptIcon::Information);
+        prompts_.ask(tr("Сообщение").toStdString(), tr(" Нет ответа от прибора ").toStdString(), kRetry | kCancel, PromptIcon::Information);
     if (a == PromptAnswer::Retry) {
         run_->retryAfterNoAnswer();
         return;

@@ -26,8 +26,8 @@
 namespace kestro {
 
 namespace {
-const char* const kStart = "&Начать подготовку";
-const char* const kStop = "&Прервать подготовку";
+const char* const kStart = QT_TRANSLATE_NOOP("kestro::TTreatment", "&Начать подготовку");
+const char* const kStop = QT_TRANSLATE_NOOP("kestro::TTreatment", "&Прервать подготовку");
 
 // The label shows the window's line breaks ("\n\r") as plain line breaks.
 QString Shown(const QString& text) {
@@ -40,22 +40,22 @@ TTreatment::TTreatment(Preparation& preparation, MethodState& method, Prompts& p
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), prep_(preparation), method_(method),
       prompts_(prompts) {
     setObjectName("Treatment");
-    setWindowTitle("Подготовка рабочего электрода");
+    setWindowTitle(tr("Подготовка рабочего электрода"));
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel("Ток [мА]:", this), 0, 0);
+    grid->addWidget(new QLabel(tr("Ток [мА]:"), this), 0, 0);
     IsetEdit = new QLineEdit("5.00", this);
     IsetEdit->setObjectName("IsetEdit");
     IsetEdit->setMaxLength(4);
     IsetEdit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9+\\-.]*"), IsetEdit));
     grid->addWidget(IsetEdit, 0, 1);
-    grid->addWidget(new QLabel("Время [с]:", this), 1, 0);
+    grid->addWidget(new QLabel(tr("Время [с]:"), this), 1, 0);
     TsetEdit = new QLineEdit("120", this);
     TsetEdit->setObjectName("TsetEdit");
     TsetEdit->setMaxLength(3);
     TsetEdit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), TsetEdit));
     grid->addWidget(TsetEdit, 1, 1);
 
-    ChannelRadioGroup = new QGroupBox(" Канал ", this);
+    ChannelRadioGroup = new QGroupBox(tr(" Канал "), this);
     ChannelRadioGroup->setObjectName("ChannelRadioGroup");
     channels = new QButtonGroup(this);
     auto* cl = new QHBoxLayout(ChannelRadioGroup);
@@ -71,30 +71,30 @@ TTreatment::TTreatment(Preparation& preparation, MethodState& method, Prompts& p
     AuxBox->setObjectName("AuxBox");
     electrodes = new QButtonGroup(this);
     auto* al = new QHBoxLayout(AuxBox);
-    const char* const auxTexts[] = {"2 электрода", "3 электрода"};
+    const char* const auxTexts[] = {QT_TR_NOOP("2 электрода"), QT_TR_NOOP("3 электрода")};
     for (int n = 0; n < 2; ++n) {
-        auto* rb = new QRadioButton(auxTexts[n], AuxBox);
+        auto* rb = new QRadioButton(tr(auxTexts[n]), AuxBox);
         electrodes->addButton(rb, n);
         al->addWidget(rb);
     }
     electrodes->button(0)->setChecked(true);
     grid->addWidget(AuxBox, 3, 0, 1, 2);
 
-    auto* vibr = new QGroupBox(" Вибрация ", this);
+    auto* vibr = new QGroupBox(tr(" Вибрация "), this);
     auto* vl = new QGridLayout(vibr);
-    cbStirr = new QCheckBox("Включить", vibr);
+    cbStirr = new QCheckBox(tr("Включить"), vibr);
     cbStirr->setObjectName("cbStirr");
     vl->addWidget(cbStirr, 0, 0, 1, 2);
-    vl->addWidget(new QLabel("Уровень (1-9)", vibr), 1, 0);
+    vl->addWidget(new QLabel(tr("Уровень (1-9)"), vibr), 1, 0);
     VibrWEdit = new QSpinBox(vibr);
     VibrWEdit->setObjectName("VibrWEdit");
     VibrWEdit->setRange(0, 9);
     vl->addWidget(VibrWEdit, 1, 1);
     grid->addWidget(vibr, 4, 0, 1, 2);
 
-    OKBtn = new QPushButton(kStart, this);
+    OKBtn = new QPushButton(tr(kStart), this);
     OKBtn->setObjectName("OKBtn");
-    CloseBtn = new QPushButton("Закрыть", this);
+    CloseBtn = new QPushButton(tr("Закрыть"), this);
     CloseBtn->setObjectName("CloseBtn");
     grid->addWidget(OKBtn, 5, 0);
     grid->addWidget(CloseBtn, 5, 1);
@@ -144,8 +144,8 @@ void TTreatment::okClick() {
     const auto current = ParsePrepareCurrent(IsetEdit->text().toStdString());
     const auto seconds = ParsePrepareSeconds(TsetEdit->text().toStdString());
     if (!current || !seconds) {
-        prompts_.tell("Ошибка",
-                      "\"" + (current ? TsetEdit : IsetEdit)->text().toStdString() + "\" не является числом",
+        prompts_.tell(tr("Ошибка").toStdString(),
+                      tr("\"%1\" не является числом").arg((current ? TsetEdit : IsetEdit)->text()).toStdString(),
                       PromptIcon::Error);
         return;
     }
@@ -157,11 +157,11 @@ void TTreatment::okClick() {
     s.stir = cbStirr->isChecked();
     s.threeElectrodes = electrodes->checkedId() == 1;
     if (!prep_.start(s, method_.Extra.GasMode) && !prep_.instrumentBusy())
-        prompts_.tell("Сообщение", "Прибор не подключен.", PromptIcon::Information);
+        prompts_.tell(tr("Сообщение").toStdString(), tr("Прибор не подключен.").toStdString(), PromptIcon::Information);
 }
 
 void TTreatment::setRunningLook(bool running) {
-    OKBtn->setText(running ? kStop : kStart);
+    OKBtn->setText(tr(running ? kStop : kStart));
     for (QWidget* w : {static_cast<QWidget*>(IsetEdit), static_cast<QWidget*>(TsetEdit),
                        static_cast<QWidget*>(ChannelRadioGroup), static_cast<QWidget*>(AuxBox),
                        static_cast<QWidget*>(VibrWEdit)})

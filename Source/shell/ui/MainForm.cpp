@@ -97,50 +97,53 @@ void MainForm::buildMenus() {
         return m;
     };
     if (options_.serviceView) {
-        QMenu* debug = menu("Отладка", "MenuDebug");
+        QMenu* debug = menu(tr("Отладка"), "MenuDebug");
         debug->addActions({a[ActionId::DebugLog], a[ActionId::DebugRun], a[ActionId::DebugNoDraw]});
     }
-    QMenu* connect = menu("Подключение", "MenuConnect");
+    QMenu* connect = menu(tr("Подключение"), "MenuConnect");
     connectMenu_ = connect;
-    QAction* manager = connect->addAction("Менеджер приборов");
+    QAction* manager = connect->addAction(tr("Менеджер приборов"));
     QObject::connect(manager, &QAction::triggered, a[ActionId::OptionsDevice], &QAction::trigger);
 
-    QMenu* method = menu("&Методика", "MenuMethod");
+    QMenu* method = menu(tr("&Методика"), "MenuMethod");
     method->addAction(a[ActionId::MethodShow]);
     if (options_.serviceView) method->addAction(a[ActionId::MethodP_Edit]);
     method->addActions({a[ActionId::MethodLoad], a[ActionId::MethodSave]});
 
-    QMenu* electrodes = menu("Электроды", "MenuElectrodes");
+    QMenu* electrodes = menu(tr("Электроды"), "MenuElectrodes");
     electrodes->addActions({a[ActionId::MeasureWash], a[ActionId::MeasurePrepare]});
 
-    QMenu* reg = menu("&Регистрация", "MenuMeasure");
+    QMenu* reg = menu(tr("&Регистрация"), "MenuMeasure");
     reg->addAction(a[ActionId::MethodP]);
     struct Start {
         const char* caption;
         Kind kind;
-    } starts[] = {{"Фон", kBlank}, {"Проба", kSample}, {"Добавка", kAddition}, {"Стандарт", kStandard}};
+    } starts[] = {{QT_TR_NOOP("Фон"), kBlank},
+                   {QT_TR_NOOP("Проба"), kSample},
+                   {QT_TR_NOOP("Добавка"), kAddition},
+                   {QT_TR_NOOP("Стандарт"), kStandard}};
     for (auto s : starts) {
         // The menu item carries the shortcut; the action itself is shared with the tool bar.
-        QAction* item = reg->addAction(s.caption);
+        QAction* item = reg->addAction(tr(s.caption));
         QAction* start = a.startAction(s.kind);
         if (s.kind == kBlank) item->setObjectName("MenuStartBlank");
         item->setShortcut(start->shortcut());
         start->setShortcut({});
         QObject::connect(item, &QAction::triggered, start, &QAction::trigger);
     }
-    QMenu* params = reg->addMenu("Параметры");
+    QMenu* params = reg->addMenu(tr("Параметры"));
     params->addActions(
         {a[ActionId::MeasureOptionsSample], a[ActionId::MeasureOptionsAdd], a[ActionId::MeasureOptionsStd]});
 
-    QMenu* view = menu("Вид", "MenuView");
+    QMenu* view = menu(tr("Вид"), "MenuView");
     view->addActions({a[ActionId::AnalysCurent], a[ActionId::AnalysRazn], a[ActionId::AnalysTable],
                       a[ActionId::OptionsColors]});
 
-    QMenu* proc = menu("О&бработка", "MenuAnalys");
-    const char* kindMenus[] = {"Фон", "Проба", "Добавка", "Стандарт"};
+    QMenu* proc = menu(tr("О&бработка"), "MenuAnalys");
+    const char* kindMenus[] = {QT_TR_NOOP("Фон"), QT_TR_NOOP("Проба"), QT_TR_NOOP("Добавка"), QT_TR_NOOP("Стандарт")};
     const Kind kinds[] = {kBlank, kSample, kAddition, kStandard};
     for (int i = 0; i < 4; ++i) {
-        QMenu* km = proc->addMenu(kindMenus[i]);
+        QMenu* km = proc->addMenu(tr(kindMenus[i]));
         km->setObjectName(QString("MenuKind%1").arg(kinds[i]));
         km->addActions({a.kindAction(KindCommand::All, kinds[i]), a.kindAction(KindCommand::Mean, kinds[i]),
                         a.kindAction(KindCommand::Hide, kinds[i])});
@@ -158,17 +161,17 @@ void MainForm::buildMenus() {
                 km->menuAction()->setEnabled(actions_->kindAction(KindCommand::All, k)->isEnabled());
     });
 
-    QMenu* results = menu("&Результаты", "MenuResults");
+    QMenu* results = menu(tr("&Результаты"), "MenuResults");
     results->addActions({a[ActionId::ReportMath], a[ActionId::ReportList], a[ActionId::ReportPrint]});
     results->addSeparator();
     results->addAction(a[ActionId::ReportControlChart]);
-    QMenu* archive = menu("&Архив", "MenuArchive");
+    QMenu* archive = menu(tr("&Архив"), "MenuArchive");
     archive->addActions({a[ActionId::ArchiveOpen], a[ActionId::ArchiveSave], a[ActionId::ArchiveRestore],
                          a[ActionId::OpenMst]});
-    QMenu* channels = menu("&Каналы", "MenuChannels");
+    QMenu* channels = menu(tr("&Каналы"), "MenuChannels");
     channels->addActions(
         {a[ActionId::ChannelVert], a[ActionId::ChannelA], a[ActionId::ChannelB], a[ActionId::ChannelC]});
-    QMenu* help = menu("&Помощь", "MenuHelp");
+    QMenu* help = menu(tr("&Помощь"), "MenuHelp");
     help->addActions({a[ActionId::HelpAbout], a[ActionId::HelpDevice], a[ActionId::HelpUpdate]});
     addAction(a[ActionId::HelpBook]); // F1 without a menu item
 
@@ -178,7 +181,7 @@ void MainForm::buildMenus() {
 
 void MainForm::buildToolBar() {
     MainActions& a = *actions_;
-    toolBar_ = addToolBar("Инструменты");
+    toolBar_ = addToolBar(tr("Инструменты"));
     toolBar_->setObjectName("ToolBarMain");
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     toolBar_->setMovable(false);
@@ -195,15 +198,15 @@ void MainForm::buildToolBar() {
     };
     auto separator = [this] { runHiddenTools_ << toolBar_->addSeparator(); };
 
-    ToolGroup* method = group("Method", "Методика");
-    method->addTool(a[ActionId::MethodShow], "Текущая");
-    method->addTool(a[ActionId::MethodLoad], "Загрузить");
+    ToolGroup* method = group("Method", tr("Методика"));
+    method->addTool(a[ActionId::MethodShow], tr("Текущая"));
+    method->addTool(a[ActionId::MethodLoad], tr("Загрузить"));
     separator();
-    ToolGroup* electrodes = group("Electrodes", "Электроды");
-    runHiddenButtons_ << electrodes->addTool(a[ActionId::MeasurePrepare], "Подготовка")
-                      << electrodes->addTool(a[ActionId::MeasureWash], "Отмывка");
+    ToolGroup* electrodes = group("Electrodes", tr("Электроды"));
+    runHiddenButtons_ << electrodes->addTool(a[ActionId::MeasurePrepare], tr("Подготовка"))
+                      << electrodes->addTool(a[ActionId::MeasureWash], tr("Отмывка"));
     separator();
-    ToolGroup* measure = group("Measure", "Регистрация");
+    ToolGroup* measure = group("Measure", tr("Регистрация"));
     auto kindDrop = [this, &a](QToolButton* b, Kind kind) {
         auto* m = new QMenu(b);
         m->setObjectName(QString("pmCurves%1").arg(kind));
@@ -213,28 +216,28 @@ void MainForm::buildToolBar() {
         b->setMenu(m);
         b->setPopupMode(QToolButton::MenuButtonPopup);
     };
-    kindDrop(measure->addTool(a.startAction(kBlank), "Фон "), kBlank);
-    kindDrop(measure->addTool(a.startAction(kSample), "Проба"), kSample);
-    kindDrop(measure->addTool(a.startAction(kAddition), "Добавка"), kAddition);
+    kindDrop(measure->addTool(a.startAction(kBlank), tr("Фон ")), kBlank);
+    kindDrop(measure->addTool(a.startAction(kSample), tr("Проба")), kSample);
+    kindDrop(measure->addTool(a.startAction(kAddition), tr("Добавка")), kAddition);
     separator();
-    ToolGroup* results = group("Results", "Результаты");
-    runHiddenButtons_ << results->addTool(a[ActionId::ReportMath], "Расчёт")
-                      << results->addTool(a[ActionId::ReportPrint], "Печать");
+    ToolGroup* results = group("Results", tr("Результаты"));
+    runHiddenButtons_ << results->addTool(a[ActionId::ReportMath], tr("Расчёт"))
+                      << results->addTool(a[ActionId::ReportPrint], tr("Печать"));
     separator();
-    group("View", "Вид")->addTool(a[ActionId::AnalysCurent], "Остат. ток");
+    group("View", tr("Вид"))->addTool(a[ActionId::AnalysCurent], tr("Остат. ток"));
     separator();
-    ToolGroup* archive = group("Archive", "Архив");
-    runHiddenButtons_ << archive->addTool(a[ActionId::ArchiveOpen], "Открыть")
-                      << archive->addTool(a[ActionId::ArchiveSave], "Сохранить")
-                      << archive->addTool(a[ActionId::ArchiveRestore], "Вернуть");
+    ToolGroup* archive = group("Archive", tr("Архив"));
+    runHiddenButtons_ << archive->addTool(a[ActionId::ArchiveOpen], tr("Открыть"))
+                      << archive->addTool(a[ActionId::ArchiveSave], tr("Сохранить"))
+                      << archive->addTool(a[ActionId::ArchiveRestore], tr("Вернуть"));
     separator();
-    ToolGroup* head = group("Head", "Головка");
-    runHiddenButtons_ << head->addTool(a[ActionId::LiftUp], "Поднять")
-                      << head->addTool(a[ActionId::LiftDown], "Опустить");
+    ToolGroup* head = group("Head", tr("Головка"));
+    runHiddenButtons_ << head->addTool(a[ActionId::LiftUp], tr("Поднять"))
+                      << head->addTool(a[ActionId::LiftDown], tr("Опустить"));
 }
 
 void MainForm::buildStatusBar() {
-    statusCursor_ = new QLabel(kStatusCursorInitial, this);
+    statusCursor_ = new QLabel(Q(Tr(kStatusCursorInitial)), this);
     statusCursor_->setAlignment(Qt::AlignCenter);
     statusCursor_->setFixedWidth(130);
     statusText_ = new QLabel(this);
@@ -302,7 +305,7 @@ void MainForm::firstShow() {
 
     std::string error;
     if (!session_.loadStartMethod(&error)) {
-        prompts_.tell("Ошибка", FileErrorMessage(error).toStdString(), PromptIcon::Error);
+        prompts_.tell(tr("Ошибка").toStdString(), FileErrorMessage(error).toStdString(), PromptIcon::Error);
         // Without a method the remaining steps of the showing are skipped; the empty channel
         // windows are still coloured and arranged.
         windows_->applyColours(colours_);
@@ -432,21 +435,23 @@ QString MainForm::aboutText() const {
 
 void MainForm::showAbout() {
     QMessageBox box(this);
-    box.setWindowTitle("О программе");
+    box.setWindowTitle(tr("О программе"));
     box.setTextFormat(Qt::RichText);
     QString site = QString::fromStdString(session_.siteAddress());
     QString link = site.isEmpty()
                        ? QString()
-                       : QString("<br>Сайт предприятия: <a href=\"%1\">%1</a>").arg(site.toHtmlEscaped());
+                       : tr("<br>Сайт предприятия: <a href=\"%1\">%1</a>").arg(site.toHtmlEscaped());
     box.setText("<b>Kestro Professional</b><br>" + aboutText().toHtmlEscaped() + link);
     box.exec();
 }
 
 void MainForm::openManual() {
-    const std::filesystem::path path = session_.folder() / files::kManual;
+    const std::filesystem::path path =
+        session_.folder() / (options_.language == UiLanguage::English ? files::kManualEnglish : files::kManual);
     // A missing manual is said, not left to a viewer that may fail without a word.
     if (!std::filesystem::is_regular_file(path)) {
-        prompts_.tell("Ошибка", "Не найден файл руководства пользователя:\n" + PathToUtf8(path),
+        prompts_.tell(tr("Ошибка").toStdString(),
+                      tr("Не найден файл руководства пользователя:\n%1").arg(Q(PathToUtf8(path))).toStdString(),
                       PromptIcon::Error);
         return;
     }
@@ -493,7 +498,7 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
         auto* w = static_cast<QWheelEvent*>(event);
         if (windows_->wheel(w->globalPosition().toPoint(), w->angleDelta().y())) return true;
     } else if (watched == mdi_->viewport()) {
-        if (event->type() == QEvent::MouseMove) statusText_->setText(kStatusMouseHint);
+        if (event->type() == QEvent::MouseMove) statusText_->setText(Q(Tr(kStatusMouseHint)));
         if (event->type() == QEvent::Leave) statusText_->clear();
     }
     return QMainWindow::eventFilter(watched, event);
@@ -538,7 +543,8 @@ void MainForm::closeEvent(QCloseEvent* e) {
     if (session_.method().MethodChanged) {
         std::string name = session_.method().CurMethod.MethodName.str();
         PromptAnswer answer = prompts_.ask(
-            "Вопрос", "Параметры методики  '" + name + "'  были изменены!\n\rСохранить изменения?",
+            tr("Вопрос").toStdString(),
+            tr("Параметры методики  '%1'  были изменены!\n\rСохранить изменения?").arg(Q(name)).toStdString(),
             kYes | kNo | kCancel, PromptIcon::Question);
         if (answer == PromptAnswer::Cancel || (answer == PromptAnswer::Yes && !saveMethodInteractive())) {
             e->ignore();
@@ -606,7 +612,7 @@ void MainForm::wireCurveActions() {
     connectGuarded(a[ActionId::AnalysTypeLine], [this] { windows_->toggleLineType(); });
     connectGuarded(a[ActionId::AnalysCopyMark], [this] { windows_->copyMarkers(); });
     connectGuarded(a[ActionId::AnalysFP], [this] { windows_->blankAsSample(); });
-    a[ActionId::AnalysFP]->setToolTip("<b>Сделать фоном</b> кривую пробы");
+    a[ActionId::AnalysFP]->setToolTip(tr("<b>Сделать фоном</b> кривую пробы"));
     connectGuarded(a[ActionId::AnalysCopyBlank],
                    [this] { QApplication::clipboard()->setText(windows_->blankCopyText()); });
     connectGuarded(a[ActionId::ChannelVert], [this] { windows_->arrange(); });

@@ -6,6 +6,7 @@
 #include "archive/Experiment.h"
 #include "common/ColourHls.h"
 #include "common/Prompts.h"
+#include "common/UiLanguage.h"
 #include "host/ui/MainActions.h"
 #include "host/ui/MainWindowHost.h"
 #include "settings/FormStorage.h"
@@ -35,6 +36,7 @@ class ToolGroup;
 struct MainFormOptions {
     bool serviceView = false;
     QString buildNumber = "0";
+    UiLanguage language = UiLanguage::Russian; // F1 opens the manual in this language
 };
 
 class MainForm : public QMainWindow {

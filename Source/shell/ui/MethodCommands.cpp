@@ -36,7 +36,7 @@ QString MethodCommands::methodsFolder() const {
 }
 
 bool MethodCommands::load() {
-    auto file = prompts_.openFile("Загрузка методики", "Файлы методик анализа (*.mtd)",
+    auto file = prompts_.openFile(tr("Загрузка методики").toStdString(), tr("Файлы методик анализа (*.mtd)").toStdString(),
                                   methodsFolder().toStdString());
     if (!file) return false;
     return loadFile(*file);
@@ -56,7 +56,7 @@ bool MethodCommands::loadFile(const std::string& file) {
 }
 
 bool MethodCommands::save() {
-    auto file = prompts_.saveFile("Сохранение методики", "Файлы методик анализа (*.mtd)",
+    auto file = prompts_.saveFile(tr("Сохранение методики").toStdString(), tr("Файлы методик анализа (*.mtd)").toStdString(),
                                   methodsFolder().toStdString(), session_.method().CurMethodFile);
     if (!file) return false;
     std::string path = *file;

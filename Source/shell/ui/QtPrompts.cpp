@@ -34,11 +34,11 @@ QString Q(const std::string& s) {
 PromptAnswer QtPrompts::ask(const std::string& title, const std::string& text, unsigned buttons,
                             PromptIcon icon) {
     QMessageBox box(ToIcon(icon), Q(title), Q(text), QMessageBox::NoButton, parent_);
-    if (buttons & kYes) box.addButton(QMessageBox::Yes)->setText("Да");
-    if (buttons & kNo) box.addButton(QMessageBox::No)->setText("Нет");
-    if (buttons & kOk) box.addButton(QMessageBox::Ok)->setText("ОК");
-    if (buttons & kRetry) box.addButton(QMessageBox::Retry)->setText("Повтор");
-    if (buttons & kCancel) box.addButton(QMessageBox::Cancel)->setText("Отмена");
+    if (buttons & kYes) box.addButton(QMessageBox::Yes)->setText(QCoreApplication::translate("QtPrompts", "Да"));
+    if (buttons & kNo) box.addButton(QMessageBox::No)->setText(QCoreApplication::translate("QtPrompts", "Нет"));
+    if (buttons & kOk) box.addButton(QMessageBox::Ok)->setText(QCoreApplication::translate("QtPrompts", "ОК"));
+    if (buttons & kRetry) box.addButton(QMessageBox::Retry)->setText(QCoreApplication::translate("QtPrompts", "Повтор"));
+    if (buttons & kCancel) box.addButton(QMessageBox::Cancel)->setText(QCoreApplication::translate("QtPrompts", "Отмена"));
     if ((buttons & kDefaultNo) && (buttons & kNo)) box.setDefaultButton(QMessageBox::No);
     switch (box.exec()) {
     case QMessageBox::Yes:

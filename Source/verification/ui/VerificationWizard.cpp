@@ -345,7 +345,7 @@ void VerificationWizard::showNoResult() {
 
 void VerificationWizard::resetPointPercents() {
     for (QLabel* p : percents_) {
-        p->setText("(хх%)");
+        p->setText(tr("(хх%)"));
         p->setStyleSheet({});
     }
 }

@@ -1,0 +1,143 @@
+// The interface in the language chosen at start: the translation loaded from beside the programs
+// turns the main window, the results dialog and the method editor into English, and without it
+// they keep their Russian texts. Each window is saved as a picture for a look
+// ("<window>-<language>.png" in the build's bin/). The language comes from KESTRO_TEST_LANG (ru|en).
+#include "archive/ArchiveStore.h"
+#include "calc/ui/CalcDlg.h"
+#include "method/MethodFile.h"
+#include "method/ui/TrassDlg.h"
+#include "shell/Translation.h"
+#include "shell/ui/MainForm.h"
+#include "support/TempDir.h"
+#include "support/UrlCatcher.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolButton>
+#include <cstdlib>
+
+using namespace kestro;
+
+namespace {
+
+UiLanguage TestLanguage() {
+    const char* v = std::getenv("KESTRO_TEST_LANG");
+    return v && std::string(v) == "en" ? UiLanguage::English : UiLanguage::Russian;
+}
+
+bool English() {
+    return TestLanguage() == UiLanguage::English;
+}
+
+QString Pick(const char* russian, const char* english) {
+    return QString::fromUtf8(English() ? english : russian);
+}
+
+void SavePicture(QWidget& w, const QString& name) {
+    const QString file = QString(KESTRO_BIN_DIR) + "/" + name + "-" + UiLanguageCode(TestLanguage()) + "-" +
+                         QGuiApplication::platformName() + ".png";
+    QVERIFY2(w.grab().save(file), qPrintable(file));
+}
+
+const std::filesystem::path kFixtures = KESTRO_TEST_FIXTURES;
+const std::filesystem::path kMethod = std::filesystem::path(KESTRO_BIN_DIR) / "Methods" / "Zn, Cd, Pb, Cu  в воде.mtd";
+
+} // namespace
+
+class InterfaceLanguageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QVERIFY2(InstallTranslation(TestLanguage(), KESTRO_BIN_DIR), "kestro_en.qm is missing from bin/");
+    }
+
+    void mainWindow() {
+        test::TempDir dir;
+        std::filesystem::create_directories(dir / "Methods");
+        std::filesystem::copy_file(kMethod, dir / "Methods" / kMethod.filename());
+        WorkstationSession session{ProgramFolder(dir.path())};
+        session.create();
+        ScriptedPrompts prompts;
+        MainFormOptions options;
+        options.language = TestLanguage();
+        MainForm form(session, prompts, options);
+        form.resize(1280, 860);
+        form.show();
+        form.firstShow();
+        QVERIFY(form.openArchiveAtStart(QString::fromStdString((kFixtures / "calc_ui" / "water-three-channels.dat").string())));
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        QStringList menus;
+        for (QAction* a : form.menuBar()->actions())
+            if (a->isVisible()) menus << a->text();
+        const QStringList expected =
+            English() ? QStringList{"Connection", "&Method", "Electrodes", "&Measurement", "View", "&Processing",
+                                    "&Results", "&Archive", "&Channels", "&Help"}
+                      : QStringList{"Подключение", "&Методика", "Электроды", "&Регистрация", "Вид", "О&бработка",
+                                    "&Результаты", "&Архив", "&Каналы", "&Помощь"};
+        QCOMPARE(menus, expected);
+        QStringList tools;
+        for (QToolButton* b : form.findChildren<QToolButton*>())
+            if (b->isVisible() && !b->text().isEmpty()) tools << b->text();
+        for (const QString& t : {Pick("Загрузить", "Load"), Pick("Расчёт", "Calculate"), Pick("Сохранить", "Save")})
+            QVERIFY2(tools.contains(t), qPrintable(tools.join(", ")));
+        QVERIFY2(form.findChild<QWidget*>("PanelComm") != nullptr, "conditions panel");
+        QTest::qWait(200);
+        SavePicture(form, "main-window");
+
+        // F1 opens the manual of the interface language.
+        dir.write("Manual Kestro Professional.pdf", "%PDF-1.4\n");
+        dir.write("Manual Kestro Professional (English).pdf", "%PDF-1.4\n");
+        test::UrlCatcher desktop;
+        QDesktopServices::setUrlHandler("file", &desktop, "open");
+        for (QAction* a : form.QWidget::actions())
+            if (a->shortcut() == QKeySequence(Qt::Key_F1)) a->trigger(); // no window manager to focus it
+        QDesktopServices::unsetUrlHandler("file");
+        QCOMPARE(desktop.urls.size(), 1);
+        QCOMPARE(QFileInfo(desktop.urls[0].toLocalFile()).fileName(),
+                 Pick("Manual Kestro Professional.pdf", "Manual Kestro Professional (English).pdf"));
+    }
+
+    void resultsDialog() {
+        test::TempDir dir;
+        ProgramFolder pf(dir.path());
+        MethodState ms;
+        Experiment e(ms);
+        LoadFromArchive(e, pf, kFixtures / "calc_ui" / "water-three-channels.dat");
+        ScriptedPrompts prompts;
+        TCalcDlg dlg(e, prompts, CalcDlgOptions{});
+        dlg.resize(900, 520);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(dlg.windowTitle(),
+                 Pick("Расчёт массовой концентрации ионов в пробе", "Mass concentration of ions in the sample"));
+        QStringList checks;
+        for (QAbstractButton* b : dlg.findChildren<QAbstractButton*>())
+            checks << b->text();
+        QVERIFY2(checks.contains(Pick("Учет фона", "Subtract blank")), qPrintable(checks.join(", ")));
+        QVERIFY2(checks.contains(Pick("Закрыть", "Close")), qPrintable(checks.join(", ")));
+        SavePicture(dlg, "results-dialog");
+    }
+
+    void methodEditor() {
+        MethodState ms;
+        LoadMethod(ms, kMethod);
+        ScriptedPrompts prompts;
+        TTrassDlg editor(prompts);
+        editor.setMethod(ms.CurMethod, ms.Extra);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QCOMPARE(editor.windowTitle(), Pick("Текущий метод анализа", "Current analysis method"));
+        QStringList buttons;
+        for (QAbstractButton* b : editor.findChildren<QAbstractButton*>())
+            buttons << b->text();
+        QVERIFY2(buttons.contains(Pick("Отмена", "Cancel")), qPrintable(buttons.join(", ")));
+        SavePicture(editor, "method-editor");
+    }
+};
+
+QTEST_MAIN(InterfaceLanguageTest)
+#include "InterfaceLanguageTest.moc"
