@@ -245,12 +245,11 @@ long CurveEvaluator::firstFittingRightEnd(long a, long from, long to, long& hint
     return -1;
 }
 
-bool CurveEvaluator::lineFits(const SmoothLine& line, long c, long d, long& hint) const {
-    if (c < d) return true;
-    auto fails = [&](long i) {
-        double xi = X(i);
-        return !(xi - line.xa < 0) && line.failsAt(xi, Y(i));
-    };
+namespace {
+// Whether no point from c down to d fails, looked at outward from `hint` (updated to the point
+// that failed).
+template <class Fails>
+bool SearchOutward(long c, long d, long& hint, Fails fails) {
     const long start = (hint >= d && hint <= c) ? hint : c;
     long up = start, down = start - 1;
     while (up <= c || down >= d) {
@@ -270,6 +269,25 @@ bool CurveEvaluator::lineFits(const SmoothLine& line, long c, long d, long& hint
         }
     }
     return true;
+}
+} // namespace
+
+bool CurveEvaluator::lineFits(const SmoothLine& line, long c, long d, long& hint) const {
+    if (c < d) return true;
+    // Inside the curve (the usual case) the points are read directly; X and Y take the nearest
+    // end point for the rest.
+    if (d >= 0 && c < n_) {
+        const double* xs = xs_;
+        const double* ys = ys_;
+        return SearchOutward(c, d, hint, [&](long i) {
+            const double xi = xs[i];
+            return !(xi - line.xa < 0) && line.failsAt(xi, ys[i]);
+        });
+    }
+    return SearchOutward(c, d, hint, [&](long i) {
+        const double xi = X(i);
+        return !(xi - line.xa < 0) && line.failsAt(xi, Y(i));
+    });
 }
 
 long CurveEvaluator::tangentTest(long p, long f, long g) const {
@@ -603,17 +621,24 @@ void CurveEvaluator::evaluate(bool tuneCrops) {
         }
         double delta = std::fabs(X(a) - X(a + 1));
         // The largest difference (the later of equal ones) and the area; a..b lies inside the curve.
-        auto diff = [&](long i) { return ys_[i] - (i < nf_ ? fy_[i] : B(i)); };
-        double best = diff(a), q = std::fabs(best * delta);
+        double best = 0, q = 0;
         long p = a;
-        for (long i = a + 1; i <= b; ++i) {
-            double d = diff(i);
-            if (d >= best) {
-                best = d;
-                p = i;
+        auto scan = [&](auto diff) {
+            best = diff(a);
+            q = std::fabs(best * delta);
+            for (long i = a + 1; i <= b; ++i) {
+                double d = diff(i);
+                if (d >= best) {
+                    best = d;
+                    p = i;
+                }
+                q += std::fabs(d * delta);
             }
-            q += std::fabs(d * delta);
-        }
+        };
+        if (b < nf_)
+            scan([&](long i) { return ys_[i] - fy_[i]; }); // the background series covers the window
+        else
+            scan([&](long i) { return ys_[i] - (i < nf_ ? fy_[i] : B(i)); });
         pk.I = best;
         pk.Q = q;
         pk.E = X(p);
