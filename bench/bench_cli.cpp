@@ -5,12 +5,14 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,5 +111,80 @@ void BM_KestroAnalyseSpeed1000(benchmark::State& state) {
     fs::remove(out);
 }
 BENCHMARK(BM_KestroAnalyseSpeed1000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// "kestro simulate" started beside this program (at the speed given) and what it prints first:
+// "tcp 127.0.0.1:PORT" or "pty /dev/pts/N". Ends the simulator when it goes.
+struct SimulatorProcess {
+    pid_t pid = 0;
+    std::string where;
+    SimulatorProcess(const std::string& transport, const std::string& speed) {
+        const std::string exe = (BinDir() / "kestro").string();
+        std::vector<std::string> args{exe, "simulate"};
+        if (transport == "tcp") {
+            args.insert(args.end(), {"--tcp", "0"});
+        } else {
+            args.push_back("--pty");
+        }
+        args.insert(args.end(), {"--speed", speed});
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int out[2];
+        if (pipe(out) != 0) return;
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&fa, out[0]);
+        if (posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ) != 0) pid = 0;
+        posix_spawn_file_actions_destroy(&fa);
+        close(out[1]);
+        std::string line;
+        char c;
+        while (read(out[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        output = out[0]; // kept open: the simulator writes its status after this line
+        const std::size_t space = line.find(' ');
+        if (space != std::string::npos) where = line.substr(space + 1);
+    }
+    ~SimulatorProcess() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        if (output >= 0) close(output);
+    }
+    int output = -1;
+};
+
+// The same analysis with the simulator as a separate program at a thousand times its real speed,
+// behind TCP (arg 0) or a pseudo-terminal (arg 1): the link takes the simulator's clock from its
+// first line, so the dialogue runs at its pace too.
+void BM_KestroAnalyseOverSimulatorLink(benchmark::State& state) {
+    const bool tcp = state.range(0) == 0;
+    const fs::path method = BinDir() / "Methods" / "Zn, Cd, Pb, Cu  в воде.mtd";
+    const fs::path out = fs::temp_directory_path() / ("kestro-bench-" + std::to_string(getpid()) + ".dat");
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto sim = std::make_unique<SimulatorProcess>(tcp ? "tcp" : "pty", "1000");
+        const std::string instrument = (tcp ? "tcp:" : "serial:") + sim->where;
+        state.ResumeTiming();
+        if (sim->where.empty()) {
+            state.SkipWithError("kestro simulate did not start");
+            break;
+        }
+        Check(state, RunKestro({"analyse", "--method", method.string(), "-o", out.string(), "--instrument",
+                                instrument, "--quiet"}));
+        if (state.error_occurred()) break;
+        state.PauseTiming();
+        sim.reset();
+        state.ResumeTiming();
+    }
+    Report(state);
+    fs::remove(out);
+}
+BENCHMARK(BM_KestroAnalyseOverSimulatorLink)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 } // namespace

@@ -22,12 +22,12 @@ SimPty::~SimPty() {
     if (master_ >= 0) ::close(master_);
 }
 
-bool SimPty::open() {
-    int slave = -1;
+int OpenRawPseudoTerminal(QString& slavePath, QString& error) {
+    int master = -1, slave = -1;
     char name[256] = {};
-    if (::openpty(&master_, &slave, name, nullptr, nullptr) != 0) {
-        error_ = QString("openpty: ") + std::strerror(errno);
-        return false;
+    if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+        error = QString("openpty: ") + std::strerror(errno);
+        return -1;
     }
     termios t{};
     ::tcgetattr(slave, &t);
@@ -35,8 +35,14 @@ bool SimPty::open() {
     ::tcsetattr(slave, TCSANOW, &t);
     // Closed at once: the master then reports a hang-up until the workstation opens the slave.
     ::close(slave);
-    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
-    path_ = QString::fromLocal8Bit(name);
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    slavePath = QString::fromLocal8Bit(name);
+    return master;
+}
+
+bool SimPty::open() {
+    master_ = OpenRawPseudoTerminal(path_, error_);
+    if (master_ < 0) return false;
     poll_.start();
     return true;
 }
@@ -47,6 +53,7 @@ void SimPty::poll() {
     const bool hup = (p.revents & POLLHUP) != 0;
     if (!connected_ && !hup) {
         connected_ = true;
+        write(host_->clockAnnouncement());
         host_->peerConnected();
     }
     if (p.revents & POLLIN) {

@@ -8,6 +8,10 @@
 
 namespace kestro::sim {
 
+// A raw, non-blocking pseudo-terminal whose slave is closed until the workstation opens it by
+// `slavePath`: its master, or -1 with `error` set.
+int OpenRawPseudoTerminal(QString& slavePath, QString& error);
+
 class SimPty : public QObject {
     Q_OBJECT
 public:

@@ -34,6 +34,7 @@ void SimTcpServer::onNewConnection() {
         }
         client_ = s;
         s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        s->write(host_->clockAnnouncement());
         connect(s, &QTcpSocket::readyRead, this, [this, s] { host_->receive(s->readAll()); });
         connect(s, &QTcpSocket::disconnected, this, [this, s] {
             if (client_ == s) {

@@ -1,5 +1,7 @@
 #include "SimulatorHost.h"
 
+#include "instrument/SimulatorClock.h"
+
 namespace kestro::sim {
 
 SimulatorHost::SimulatorHost(std::uint64_t seed, QObject* parent) : QObject(parent), inst_(seed) {
@@ -32,6 +34,11 @@ void SimulatorHost::flush() {
         inst_.faults().closeAfterFrames = -1;
         emit closeRequested();
     }
+}
+
+QByteArray SimulatorHost::clockAnnouncement() const {
+    const std::string line = SimulatorClockLine(speed_);
+    return QByteArray(line.data(), static_cast<qsizetype>(line.size()));
 }
 
 void SimulatorHost::peerConnected() {

@@ -25,6 +25,10 @@ public:
     void setSpeed(double speed) { speed_ = speed > 0 ? speed : 1.0; }
     double speed() const { return speed_; }
 
+    // What a transport sends first on a new connection, before the greeting: the line that tells
+    // the workstation it talks to a simulator and how fast its clock runs (instrument/SimulatorClock.h).
+    // The in-process link is told the speed directly and gets no such line.
+    QByteArray clockAnnouncement() const;
     // A workstation connected: the instrument greets it.
     void peerConnected();
     void peerDisconnected();

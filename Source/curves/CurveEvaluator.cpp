@@ -1,4 +1,5 @@
 #include "CurveEvaluator.h"
+#include "TwoLanes.h"
 
 #include <algorithm>
 #include <array>
@@ -9,25 +10,16 @@
 
 namespace kestro {
 
+using namespace lanes;
+
 struct EvalScratch {
-    std::vector<double> px, py, pxy, pxx, slopes;
+    std::vector<double> sums1, sums2, slopes; // running sums as (x, y) and (xy, xx) pairs
     std::vector<long> direct; // points whose slope is summed directly
 };
 
 namespace {
 
 thread_local std::vector<std::unique_ptr<EvalScratch>> tScratchPool;
-
-// Two doubles as one vector (GCC and Clang vector extensions): each lane rounds exactly as the
-// same scalar operation would.
-using V2 = double __attribute__((vector_size(16)));
-using M2 = long __attribute__((vector_size(16)));
-
-V2 LoadV2(const double* p) {
-    V2 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
 
 EvalScratch* TakeScratch() {
     if (tScratchPool.empty()) return new EvalScratch;
@@ -169,8 +161,17 @@ void CurveEvaluator::straightBackground(long a, long b) {
     };
     if (last < nf_ && last < nd_ && c_.xAscending()) {
         // The usual case: the background and difference series are as long as the curve, and on
-        // rising X no point right of a lies left of it.
-        for (long i = first; i <= last; ++i) {
+        // rising X no point right of a lies left of it. Two points at a time.
+        const V2 xa2 = {xa, xa}, ya2 = {ya, ya}, k2 = {k, k}, shift2 = {shift, shift};
+        long i = first;
+        for (; i + 1 <= last; i += 2) {
+            const V2 yi = LoadV2(ys_ + i);
+            V2 v = ya2 + (LoadV2(xs_ + i) - xa2) * k2;
+            v = yi < v ? yi : v;
+            StoreV2(fy_ + i, v);
+            StoreV2(dy_ + i, yi - v + shift2);
+        }
+        for (; i <= last; ++i) {
             double v = value(i);
             fy_[i] = v;
             dy_[i] = ys_[i] - v + shift;
@@ -244,12 +245,11 @@ long CurveEvaluator::firstFittingRightEnd(long a, long from, long to, long& hint
     return -1;
 }
 
-bool CurveEvaluator::lineFits(const SmoothLine& line, long c, long d, long& hint) const {
-    if (c < d) return true;
-    auto fails = [&](long i) {
-        double xi = X(i);
-        return !(xi - line.xa < 0) && line.failsAt(xi, Y(i));
-    };
+namespace {
+// Whether no point from c down to d fails, looked at outward from `hint` (updated to the point
+// that failed).
+template <class Fails>
+bool SearchOutward(long c, long d, long& hint, Fails fails) {
     const long start = (hint >= d && hint <= c) ? hint : c;
     long up = start, down = start - 1;
     while (up <= c || down >= d) {
@@ -269,6 +269,25 @@ bool CurveEvaluator::lineFits(const SmoothLine& line, long c, long d, long& hint
         }
     }
     return true;
+}
+} // namespace
+
+bool CurveEvaluator::lineFits(const SmoothLine& line, long c, long d, long& hint) const {
+    if (c < d) return true;
+    // Inside the curve (the usual case) the points are read directly; X and Y take the nearest
+    // end point for the rest.
+    if (d >= 0 && c < n_) {
+        const double* xs = xs_;
+        const double* ys = ys_;
+        return SearchOutward(c, d, hint, [&](long i) {
+            const double xi = xs[i];
+            return !(xi - line.xa < 0) && line.failsAt(xi, ys[i]);
+        });
+    }
+    return SearchOutward(c, d, hint, [&](long i) {
+        const double xi = X(i);
+        return !(xi - line.xa < 0) && line.failsAt(xi, Y(i));
+    });
 }
 
 long CurveEvaluator::tangentTest(long p, long f, long g) const {
@@ -316,8 +335,8 @@ void CurveEvaluator::cacheSlopes() const {
     if (!scratch_) scratch_.reset(TakeScratch());
     EvalScratch& s = *scratch_;
     const long n = n_;
-    for (auto* v : {&s.px, &s.py, &s.pxy, &s.pxx})
-        v->resize(static_cast<std::size_t>(n) + 1);
+    s.sums1.resize(2 * (static_cast<std::size_t>(n) + 1));
+    s.sums2.resize(2 * (static_cast<std::size_t>(n) + 1));
     s.slopes.resize(static_cast<std::size_t>(n));
     s.direct.clear();
     if (runningSumsNeverUsable()) {
@@ -332,29 +351,37 @@ void CurveEvaluator::cacheSlopes() const {
         slopes_ = slopes;
         return;
     }
-    double* px = s.px.data();
-    double* py = s.py.data();
-    double* pxy = s.pxy.data();
-    double* pxx = s.pxx.data();
+    // The running sums in pairs: sums1[k] = (sum x, sum y) and sums2[k] = (sum x y, sum x x) of
+    // the first k points. Each lane adds exactly as a single sum would, in the same order.
+    double* sums1 = s.sums1.data();
+    double* sums2 = s.sums2.data();
     double* slopes = s.slopes.data();
     const double* xs = c_.Plot.x.data();
     const double* ys = c_.Plot.y.data();
     const double shift = shift_;
     const double x0 = xs[0], y0 = ys[0] - shift;
-    px[0] = py[0] = pxy[0] = pxx[0] = 0.0;
     double maxX = 0, maxY = 0, minYv = 0, maxYv = 0;
-    double sx = 0, sy = 0, sxy = 0, sxx = 0;
-    for (long k = 0; k < n; ++k) {
-        double x = xs[k] - x0;
-        double y = ys[k] - shift - y0;
-        px[k + 1] = sx += x;
-        py[k + 1] = sy += y;
-        pxy[k + 1] = sxy += x * y;
-        pxx[k + 1] = sxx += x * x;
-        maxX = std::max(maxX, std::fabs(x));
-        maxY = std::max(maxY, std::fabs(y));
-        minYv = std::min(minYv, y);
-        maxYv = std::max(maxYv, y);
+    {
+        V2 s1 = {0, 0}, s2 = {0, 0};
+        StoreV2(sums1, s1);
+        StoreV2(sums2, s2);
+        // (max |x|, max |y|), and min y, max y in the second lanes.
+        V2 maxAbs = {0, 0}, low = {0, 0}, high = {0, 0};
+        const V2 origin = {x0, y0}, shift2 = {0, shift};
+        for (long k = 0; k < n; ++k) {
+            const V2 p = V2{xs[k], ys[k]} - shift2 - origin; // x - 0 is x: the X lane is unchanged
+            s1 += p;
+            s2 += V2{p[0], p[0]} * V2{p[1], p[0]};
+            StoreV2(sums1 + 2 * (k + 1), s1);
+            StoreV2(sums2 + 2 * (k + 1), s2);
+            maxAbs = MaxV2(AbsV2(p), maxAbs);
+            low = MinV2(p, low);
+            high = MaxV2(p, high);
+        }
+        maxX = maxAbs[0];
+        maxY = maxAbs[1];
+        minYv = low[1];
+        maxYv = high[1];
     }
     const double eps = 2.3e-16;
     const double slopeScale = maxX > 0 ? (maxYv - minYv) / maxX : 0.0;
@@ -364,10 +391,10 @@ void CurveEvaluator::cacheSlopes() const {
     // (or X values are equal) and the window has to be summed directly.
     auto fromSums = [&](long i, long a, long b) {
         const double cnt = static_cast<double>(b - a + 1);
-        double sx = px[b + 1] - px[a];
-        double sy = py[b + 1] - py[a];
-        double sxy = pxy[b + 1] - pxy[a];
-        double sxx = pxx[b + 1] - pxx[a];
+        double sx = sums1[2 * (b + 1)] - sums1[2 * a];
+        double sy = sums1[2 * (b + 1) + 1] - sums1[2 * a + 1];
+        double sxy = sums2[2 * (b + 1)] - sums2[2 * a];
+        double sxx = sums2[2 * (b + 1) + 1] - sums2[2 * a + 1];
         double den = cnt * sxx - sx * sx;
         double denErr = epsN * cnt * maxX2 * 4;
         double numErr = epsN * cnt * maxXY * 4;
@@ -475,10 +502,8 @@ long CurveEvaluator::interiorSlopes(long first, long last, double epsN, double m
     // rounds exactly as alone). All these windows hold 2w + 1 points, so the error bounds are the
     // same for all of them.
     EvalScratch& s = *scratch_;
-    const double* px = s.px.data();
-    const double* py = s.py.data();
-    const double* pxy = s.pxy.data();
-    const double* pxx = s.pxx.data();
+    const double* sums1 = s.sums1.data();
+    const double* sums2 = s.sums2.data();
     double* slopes = s.slopes.data();
     const long w = kHalfWindow;
     const double cnt1 = static_cast<double>(2 * w + 1);
@@ -489,11 +514,12 @@ long CurveEvaluator::interiorSlopes(long first, long last, double epsN, double m
     auto load = LoadV2;
     long i = first;
     for (; i + 1 <= last; i += 2) {
-        const long a = i - w, b1 = i + w + 1;
-        V2 sx = load(px + b1) - load(px + a);
-        V2 sy = load(py + b1) - load(py + a);
-        V2 sxy = load(pxy + b1) - load(pxy + a);
-        V2 sxx = load(pxx + b1) - load(pxx + a);
+        const long a = 2 * (i - w), b1 = 2 * (i + w + 1);
+        // (sx, sy) and (sxy, sxx) of the windows of i and i + 1, then one lane per point.
+        const V2 s10 = load(sums1 + b1) - load(sums1 + a), s11 = load(sums1 + b1 + 2) - load(sums1 + a + 2);
+        const V2 s20 = load(sums2 + b1) - load(sums2 + a), s21 = load(sums2 + b1 + 2) - load(sums2 + a + 2);
+        const V2 sx = {s10[0], s11[0]}, sy = {s10[1], s11[1]};
+        const V2 sxy = {s20[0], s21[0]}, sxx = {s20[1], s21[1]};
         V2 den = cnt * sxx - sx * sx;
         M2 ok = (den > denLimit) & (numE < small * den * scale);
         V2 slope = (cnt * sxy - sx * sy) / den;
@@ -595,17 +621,24 @@ void CurveEvaluator::evaluate(bool tuneCrops) {
         }
         double delta = std::fabs(X(a) - X(a + 1));
         // The largest difference (the later of equal ones) and the area; a..b lies inside the curve.
-        auto diff = [&](long i) { return ys_[i] - (i < nf_ ? fy_[i] : B(i)); };
-        double best = diff(a), q = std::fabs(best * delta);
+        double best = 0, q = 0;
         long p = a;
-        for (long i = a + 1; i <= b; ++i) {
-            double d = diff(i);
-            if (d >= best) {
-                best = d;
-                p = i;
+        auto scan = [&](auto diff) {
+            best = diff(a);
+            q = std::fabs(best * delta);
+            for (long i = a + 1; i <= b; ++i) {
+                double d = diff(i);
+                if (d >= best) {
+                    best = d;
+                    p = i;
+                }
+                q += std::fabs(d * delta);
             }
-            q += std::fabs(d * delta);
-        }
+        };
+        if (b < nf_)
+            scan([&](long i) { return ys_[i] - fy_[i]; }); // the background series covers the window
+        else
+            scan([&](long i) { return ys_[i] - (i < nf_ ? fy_[i] : B(i)); });
         pk.I = best;
         pk.Q = q;
         pk.E = X(p);

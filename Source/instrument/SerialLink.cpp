@@ -5,7 +5,8 @@ namespace kestro {
 SerialLink::SerialLink(QString portName, qint32 baudRate, QObject* parent)
     : Link(parent), baud_(baudRate), name_(portName) {
     port_.setPortName(portName);
-    connect(&port_, &QSerialPort::readyRead, this, [this] { emit received(port_.readAll()); });
+    connect(&port_, &QSerialPort::readyRead, this, [this] { gate_.take(port_.readAll()); });
+    connect(&gate_, &SimulatorClockGate::passed, this, &Link::received);
     connect(&port_, &QSerialPort::errorOccurred, this, &SerialLink::onError);
 }
 
@@ -22,11 +23,13 @@ void SerialLink::open() {
     port_.setStopBits(QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
     port_.clearError();
+    gate_.connectionOpened();
     emit opened();
 }
 
 void SerialLink::close() {
     if (!port_.isOpen()) return;
+    gate_.connectionClosed();
     port_.close();
     emit closed();
 }
@@ -44,6 +47,7 @@ void SerialLink::onError(QSerialPort::SerialPortError e) {
     if ((e == QSerialPort::ResourceError || e == QSerialPort::ReadError) && port_.isOpen()) {
         // The device went away (adapter unplugged, peer closed; a pseudo-terminal whose other
         // end closed fails its reads).
+        gate_.connectionClosed();
         port_.close();
         emit errorOccurred(msg);
         emit closed();

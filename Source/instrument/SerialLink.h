@@ -1,6 +1,7 @@
 #pragma once
 // A serial device: /dev/rfcommN, a USB adapter or a pseudo-terminal.
 #include "Link.h"
+#include "SimulatorClockGate.h"
 
 #include <QSerialPort>
 
@@ -15,9 +16,13 @@ public:
     State state() const override { return port_.isOpen() ? State::Open : State::Closed; }
     bool write(const QByteArray& bytes) override;
     QString description() const override { return "serial " + name_; }
+    // Real time, unless the peer announced itself as a simulator (SimulatorClock.h).
+    double clockRate() const override { return gate_.rate(); }
 
 private:
     void onError(QSerialPort::SerialPortError e);
+    // Declared first: it outlives the device, which may still report a disconnection.
+    SimulatorClockGate gate_;
     QSerialPort port_;
     qint32 baud_;
     QString name_;

@@ -5,9 +5,16 @@ namespace kestro {
 TcpLink::TcpLink(QString host, quint16 port, QObject* parent)
     : Link(parent), host_(std::move(host)), port_(port) {
     socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    connect(&socket_, &QTcpSocket::connected, this, &Link::opened);
-    connect(&socket_, &QTcpSocket::disconnected, this, &Link::closed);
-    connect(&socket_, &QTcpSocket::readyRead, this, [this] { emit received(socket_.readAll()); });
+    connect(&socket_, &QTcpSocket::connected, this, [this] {
+        gate_.connectionOpened();
+        emit opened();
+    });
+    connect(&socket_, &QTcpSocket::disconnected, this, [this] {
+        gate_.connectionClosed();
+        emit closed();
+    });
+    connect(&socket_, &QTcpSocket::readyRead, this, [this] { gate_.take(socket_.readAll()); });
+    connect(&gate_, &SimulatorClockGate::passed, this, &Link::received);
     connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
         if (e == QAbstractSocket::RemoteHostClosedError) return; // reported as closed()
         emit errorOccurred(description() + ": " + socket_.errorString());

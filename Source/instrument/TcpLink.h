@@ -1,6 +1,7 @@
 #pragma once
 // An instrument reached over TCP (the simulator, a network-to-serial bridge).
 #include "Link.h"
+#include "SimulatorClockGate.h"
 
 #include <QTcpSocket>
 
@@ -15,8 +16,12 @@ public:
     State state() const override;
     bool write(const QByteArray& bytes) override;
     QString description() const override { return "tcp " + host_ + ":" + QString::number(port_); }
+    // Real time, unless the peer announced itself as a simulator (SimulatorClock.h).
+    double clockRate() const override { return gate_.rate(); }
 
 private:
+    // Declared first: it outlives the device, which may still report a disconnection.
+    SimulatorClockGate gate_;
     QTcpSocket socket_;
     QString host_;
     quint16 port_;

@@ -217,10 +217,17 @@ TEST_F(AnalyseFixture, ASerialLineThatGoesAwayIsALostLink) {
     }
     ASSERT_FALSE(pty.empty());
     ASSERT_GT(pid, 0);
-    // The simulator ends once the blank has been measured (about 4 s in), during the sample.
-    CliRun r = Shell("(sleep 7; kill " + std::to_string(pid) + ") & exec " + std::string(KESTRO_BIN_DIR) +
-                     "/kestro " + base(false) + "--params " + Quote(params) + " --instrument serial:" + pty);
-    kill(static_cast<pid_t>(pid), SIGTERM);
+    // The simulator ends once the blank has been measured, as the sample begins.
+    bool ended = false;
+    CliRun r = Shell(std::string(KESTRO_BIN_DIR) + "/kestro " + base(false) + "--params " + Quote(params) +
+                         " --instrument serial:" + pty,
+                     [&](const std::string& out) {
+                         if (ended || out.find("kestro analyse: ПРОБА\n") == std::string::npos) return;
+                         kill(static_cast<pid_t>(pid), SIGTERM);
+                         ended = true;
+                     });
+    if (!ended) kill(static_cast<pid_t>(pid), SIGTERM);
+    EXPECT_TRUE(ended) << r.out;
     pclose(sim);
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_NE(r.out.find("the link to the instrument was lost"), std::string::npos) << r.out;

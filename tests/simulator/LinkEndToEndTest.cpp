@@ -10,9 +10,11 @@
 #include "instrument/PacketBuilders.h"
 #include "instrument/Receiver.h"
 #include "instrument/SerialLink.h"
+#include "instrument/SimulatorClock.h"
 #include "instrument/TcpLink.h"
 #include "instrument/Transmitter.h"
 #include "support/TestMethods.h"
+#include "PlainPeer.h"
 
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -149,32 +151,79 @@ private slots:
         stageAndSweep(link, host);
     }
 
+    // A simulator at twenty times real time behind TCP and a pseudo-terminal: its clock line
+    // makes the dialogue follow it, and the shortened time-out never mistakes a slice of frames
+    // for silence.
+    void simulatorLinksOnAFastClock_data() {
+        QTest::addColumn<QString>("transport");
+        QTest::newRow("tcp") << "tcp";
+        QTest::newRow("pty") << "pty";
+    }
+    void simulatorLinksOnAFastClock() {
+        QFETCH(QString, transport);
+        sim::SimulatorHost host;
+        host.setSpeed(20);
+        if (transport == "tcp") {
+            sim::SimTcpServer server(&host);
+            QVERIFY(server.listen(0));
+            TcpLink link("127.0.0.1", server.port());
+            stageAndSweep(link, host);
+            QCOMPARE(link.clockRate(), 20.0);
+        } else {
+            sim::SimPty pty(&host);
+            QVERIFY2(pty.open(), qPrintable(pty.errorString()));
+            SerialLink link(pty.slavePath());
+            stageAndSweep(link, host);
+            QCOMPARE(link.clockRate(), 20.0);
+        }
+    }
+
     // The byte pacing and the no-answer time-out follow the instrument's clock only where the
-    // link says it is the simulator's: behind TCP or a serial port, however fast the simulator
-    // runs, the bytes keep their 50 ms and the time-out its 3 s.
+    // link says it is the simulator's: the in-process link, and a simulator behind TCP or a
+    // pseudo-terminal that announces its clock first. An instrument that does not announce one,
+    // or whose first bytes only look like it, keeps the 50 ms and the 3 s, and every byte it sent
+    // reaches the receiver.
     void pacingFollowsTheLinksClock_data() {
         QTest::addColumn<QString>("transport");
+        QTest::addColumn<QByteArray>("peer"); // "simulator", else the first bytes of an instrument
         QTest::addColumn<double>("speed");
         QTest::addColumn<int>("pauseMs");
         QTest::addColumn<int>("timeoutMs");
-        QTest::newRow("tcp, simulator at 20x") << "tcp" << 20.0 << 50 << 3000;
-        QTest::newRow("serial, simulator at 20x") << "pty" << 20.0 << 50 << 3000;
-        QTest::newRow("in-process, real time") << "in-process" << 1.0 << 50 << 3000;
-        QTest::newRow("in-process, slower than real time") << "in-process" << 0.5 << 50 << 3000;
-        QTest::newRow("in-process at 4x") << "in-process" << 4.0 << 13 << 750;
-        QTest::newRow("in-process at 20x") << "in-process" << 20.0 << 3 << 500;
-        QTest::newRow("in-process at 1000x") << "in-process" << 1000.0 << 0 << 500;
+        const QByteArray sim("simulator");
+        const QByteArray prefix(kSimulatorClockPrefix.data(), static_cast<qsizetype>(kSimulatorClockPrefix.size()));
+        QTest::newRow("tcp, simulator at 20x") << "tcp" << sim << 20.0 << 3 << 500;
+        QTest::newRow("serial, simulator at 20x") << "pty" << sim << 20.0 << 3 << 500;
+        QTest::newRow("tcp, simulator in real time") << "tcp" << sim << 1.0 << 50 << 3000;
+        QTest::newRow("tcp, an instrument that greets") << "tcp" << QByteArray("^") << 1.0 << 50 << 3000;
+        QTest::newRow("serial, an instrument that greets") << "pty" << QByteArray("^") << 1.0 << 50 << 3000;
+        QTest::newRow("tcp, a line with a rate out of range")
+            << "tcp" << prefix + "1000000\n^" << 1.0 << 50 << 3000;
+        QTest::newRow("serial, a malformed line") << "pty" << prefix + "fast\n^" << 1.0 << 50 << 3000;
+        QTest::newRow("tcp, the line after the greeting") << "tcp" << "^" + prefix + "20\n" << 1.0 << 50 << 3000;
+        QTest::newRow("serial, the line cut short") << "pty" << prefix + "2" << 1.0 << 50 << 3000;
+        QTest::newRow("in-process, real time") << "in-process" << sim << 1.0 << 50 << 3000;
+        QTest::newRow("in-process, slower than real time") << "in-process" << sim << 0.5 << 50 << 3000;
+        QTest::newRow("in-process at 4x") << "in-process" << sim << 4.0 << 13 << 750;
+        QTest::newRow("in-process at 20x") << "in-process" << sim << 20.0 << 3 << 500;
+        QTest::newRow("in-process at 1000x") << "in-process" << sim << 1000.0 << 0 << 500;
     }
     void pacingFollowsTheLinksClock() {
         QFETCH(QString, transport);
+        QFETCH(QByteArray, peer);
         QFETCH(double, speed);
         QFETCH(int, pauseMs);
         QFETCH(int, timeoutMs);
+        const bool simulator = peer == "simulator";
         sim::SimulatorHost host;
         host.setSpeed(speed);
         std::unique_ptr<Link> link;
         std::unique_ptr<QObject> end;
-        if (transport == "tcp") {
+        std::unique_ptr<test::PlainPeer> instrument;
+        if (!simulator) {
+            instrument = std::make_unique<test::PlainPeer>(transport);
+            QVERIFY2(instrument->ready(), qPrintable(instrument->error()));
+            link = instrument->makeLink();
+        } else if (transport == "tcp") {
             auto server = std::make_unique<sim::SimTcpServer>(&host);
             QVERIFY(server->listen(0));
             link = std::make_unique<TcpLink>("127.0.0.1", server->port());
@@ -192,14 +241,25 @@ private slots:
         Transmitter tx(link.get());
         Receiver rx(nullptr);
         rx.setLink(link.get());
-        QCOMPARE(tx.onInstrumentClock(PacketScript::kBytePauseMs), pauseMs);
-        QCOMPARE(rx.timeoutMs(), timeoutMs);
+        QByteArray received;
+        connect(link.get(), &Link::received, [&](const QByteArray& b) { received += b; });
 
         QSignalSpy opened(link.get(), &Link::opened);
         link->open();
         QVERIFY(link->isOpen() || opened.wait(3000));
+        if (instrument) instrument->send(peer);
+        // The simulator's line is taken, its greeting passed on; an instrument's bytes all arrive.
+        const QByteArray expected = simulator ? QByteArray("^") : peer;
+        QTRY_COMPARE_WITH_TIMEOUT(received, expected, 3000);
+        QCOMPARE(tx.onInstrumentClock(PacketScript::kBytePauseMs), pauseMs);
+        QCOMPARE(rx.timeoutMs(), timeoutMs);
+
         std::vector<qint64> times;
-        connect(&tx, &Transmitter::byteWritten, [&](quint8, qint64 ms) { times.push_back(ms); });
+        QByteArray sent;
+        connect(&tx, &Transmitter::byteWritten, [&](quint8 b, qint64 ms) {
+            times.push_back(ms);
+            sent += static_cast<char>(b);
+        });
         QSignalSpy idle(&tx, &Transmitter::idle);
         const PacketScript s = PreparePackets({1, 5.0, 120, 2, true, true}, kGasNone, false);
         QVERIFY(tx.play(s));
@@ -209,9 +269,13 @@ private slots:
         // rounding in the clock's readings).
         for (std::size_t i = 1; i < times.size(); ++i)
             QVERIFY2(times[i] - times[i - 1] >= pauseMs - 1, qPrintable(QString::number(times[i] - times[i - 1])));
-        // The instrument took every command whole: the shaker level and the preparation.
-        QTRY_COMPARE_WITH_TIMEOUT(host.instrument().activity(), sim::SimInstrument::Activity::Prepare, 3000);
-        QCOMPARE(host.instrument().shakerByte(), ShakerByte(2));
+        if (instrument) {
+            QTRY_COMPARE_WITH_TIMEOUT(instrument->received(), sent, 3000);
+        } else {
+            // The instrument took every command whole: the shaker level and the preparation.
+            QTRY_COMPARE_WITH_TIMEOUT(host.instrument().activity(), sim::SimInstrument::Activity::Prepare, 3000);
+            QCOMPARE(host.instrument().shakerByte(), ShakerByte(2));
+        }
         link->close();
     }
 

@@ -48,8 +48,10 @@ inline constexpr CommandText kSimulateText{
     "simulate",
     "  simulate --tcp PORT | --pty [--truth \"Zn=0.05,Cd=0.005\"] [--sample VALC,VMNT,MAS] [--kind K]\n"
     "           [--seed N] [--noise SIGMA_UA] [--speed X] [--control PORT] [--set \"COMMAND\"]...\n"
-    "                                  the instrument simulator in real time; control commands also\n"
-    "                                  on standard input and the control port (\"status\", \"kind 3\", ...)"};
+    "                                  the instrument simulator in real time, or X times faster: it\n"
+    "                                  tells each connection its clock and the workstation follows it;\n"
+    "                                  control commands also on standard input and the control port\n"
+    "                                  (\"status\", \"kind 3\", ...)"};
 
 inline constexpr CommandText kVerifyText{
     "verify",
