@@ -13,7 +13,7 @@ namespace kestro {
 using namespace lanes;
 
 struct EvalScratch {
-    std::vector<double> sums1, sums2, slopes; // running sums as (x, y) and (xy, xx) pairs
+    std::vector<double> px, py, pxy, pxx, slopes; // running sums
     std::vector<long> direct; // points whose slope is summed directly
 };
 
@@ -335,8 +335,8 @@ void CurveEvaluator::cacheSlopes() const {
     if (!scratch_) scratch_.reset(TakeScratch());
     EvalScratch& s = *scratch_;
     const long n = n_;
-    s.sums1.resize(2 * (static_cast<std::size_t>(n) + 1));
-    s.sums2.resize(2 * (static_cast<std::size_t>(n) + 1));
+    for (auto* v : {&s.px, &s.py, &s.pxy, &s.pxx})
+        v->resize(static_cast<std::size_t>(n) + 1);
     s.slopes.resize(static_cast<std::size_t>(n));
     s.direct.clear();
     if (runningSumsNeverUsable()) {
@@ -351,10 +351,12 @@ void CurveEvaluator::cacheSlopes() const {
         slopes_ = slopes;
         return;
     }
-    // The running sums in pairs: sums1[k] = (sum x, sum y) and sums2[k] = (sum x y, sum x x) of
-    // the first k points. Each lane adds exactly as a single sum would, in the same order.
-    double* sums1 = s.sums1.data();
-    double* sums2 = s.sums2.data();
+    // The running sums of the first k points in px[k], py[k], pxy[k], pxx[k], added in two lanes,
+    // (x, y) and (x y, x x): each lane adds exactly as a single sum would, in the same order.
+    double* px = s.px.data();
+    double* py = s.py.data();
+    double* pxy = s.pxy.data();
+    double* pxx = s.pxx.data();
     double* slopes = s.slopes.data();
     const double* xs = c_.Plot.x.data();
     const double* ys = c_.Plot.y.data();
@@ -363,8 +365,7 @@ void CurveEvaluator::cacheSlopes() const {
     double maxX = 0, maxY = 0, minYv = 0, maxYv = 0;
     {
         V2 s1 = {0, 0}, s2 = {0, 0};
-        StoreV2(sums1, s1);
-        StoreV2(sums2, s2);
+        px[0] = py[0] = pxy[0] = pxx[0] = 0.0;
         // (max |x|, max |y|), and min y, max y in the second lanes.
         V2 maxAbs = {0, 0}, low = {0, 0}, high = {0, 0};
         const V2 origin = {x0, y0}, shift2 = {0, shift};
@@ -372,8 +373,10 @@ void CurveEvaluator::cacheSlopes() const {
             const V2 p = V2{xs[k], ys[k]} - shift2 - origin; // x - 0 is x: the X lane is unchanged
             s1 += p;
             s2 += V2{p[0], p[0]} * V2{p[1], p[0]};
-            StoreV2(sums1 + 2 * (k + 1), s1);
-            StoreV2(sums2 + 2 * (k + 1), s2);
+            px[k + 1] = s1[0];
+            py[k + 1] = s1[1];
+            pxy[k + 1] = s2[0];
+            pxx[k + 1] = s2[1];
             maxAbs = MaxV2(AbsV2(p), maxAbs);
             low = MinV2(p, low);
             high = MaxV2(p, high);
@@ -391,10 +394,10 @@ void CurveEvaluator::cacheSlopes() const {
     // (or X values are equal) and the window has to be summed directly.
     auto fromSums = [&](long i, long a, long b) {
         const double cnt = static_cast<double>(b - a + 1);
-        double sx = sums1[2 * (b + 1)] - sums1[2 * a];
-        double sy = sums1[2 * (b + 1) + 1] - sums1[2 * a + 1];
-        double sxy = sums2[2 * (b + 1)] - sums2[2 * a];
-        double sxx = sums2[2 * (b + 1) + 1] - sums2[2 * a + 1];
+        double sx = px[b + 1] - px[a];
+        double sy = py[b + 1] - py[a];
+        double sxy = pxy[b + 1] - pxy[a];
+        double sxx = pxx[b + 1] - pxx[a];
         double den = cnt * sxx - sx * sx;
         double denErr = epsN * cnt * maxX2 * 4;
         double numErr = epsN * cnt * maxXY * 4;
@@ -502,8 +505,10 @@ long CurveEvaluator::interiorSlopes(long first, long last, double epsN, double m
     // rounds exactly as alone). All these windows hold 2w + 1 points, so the error bounds are the
     // same for all of them.
     EvalScratch& s = *scratch_;
-    const double* sums1 = s.sums1.data();
-    const double* sums2 = s.sums2.data();
+    const double* px = s.px.data();
+    const double* py = s.py.data();
+    const double* pxy = s.pxy.data();
+    const double* pxx = s.pxx.data();
     double* slopes = s.slopes.data();
     const long w = kHalfWindow;
     const double cnt1 = static_cast<double>(2 * w + 1);
@@ -514,12 +519,11 @@ long CurveEvaluator::interiorSlopes(long first, long last, double epsN, double m
     auto load = LoadV2;
     long i = first;
     for (; i + 1 <= last; i += 2) {
-        const long a = 2 * (i - w), b1 = 2 * (i + w + 1);
-        // (sx, sy) and (sxy, sxx) of the windows of i and i + 1, then one lane per point.
-        const V2 s10 = load(sums1 + b1) - load(sums1 + a), s11 = load(sums1 + b1 + 2) - load(sums1 + a + 2);
-        const V2 s20 = load(sums2 + b1) - load(sums2 + a), s21 = load(sums2 + b1 + 2) - load(sums2 + a + 2);
-        const V2 sx = {s10[0], s11[0]}, sy = {s10[1], s11[1]};
-        const V2 sxy = {s20[0], s21[0]}, sxx = {s20[1], s21[1]};
+        const long a = i - w, b1 = i + w + 1;
+        V2 sx = load(px + b1) - load(px + a);
+        V2 sy = load(py + b1) - load(py + a);
+        V2 sxy = load(pxy + b1) - load(pxy + a);
+        V2 sxx = load(pxx + b1) - load(pxx + a);
         V2 den = cnt * sxx - sx * sx;
         M2 ok = (den > denLimit) & (numE < small * den * scale);
         V2 slope = (cnt * sxy - sx * sy) / den;
