@@ -20,7 +20,7 @@ void Fill(Experiment& e) {
         ch.UpdateMarkers();
         FillChannel(ch, 4, 9, 399);
         EvaluateRepetitions(ch);
-        for (int k = 0; k < 4; ++k)
+        for (Kind k : kKinds)
             ch.Average(k, true);
     }
     e.SetComment("benchmark");

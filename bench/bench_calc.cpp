@@ -36,14 +36,14 @@ struct Setup {
             data[c].Valc = data[c].Vmnt = data[c].Mas = 10;
             data[c].Cadd.fill(1);
             data[c].Vadd.fill(0.1);
-            for (int kind = 0; kind < 4; ++kind)
+            for (Kind kind : kKinds)
                 for (int slot = 0; slot < kCurveSlots; ++slot) {
                     CurvePeaks& p =
                         peaks[c].curves[static_cast<std::size_t>(kind)][static_cast<std::size_t>(slot)];
                     p.pointCount = 400;
                     for (int j = 0; j < 6; ++j)
                         p.I[static_cast<std::size_t>(j)] =
-                            0.1 + kind * 0.5 + slot * 0.001 + static_cast<double>(c) * 0.01;
+                            0.1 + int(kind) * 0.5 + slot * 0.001 + static_cast<double>(c) * 0.01;
                 }
             ch[c] = {&data[c], &peaks[c], 6, false};
         }

@@ -34,7 +34,7 @@ struct Workstation {
             set->UpdateScale();
             set->UpdateMarkers();
             test::FillChannel(*set, 4, 9, 399);
-            for (int k = 0; k < 4; ++k) {
+            for (Kind k : kKinds) {
                 set->Average(k, true);
                 for (int r = 0; r < kRepSlots; ++r) {
                     set->curve(k, r).SetVisible(true);

@@ -23,7 +23,7 @@ struct FullExperiment {
             ch[c] = std::make_unique<ChannelSet>(c + 1, ms);
             ch[c]->UpdateMarkers();
             FillChannel(*ch[c], 4, 9, points);
-            for (int k = 0; k < 4; ++k)
+            for (Kind k : kKinds)
                 ch[c]->Average(k, true);
         }
     }
@@ -69,7 +69,7 @@ BENCHMARK(BM_EvaluateSimulatorArchiveTuned)->Unit(benchmark::kMillisecond);
 
 void BM_EvaluateOneCurveStoredWindows(benchmark::State& state) {
     FullExperiment fx(399);
-    TCurve& c = fx.ch[0]->curve(2, 1);
+    TCurve& c = fx.ch[0]->curve(kSample, 1);
     fx.ch[0]->MarkersToPeaks(c.Peaks);
     for (auto _ : state) {
         c.CalcCurve(false);

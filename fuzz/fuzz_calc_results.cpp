@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             d.Cstd[static_cast<std::size_t>(j)] = in.number();
         }
         ChannelPeaks& p = peaks[static_cast<std::size_t>(c)];
-        for (int kind = 0; kind < 4; ++kind) {
+        for (Kind kind : kKinds) {
             for (int slot = 0; slot < 3; ++slot) {
                 CurvePeaks& cp = p.curves[static_cast<std::size_t>(kind)][static_cast<std::size_t>(slot)];
                 cp.pointCount = in.byte() % 3;

@@ -48,22 +48,22 @@ double Scenario::cstd(const std::string& e) const {
     return Lookup(Cstd, e, 10.0);
 }
 
-Solution Scenario::cellSolution(int kind) const {
+Solution Scenario::cellSolution(Kind kind) const {
     Solution s;
     for (const auto& [e, c] : truth) {
         // mg/l x ml = µg: the share of the sample that the aliquot carries into the cell.
         const double sample = Vmnt > 0 ? c * Mas * Valc / Vmnt : 0.0;
         switch (kind) {
-        case 0:
+        case kBlank:
             s[e] = contamination;
             break;
-        case 1:
+        case kStandard:
             s[e] = cstd(e) * Vstd;
             break;
-        case 2:
+        case kSample:
             s[e] = contamination + sample;
             break;
-        default:
+        case kAddition:
             s[e] = contamination + sample + cadd(e) * vadd(e);
             break;
         }

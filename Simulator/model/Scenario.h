@@ -3,6 +3,7 @@
 // preparation data, from which each measurement kind's cell contents follow so that the
 // standard-addition formulas recover the truth.
 #include "Chemistry.h"
+#include "method/MethodConstants.h"
 
 #include <map>
 #include <stdexcept>
@@ -37,8 +38,8 @@ struct Scenario {
     double cadd(const std::string& e) const;
     double cstd(const std::string& e) const;
 
-    // Cell contents for kind 0 (blank), 1 (standard), 2 (sample), 3 (sample with addition).
-    Solution cellSolution(int kind) const;
+    // Cell contents for a measurement kind.
+    Solution cellSolution(Kind kind) const;
 };
 
 // The cadmium response of the simulated electrode for a verification point: its sample peak is

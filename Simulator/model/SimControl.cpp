@@ -1,6 +1,8 @@
 #include "SimControl.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -30,13 +32,13 @@ SimControl::SimControl(SimInstrument& inst) : inst_(inst) {
     applyKind(kind_);
 }
 
-void SimControl::applyKind(int kind) {
+void SimControl::applyKind(Kind kind) {
     kind_ = kind;
     Chemistry& chem = inst_.chemistry();
     chem.setAllCells(scenario_.cellSolution(kind));
     for (int n = 0; n < Chemistry::kCells; ++n) {
         double s = cellSensitivity_[static_cast<std::size_t>(n)];
-        if (n == faultyCell_ && kind == 3) s *= kFaultyAdditionResponse;
+        if (n == faultyCell_ && kind == kAddition) s *= kFaultyAdditionResponse;
         chem.setCellSensitivity(n, s);
     }
 }
@@ -81,10 +83,17 @@ std::string SimControl::execute(std::string_view line) {
         if (cmd == "status") return status();
         if (cmd == "kind") {
             const std::string& k = arg(1);
-            int kind = k == "blank" ? 0 : k == "standard" ? 1 : k == "sample" ? 2 : k == "addition" ? 3 : -1;
-            if (kind < 0) kind = static_cast<int>(Number(k, "kind"));
-            if (kind < 0 || kind > 3) throw ScenarioError("kind must be 0..3");
-            applyKind(kind);
+            std::optional<Kind> kind = k == "blank"      ? kBlank
+                                       : k == "standard" ? kStandard
+                                       : k == "sample"   ? kSample
+                                       : k == "addition" ? kAddition
+                                                         : std::optional<Kind>{};
+            if (!kind) {
+                const double n = Number(k, "kind");
+                kind = KindFromNumber(static_cast<int>(std::clamp(n, -1.0, 4.0)));
+            }
+            if (!kind) throw ScenarioError("kind must be 0..3");
+            applyKind(*kind);
         } else if (cmd == "truth") {
             scenario_.truth = ParseAmounts(arg(1));
             applyKind(kind_);

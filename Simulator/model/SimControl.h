@@ -27,9 +27,9 @@ public:
     explicit SimControl(SimInstrument& inst);
 
     Scenario& scenario() { return scenario_; }
-    int kind() const { return kind_; }
+    Kind kind() const { return kind_; }
     // Fills the three cells with what the preparation of that kind puts there.
-    void applyKind(int kind);
+    void applyKind(Kind kind);
 
     // Runs one command; the answer starts with "ok" or "error:".
     std::string execute(std::string_view line);
@@ -47,7 +47,7 @@ private:
 
     SimInstrument& inst_;
     Scenario scenario_ = Scenario::Default();
-    int kind_ = 2;
+    Kind kind_ = kSample;
     int verificationPoint_ = 0;
     int faultyCell_ = -1;
     std::array<double, Chemistry::kCells> cellSensitivity_{};

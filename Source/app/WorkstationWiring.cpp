@@ -59,7 +59,7 @@ WorkstationWiring::WorkstationWiring(MainForm& main, WorkstationSession& session
     };
     if (simulator_) {
         connect(&run_->run(), &MeasurementRun::kindStarted, this,
-                [this](int kind) { simulator_->control().applyKind(kind); });
+                [this](Kind kind) { simulator_->control().applyKind(kind); });
         // The simulated analyser keeps its own time (faster with --demo-speed).
         run_->run().setInstrumentClock([this] { return simulator_->instrument().nowUs() / 1000; });
     }
@@ -85,7 +85,7 @@ WorkstationWiring::WorkstationWiring(MainForm& main, WorkstationSession& session
 
     calc_ = std::make_unique<CalcController>(host, main.experiment(), session, prompts,
                                              CalcDlgOptions{options.serviceView, options.controlCheckView});
-    run_->askParameters = [this](int kind) { return calc_->askParameters(kind); };
+    run_->askParameters = [this](Kind kind) { return calc_->askParameters(kind); };
 
     // The protocol and printing take the conditions and the comment as the main window shows them.
     ReportSources sources;

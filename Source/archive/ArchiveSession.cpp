@@ -23,7 +23,7 @@ void ClearMeasurements(Experiment& e) {
     const bool cyclic = e.method().CurMethod.Cyclic != 0;
     for (int c = 1; c <= 3; ++c) {
         ChannelSet& ch = e.channel(c);
-        for (int k = 0; k < 4; ++k) {
+        for (Kind k : kKinds) {
             TCurve& mean = ch.curve(k, 0);
             mean.Clear();
             mean.SetVisible(false);

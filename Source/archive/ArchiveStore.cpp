@@ -44,7 +44,7 @@ std::size_t WindowBytes(const WindowSlots& w) {
 void ApplyPeakWindows(Experiment& e, std::string_view bytes, const WindowSlots& stored) {
     WindowSlots named{}, withPoints{};
     for (int c = 1; c <= 3; ++c)
-        for (int k = 0; k < 4; ++k) {
+        for (Kind k : kKinds) {
             const TCurve& mean = e.channel(c).curve(k, 0);
             for (int i = 0; i < kPeakSlots; ++i) {
                 const bool active = mean.Peaks[static_cast<std::size_t>(i)].active();
@@ -65,7 +65,7 @@ void ApplyPeakWindows(Experiment& e, std::string_view bytes, const WindowSlots& 
     ByteReader r(bytes);
     for (int c = 1; c <= 3; ++c) {
         ChannelSet& ch = e.channel(c);
-        for (int k = 0; k < 4; ++k) {
+        for (Kind k : kKinds) {
             TCurve& mean = ch.curve(k, 0);
             for (int i = 0; i < kPeakSlots; ++i) {
                 if (!(*chosen)[c - 1][k][i]) continue;
@@ -95,7 +95,7 @@ std::string_view ArchiveContents::dataStream() const {
 std::string WritePeakWindows(const Experiment& e) {
     ByteWriter w;
     for (int c = 1; c <= 3; ++c)
-        for (int k = 0; k < 4; ++k) {
+        for (Kind k : kKinds) {
             // Every named peak of the mean curve, measured or not: the names say what follows.
             const TCurve& mean = e.channel(c).curve(k, 0);
             for (const auto& pk : mean.Peaks) {

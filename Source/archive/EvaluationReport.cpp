@@ -48,7 +48,7 @@ std::string EvaluationText(const Experiment& e, const ReportInfo& info) {
           << " Dim=" << d.Dim.str() << " Vstd=" << Num(d.Vstd) << "\n";
         o << "  Cstd=" << JsonArray(d.Cstd) << " Vadd=" << JsonArray(d.Vadd) << " Cadd=" << JsonArray(d.Cadd)
           << "\n";
-        for (int k = 0; k < 4; ++k)
+        for (Kind k : kKinds)
             for (int r = 0; r < kRepSlots; ++r) {
                 const TCurve& cv = ch.curve(k, r);
                 if (cv.Count() == 0) continue;
@@ -88,7 +88,7 @@ std::string EvaluationJson(const Experiment& e, const ReportInfo& info) {
           << ", \"Vadd\": " << JsonArray(d.Vadd) << ", \"Cadd\": " << JsonArray(d.Cadd) << "},\n";
         o << "      \"curves\": [";
         bool firstCurve = true;
-        for (int k = 0; k < 4; ++k)
+        for (Kind k : kKinds)
             for (int r = 0; r < kRepSlots; ++r) {
                 const TCurve& cv = ch.curve(k, r);
                 if (cv.Count() == 0) continue;
@@ -137,7 +137,7 @@ std::vector<fs::path> ExportCurvesCsv(const Experiment& e, const fs::path& dir) 
     fs::create_directories(dir);
     const bool timeAxis = e.method().CurMethod.TimeScale != 0 || e.channel(1).bottomAxis.title == "Время [с]";
     for (int c = 1; c <= 3; ++c)
-        for (int k = 0; k < 4; ++k) {
+        for (Kind k : kKinds) {
             const ChannelSet& ch = e.channel(c);
             std::ostringstream o;
             o << "slot," << (timeAxis ? "time_s" : "potential_V") << ",current_uA\n";

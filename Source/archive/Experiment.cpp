@@ -49,7 +49,7 @@ void Experiment::SetComment(const std::string& utf8) {
 
 bool Experiment::hasCurves() const {
     for (const auto& ch : channels_)
-        for (int k = 0; k < 4; ++k)
+        for (Kind k : kKinds)
             for (int r = 0; r < kRepSlots; ++r)
                 if (ch->curve(k, r).Count() > 0) return true;
     return false;

@@ -127,7 +127,7 @@ std::string CalcDlgModel::elementName(int slot) const {
     return method_->Elements[slot].Name.str();
 }
 
-bool CalcDlgModel::channelHasKind(int c, int kind) const {
+bool CalcDlgModel::channelHasKind(int c, Kind kind) const {
     return ch_[static_cast<std::size_t>(c)].peaks && ch_[static_cast<std::size_t>(c)].peaks->hasKind(kind);
 }
 
@@ -192,7 +192,7 @@ void CalcDlgModel::formShow() {
 bool CalcDlgModel::channelGivesResult(int c) const {
     const ChannelPeaks* p = ch_[static_cast<std::size_t>(c)].peaks;
     if (!p || rgStd.itemIndex < 0 || rgStd.itemIndex > 1) return false;
-    const int reference = rgStd.itemIndex == 0 ? kStandard : kAddition;
+    const Kind reference = rgStd.itemIndex == 0 ? kStandard : kAddition;
     return p->kindGivesSignal(kSample, cbAverage.checked) && p->kindGivesSignal(reference, cbAverage.checked);
 }
 
@@ -229,7 +229,7 @@ void CalcDlgModel::recalc() {
             CalcChannel& ch = ch_[static_cast<std::size_t>(c)];
             if (!ch.data) continue;
             if (cbAverage.checked && ch.peaks) {
-                for (int kind = 0; kind < 4; ++kind)
+                for (Kind kind : kKinds)
                     for (int j = 0; j < Ne; ++j) {
                         // An emptied or excluded mean curve has no peaks.
                         const CurvePeaks& mean = ch.peaks->curves[static_cast<std::size_t>(kind)][0];

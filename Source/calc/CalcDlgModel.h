@@ -156,7 +156,7 @@ public:
 private:
     void setCell(int col, int row, std::string text);
     void writeHeaders();
-    bool channelHasKind(int c, int kind) const;
+    bool channelHasKind(int c, Kind kind) const;
     // The channel holds a usable sample and reference (standard or addition) signal for the
     // options chosen; without one its cells read "—", as a channel without data does.
     bool channelGivesResult(int c) const;

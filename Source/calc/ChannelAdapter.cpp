@@ -31,7 +31,7 @@ void EstimateNoise(const TCurve& c, CurvePeaks& out) {
 
 ChannelPeaks PeaksOf(const ChannelSet& set) {
     ChannelPeaks p;
-    for (int kind = 0; kind < 4; ++kind) {
+    for (Kind kind : kKinds) {
         for (int slot = 0; slot < kCurveSlots; ++slot) {
             const TCurve& c = set.curve(kind, slot);
             CurvePeaks& out = p.curves[static_cast<std::size_t>(kind)][static_cast<std::size_t>(slot)];

@@ -40,14 +40,14 @@ struct ChannelPeaks {
 
     // A kind counts as recorded when any of its repetitions holds points (the first one may
     // have been skipped).
-    bool hasKind(int kind) const {
+    bool hasKind(Kind kind) const {
         return std::any_of(curves[kind].begin() + 1, curves[kind].end(),
                            [](const CurvePeaks& c) { return c.pointCount > 0; });
     }
     // A recorded kind that still gives a signal: its mean curve has points and is not excluded
     // (meanCurve), or some repetition has points and is not excluded. A kind whose repetitions
     // are all excluded gives none.
-    bool kindGivesSignal(int kind, bool meanCurve) const {
+    bool kindGivesSignal(Kind kind, bool meanCurve) const {
         if (!hasKind(kind)) return false;
         if (meanCurve) return curves[kind][0].usable();
         return std::any_of(curves[kind].begin() + 1, curves[kind].end(),

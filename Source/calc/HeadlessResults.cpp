@@ -56,7 +56,7 @@ HeadlessResults::HeadlessResults(const TMethodRec& method, const std::array<Chan
     model_.formShow();
 
     if (o.by >= 0) {
-        const int kind = o.by == 0 ? kStandard : kAddition;
+        const Kind kind = o.by == 0 ? kStandard : kAddition;
         bool any = false;
         for (const auto& p : peaks_)
             any = any || p.hasKind(kind);
@@ -124,7 +124,7 @@ std::string HeadlessResults::text() const {
         for (int j = 0; j < m.Ne; ++j) {
             out << "  " << m.elementName(j) << ": Cx=" << m.cell(c + 1, j + 1)
                 << (m.cellUsed(c + 1, j + 1) ? "" : Tr(QT_TRANSLATE_NOOP("Kestro", " (не учитывается)"))) << "\n";
-            for (int kind = 0; kind < 4; ++kind) {
+            for (Kind kind : kKinds) {
                 if (!peaks_[static_cast<std::size_t>(c)].hasKind(kind) &&
                     peaks_[static_cast<std::size_t>(c)].meanPoints[static_cast<std::size_t>(kind)].size() ==
                         0)
@@ -318,7 +318,7 @@ std::string HeadlessResults::json() const {
         for (auto [name, arr] : {std::pair{"Imean", &d.Imean}, std::pair{"Idev", &d.Idev},
                                  std::pair{"Qmean", &d.Qmean}, std::pair{"Qdev", &d.Qdev}}) {
             out << ", \"" << name << "\": [";
-            for (int kind = 0; kind < 4; ++kind)
+            for (Kind kind : kKinds)
                 out << (kind ? ", " : "") << JsonList((*arr)[static_cast<std::size_t>(kind)], m.Ne);
             out << "]";
         }

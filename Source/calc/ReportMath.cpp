@@ -18,7 +18,7 @@ bool RefreshMeansForCalc(const ChannelTrio& ch) {
         blank.Count() > 0 && sample.Count() > 0 && blank.Peaks[0].E == sample.Peaks[0].E;
     for (ChannelSet* set : ch) {
         const bool timeAxis = set->method().CurMethod.TimeScale != 0;
-        for (int kind = 0; kind < 4; ++kind) {
+        for (Kind kind : kKinds) {
             TCurve& mean = set->curve(kind, 0);
             if (mean.Count() < 2) continue; // nothing to evaluate on an empty mean curve
             if (timeAxis)

@@ -15,7 +15,7 @@ double CurveNoise(const CurvePeaks& c, std::size_t slot, bool area) {
 // of one point above a line through two others, so the curve's point noise enters it one-sidedly
 // (a noisy blank reads high) and does not average out over repetitions; it is counted once, at
 // the noise of the curve the value was read from (the mean curve, or the repetitions).
-Estimate Signal(const ChannelCalcData& d, const ChannelPeaks& peaks, int kind, int slot, const QualityOptions& o,
+Estimate Signal(const ChannelCalcData& d, const ChannelPeaks& peaks, Kind kind, int slot, const QualityOptions& o,
                 bool meanCurve, double singleRsd) {
     const auto k = static_cast<std::size_t>(kind), j = static_cast<std::size_t>(slot);
     const double value = o.area && !o.iron ? d.Qmean[k][j] : d.Imean[k][j];
@@ -82,7 +82,7 @@ ChannelQuality ChannelElementQuality(const ChannelCalcData& d, const ChannelPeak
     in.blank = o.iron || o.blank;
     in.sample = Signal(d, peaks, kSample, slot, o, o.meanCurves, singleRsd);
     in.blankSignal = Signal(d, peaks, kBlank, slot, o, o.meanCurves, singleRsd);
-    in.reference = Signal(d, peaks, 2 * M + 1, slot, o, o.meanCurves, singleRsd);
+    in.reference = Signal(d, peaks, M == 1 ? kAddition : kStandard, slot, o, o.meanCurves, singleRsd);
     const double c = M == 1 ? d.Cadd[j] : d.Cstd[j];
     const double v = M == 1 ? d.Vadd[j] : d.Vstd;
     in.concentration = {c, FromExpanded(c, M == 1 ? s.additionConcPercent : s.standardConcPercent)};

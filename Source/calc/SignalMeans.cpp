@@ -20,11 +20,11 @@ MeanDeviation Statistics(const std::vector<double>& v) {
 
 void CalcMeans(ChannelCalcData& d, const ChannelPeaks& peaks, int markers, bool useMeanCurve) {
     const int s = std::clamp(markers, 0, kPeakSlots);
-    for (int kind = 0; kind < 4; ++kind)
+    for (Kind kind : kKinds)
         for (int b = 0; b < s; ++b)
             d.Imean[kind][b] = d.Idev[kind][b] = d.Qmean[kind][b] = d.Qdev[kind][b] = 0;
 
-    for (int kind = 0; kind < 4; ++kind) {
+    for (Kind kind : kKinds) {
         if (!peaks.hasKind(kind)) continue;
         const auto& slots = peaks.curves[kind];
         for (int b = 0; b < s; ++b) {
@@ -68,7 +68,7 @@ bool CalcMeansChrono(ChannelCalcData& d, const ChannelPeaks& peaks) {
         start = static_cast<int>(std::clamp<std::int64_t>(RoundHalfEven(y), 0, m - 1));
     const int n = m - start - 1; // the last common point is left out
     if (n <= 0) return false;
-    for (int kind : {kBlank, kSample, kAddition}) {
+    for (Kind kind : {kBlank, kSample, kAddition}) {
         long double sum = 0;
         const auto& ys = peaks.meanPoints[kind].y;
         for (int p = start; p < start + n; ++p)

@@ -20,13 +20,13 @@ ChannelCurves::ChannelCurves() {
 }
 
 void ChannelCurves::assignCurves(const ChannelCurves& o) {
-    for (int k = 0; k < kKindCount; ++k)
+    for (Kind k : kKinds)
         for (int r = 0; r < kRepSlots; ++r)
             curves_[k][r]->assignData(*o.curves_[k][r]);
 }
 
 void ChannelCurves::takeCurves(ChannelCurves& o) {
-    for (int k = 0; k < kKindCount; ++k)
+    for (Kind k : kKinds)
         for (int r = 0; r < kRepSlots; ++r)
             curves_[k][r]->takeData(*o.curves_[k][r]);
 }
@@ -54,7 +54,7 @@ void ChannelCurves::setAxisMapping(AxisMapping* m) {
     }
 }
 
-bool ChannelCurves::kindHasData(int kind) const {
+bool ChannelCurves::kindHasData(Kind kind) const {
     for (int r = 1; r < kRepSlots; ++r)
         if (curve(kind, r).Count() > 0) return true;
     return false;

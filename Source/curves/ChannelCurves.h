@@ -20,8 +20,8 @@ public:
     ChannelCurves(const ChannelCurves&) = delete;
     ChannelCurves& operator=(const ChannelCurves&) = delete;
 
-    TCurve& curve(int kind, int slot) { return *curves_[kind][slot]; }
-    const TCurve& curve(int kind, int slot) const { return *curves_[kind][slot]; }
+    TCurve& curve(Kind kind, int slot) { return *curves_[kind][slot]; }
+    const TCurve& curve(Kind kind, int slot) const { return *curves_[kind][slot]; }
     // nullptr for a tag outside the 4 x 10 curves.
     TCurve* curveByTag(int tag);
     std::array<TMarker, kPeakSlots>& markers() { return markers_; }
@@ -33,7 +33,7 @@ public:
     const AxisMapping& axisMapping() const { return *mapping_; }
 
     // Any repetition of the kind holds points (the first one may have been skipped).
-    bool kindHasData(int kind) const;
+    bool kindHasData(Kind kind) const;
     void Clear(bool clearMarkers);
 
 protected:

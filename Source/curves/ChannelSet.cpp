@@ -163,7 +163,7 @@ void ChannelSet::panVertical(double delta) {
 void ChannelSet::FindCurve() {
     double sum = 0;
     int n = 0;
-    for (int k = 0; k < 4; ++k) {
+    for (Kind k : kKinds) {
         const TCurve& c = curve(k, 1);
         if (c.Count() < 51) continue;
         sum += c.Plot.y[c.Count() / 2];
@@ -242,7 +242,7 @@ void ChannelSet::UpdateMarkers() {
 
 // ---- curves of a kind ----
 
-void ChannelSet::Average(int kind, bool changeCrops) {
+void ChannelSet::Average(Kind kind, bool changeCrops) {
     TCurve& mean = curve(kind, 0);
     mean.Clear();
     for (std::size_t t = 0;; ++t) {
@@ -280,7 +280,7 @@ void ChannelSet::SetShift(bool enable) {
 }
 
 void ChannelSet::applyRepetitionOffsets() {
-    for (int k = 0; k < 4; ++k)
+    for (Kind k : kKinds)
         for (int r = 2; r < kRepSlots; ++r)
             curve(k, r).SetCurveShift((r - 1) * ShiftY);
 }

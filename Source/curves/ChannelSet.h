@@ -69,7 +69,7 @@ public:
     void restorePeakWindows();
 
     // Curves of a kind
-    void Average(int kind, bool changeCrops);
+    void Average(Kind kind, bool changeCrops);
     void SetShift(bool enable);
     void ShiftCurves(bool enable);
 
@@ -111,11 +111,11 @@ public:
     std::string LoadCfgErrorMessage;
 
     // Hooks to the main window; any may be empty.
-    std::function<void(int kind)> onShownKindLoaded; // the shown kind read from a chart stream
+    std::function<void(Kind kind)> onShownKindLoaded; // the shown kind read from a chart stream
     std::function<void(int channel)> onCropChanged;  // the user moved this channel's windows
     std::function<void()> onColorsReapply;           // re-apply the colour settings
     // A mean curve as the chart stream stored it, before reading evaluates or renames it.
-    std::function<void(int kind, const TCurve& mean)> onMeanCurveRead;
+    std::function<void(Kind kind, const TCurve& mean)> onMeanCurveRead;
 
 private:
     // What assignFrom and takeFrom copy besides the curves.

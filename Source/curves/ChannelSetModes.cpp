@@ -2,7 +2,6 @@
 #include "ChannelSet.h"
 #include "CurveTag.h"
 
-#include <algorithm>
 
 namespace kestro {
 
@@ -91,7 +90,7 @@ bool ChannelSet::clickKindPanel(Kind kind) {
 
 bool ChannelSet::clickTableRow(int slot, RowClick click) {
     if (slot < 0 || slot >= kRepSlots) return false;
-    const Kind kind = static_cast<Kind>(std::clamp(shownKind, 0, kKindCount - 1));
+    const Kind kind = shownKind;
     TCurve& c = curve(kind, slot);
     if (click == RowClick::AltLeft && slot == 0) {
         if (c.Visible()) return false;
@@ -125,11 +124,11 @@ void ChannelSet::chooseMarkingKind(Kind kind) {
 
 void ChannelSet::menuRaz(int item) {
     if (item >= 0 && item < 4) {
-        for (int k = 0; k < 4; ++k)
+        for (Kind k : kKinds)
             for (int r = 0; r < kRepSlots; ++r)
                 curve(k, r).SetShowFone(k == item && r == 0);
     } else if (item == kRazAllOn) {
-        for (int k = 0; k < 4; ++k)
+        for (Kind k : kKinds)
             curve(k, 0).SetShowFone(true);
     } else if (item == kRazAllOff) {
         for (auto& kind : curves_)
@@ -147,7 +146,7 @@ void ChannelSet::toggleBackgrounds() {
 
 int ChannelSet::razCheckedItem() const {
     int alone = -1, showing = 0, withData = 0;
-    for (int k = 0; k < 4; ++k) {
+    for (Kind k : kKinds) {
         if (!kindHasData(k)) continue;
         ++withData;
         if (curve(k, 0).ShowFone()) {
@@ -168,7 +167,7 @@ void ChannelSet::AjustMarkers() {
         return;
     }
     const bool timeAxis = method_->CurMethod.TimeScale != 0;
-    for (int k = 0; k < 4; ++k)
+    for (Kind k : kKinds)
         for (int r = 0; r < kRepSlots; ++r) {
             TCurve& c = curve(k, r);
             bool shown = c.Visible() && c.Count() >= 2 && c.ShowFone();

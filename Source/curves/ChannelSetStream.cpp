@@ -5,6 +5,7 @@
 #include "common/Cp1251.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace kestro {
 
@@ -33,7 +34,7 @@ std::size_t ChannelSet::GetStreamSize() const {
     for (const auto& m : markers_)
         n += 9 + m.GetStreamSize();
     int rep = SavedRepetitions(method_->CurMethod);
-    for (int k = 0; k < 4; ++k)
+    for (Kind k : kKinds)
         for (int r = 0; r <= rep; ++r)
             n += 19 + curve(k, r).GetStreamSize();
     return n;
@@ -74,7 +75,7 @@ void ChannelSet::SaveToStream(ByteWriter& out) const {
     }
 
     int rep = SavedRepetitions(method_->CurMethod);
-    for (int k = 0; k < 4; ++k)
+    for (Kind k : kKinds)
         for (int r = 0; r <= rep; ++r) {
             const TCurve& c = curve(k, r);
             WriteRecordHeader(out, 1, 11 + c.GetStreamSize());
@@ -102,19 +103,19 @@ void ChannelSet::LoadFromStream(ByteReader& in, std::size_t stopPos, StreamLayou
     const bool tune = eval == LoadEvaluation::AsProgram;
     LoadingFlag loading(FLoading);
     Clear(true);
-    int storedKind = -1;
+    std::optional<Kind> storedKind;
     while (in.position() < stopPos) {
         StreamRecord r = ReadRecordHeader(in, stopPos, "chart stream");
         switch (r.tag) {
         case 1: {
             if (r.size < 11) throw FormatError("chart stream: curve record is too short");
             in.skip(9);
-            int k = in.u8() - '0';
+            const std::optional<Kind> k = KindFromNumber(in.u8() - '0');
             int slot = in.u8() - '0';
-            if (k >= 0 && k < 4 && slot >= 0 && slot < kRepSlots) {
-                curve(k, slot).LoadFromStream(in, r.end, layout);
-                if (slot == 0 && onMeanCurveRead) onMeanCurveRead(k, curve(k, 0));
-                shownKind = k;
+            if (k && slot >= 0 && slot < kRepSlots) {
+                curve(*k, slot).LoadFromStream(in, r.end, layout);
+                if (slot == 0 && onMeanCurveRead) onMeanCurveRead(*k, curve(*k, 0));
+                shownKind = *k;
             }
             break;
         }
@@ -161,9 +162,8 @@ void ChannelSet::LoadFromStream(ByteReader& in, std::size_t stopPos, StreamLayou
             ShiftY = in.f64();
             tableShown = in.u8() != 0;
             lineStraight = in.u8() != 0;
-            int kind = in.u8();
-            storedKind = kind < 4 ? kind : 0;
-            shownKind = storedKind;
+            storedKind = KindFromNumber(in.u8()).value_or(kBlank);
+            shownKind = *storedKind;
             break;
         }
         default:
@@ -174,16 +174,16 @@ void ChannelSet::LoadFromStream(ByteReader& in, std::size_t stopPos, StreamLayou
 
     // Each curve record makes its kind the shown one while reading; the kind the stream stored
     // is the one the analyst left shown, so it is restored at the end.
-    if (storedKind >= 0) shownKind = storedKind;
+    if (storedKind) shownKind = *storedKind;
     if (onShownKindLoaded) onShownKindLoaded(shownKind);
 
     if (layout == StreamLayout::Current) {
         shiftDown = ShiftY != 0;
         applyRepetitionOffsets();
-        for (int k = 0; k < 4; ++k)
+        for (Kind k : kKinds)
             if (curve(k, 0).Count() == 0) Average(k, tune);
     } else {
-        for (int k = 0; k < 4; ++k) {
+        for (Kind k : kKinds) {
             Average(k, tune);
             curve(k, 0).SetVisible(true);
             for (int r = 1; r < kRepSlots; ++r)

@@ -4,6 +4,7 @@
 // that change them. All of it travels with the curves when a set is taken over from a read archive.
 #include "CurveSeries.h"
 #include "PeakData.h"
+#include "method/MethodConstants.h"
 
 #include <array>
 #include <string>
@@ -38,7 +39,7 @@ struct ChannelViewState {
     bool tableShown = false;  // btnPanel down
     bool lineStraight = true; // btnLine down (else btnSpline)
     bool shiftDown = true;    // ShiftBtn
-    int shownKind = 0;        // stCurType.Tag: the kind of the peak table
+    Kind shownKind = kBlank;  // stCurType.Tag: the kind of the peak table
     int razState = kRazAllOn; // last MenuRaz choice
     Color chartBackground = kWhite;
     bool unselectVisible = false;

@@ -7,7 +7,7 @@
 
 namespace kestro {
 
-std::string SourceCopyText(const ChannelSet& set, int kind) {
+std::string SourceCopyText(const ChannelSet& set, Kind kind) {
     std::string out;
     for (double x : set.curve(kind, 1).Plot.x)
         out += FormatGeneral(x, 15) + "\t";

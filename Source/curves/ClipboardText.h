@@ -8,7 +8,7 @@ namespace kestro {
 
 // "Скопировать исходные в буфер": the potentials of repetition 1 of the kind, then one row of
 // currents per repetition, up to the first empty one.
-std::string SourceCopyText(const ChannelSet& set, int kind);
+std::string SourceCopyText(const ChannelSet& set, Kind kind);
 
 // "Скопировать  в буфер": the first element's name, then per point of the shortest mean curve a
 // row with the addition repetitions' currents (repetitions of three points or fewer left out).

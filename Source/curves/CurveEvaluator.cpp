@@ -13,7 +13,7 @@ namespace kestro {
 using namespace lanes;
 
 struct EvalScratch {
-    std::vector<double> sums1, sums2, slopes; // running sums as (x, y) and (xy, xx) pairs
+    std::vector<double> px, py, pxy, pxx, slopes; // running sums
     std::vector<long> direct; // points whose slope is summed directly
 };
 
@@ -245,12 +245,11 @@ long CurveEvaluator::firstFittingRightEnd(long a, long from, long to, long& hint
     return -1;
 }
 
-bool CurveEvaluator::lineFits(const SmoothLine& line, long c, long d, long& hint) const {
-    if (c < d) return true;
-    auto fails = [&](long i) {
-        double xi = X(i);
-        return !(xi - line.xa < 0) && line.failsAt(xi, Y(i));
-    };
+namespace {
+// Whether no point from c down to d fails, looked at outward from `hint` (updated to the point
+// that failed).
+template <class Fails>
+bool SearchOutward(long c, long d, long& hint, Fails fails) {
     const long start = (hint >= d && hint <= c) ? hint : c;
     long up = start, down = start - 1;
     while (up <= c || down >= d) {
@@ -270,6 +269,25 @@ bool CurveEvaluator::lineFits(const SmoothLine& line, long c, long d, long& hint
         }
     }
     return true;
+}
+} // namespace
+
+bool CurveEvaluator::lineFits(const SmoothLine& line, long c, long d, long& hint) const {
+    if (c < d) return true;
+    // Inside the curve (the usual case) the points are read directly; X and Y take the nearest
+    // end point for the rest.
+    if (d >= 0 && c < n_) {
+        const double* xs = xs_;
+        const double* ys = ys_;
+        return SearchOutward(c, d, hint, [&](long i) {
+            const double xi = xs[i];
+            return !(xi - line.xa < 0) && line.failsAt(xi, ys[i]);
+        });
+    }
+    return SearchOutward(c, d, hint, [&](long i) {
+        const double xi = X(i);
+        return !(xi - line.xa < 0) && line.failsAt(xi, Y(i));
+    });
 }
 
 long CurveEvaluator::tangentTest(long p, long f, long g) const {
@@ -317,8 +335,8 @@ void CurveEvaluator::cacheSlopes() const {
     if (!scratch_) scratch_.reset(TakeScratch());
     EvalScratch& s = *scratch_;
     const long n = n_;
-    s.sums1.resize(2 * (static_cast<std::size_t>(n) + 1));
-    s.sums2.resize(2 * (static_cast<std::size_t>(n) + 1));
+    for (auto* v : {&s.px, &s.py, &s.pxy, &s.pxx})
+        v->resize(static_cast<std::size_t>(n) + 1);
     s.slopes.resize(static_cast<std::size_t>(n));
     s.direct.clear();
     if (runningSumsNeverUsable()) {
@@ -333,10 +351,12 @@ void CurveEvaluator::cacheSlopes() const {
         slopes_ = slopes;
         return;
     }
-    // The running sums in pairs: sums1[k] = (sum x, sum y) and sums2[k] = (sum x y, sum x x) of
-    // the first k points. Each lane adds exactly as a single sum would, in the same order.
-    double* sums1 = s.sums1.data();
-    double* sums2 = s.sums2.data();
+    // The running sums of the first k points in px[k], py[k], pxy[k], pxx[k], added in two lanes,
+    // (x, y) and (x y, x x): each lane adds exactly as a single sum would, in the same order.
+    double* px = s.px.data();
+    double* py = s.py.data();
+    double* pxy = s.pxy.data();
+    double* pxx = s.pxx.data();
     double* slopes = s.slopes.data();
     const double* xs = c_.Plot.x.data();
     const double* ys = c_.Plot.y.data();
@@ -345,8 +365,7 @@ void CurveEvaluator::cacheSlopes() const {
     double maxX = 0, maxY = 0, minYv = 0, maxYv = 0;
     {
         V2 s1 = {0, 0}, s2 = {0, 0};
-        StoreV2(sums1, s1);
-        StoreV2(sums2, s2);
+        px[0] = py[0] = pxy[0] = pxx[0] = 0.0;
         // (max |x|, max |y|), and min y, max y in the second lanes.
         V2 maxAbs = {0, 0}, low = {0, 0}, high = {0, 0};
         const V2 origin = {x0, y0}, shift2 = {0, shift};
@@ -354,8 +373,10 @@ void CurveEvaluator::cacheSlopes() const {
             const V2 p = V2{xs[k], ys[k]} - shift2 - origin; // x - 0 is x: the X lane is unchanged
             s1 += p;
             s2 += V2{p[0], p[0]} * V2{p[1], p[0]};
-            StoreV2(sums1 + 2 * (k + 1), s1);
-            StoreV2(sums2 + 2 * (k + 1), s2);
+            px[k + 1] = s1[0];
+            py[k + 1] = s1[1];
+            pxy[k + 1] = s2[0];
+            pxx[k + 1] = s2[1];
             maxAbs = MaxV2(AbsV2(p), maxAbs);
             low = MinV2(p, low);
             high = MaxV2(p, high);
@@ -373,10 +394,10 @@ void CurveEvaluator::cacheSlopes() const {
     // (or X values are equal) and the window has to be summed directly.
     auto fromSums = [&](long i, long a, long b) {
         const double cnt = static_cast<double>(b - a + 1);
-        double sx = sums1[2 * (b + 1)] - sums1[2 * a];
-        double sy = sums1[2 * (b + 1) + 1] - sums1[2 * a + 1];
-        double sxy = sums2[2 * (b + 1)] - sums2[2 * a];
-        double sxx = sums2[2 * (b + 1) + 1] - sums2[2 * a + 1];
+        double sx = px[b + 1] - px[a];
+        double sy = py[b + 1] - py[a];
+        double sxy = pxy[b + 1] - pxy[a];
+        double sxx = pxx[b + 1] - pxx[a];
         double den = cnt * sxx - sx * sx;
         double denErr = epsN * cnt * maxX2 * 4;
         double numErr = epsN * cnt * maxXY * 4;
@@ -484,8 +505,10 @@ long CurveEvaluator::interiorSlopes(long first, long last, double epsN, double m
     // rounds exactly as alone). All these windows hold 2w + 1 points, so the error bounds are the
     // same for all of them.
     EvalScratch& s = *scratch_;
-    const double* sums1 = s.sums1.data();
-    const double* sums2 = s.sums2.data();
+    const double* px = s.px.data();
+    const double* py = s.py.data();
+    const double* pxy = s.pxy.data();
+    const double* pxx = s.pxx.data();
     double* slopes = s.slopes.data();
     const long w = kHalfWindow;
     const double cnt1 = static_cast<double>(2 * w + 1);
@@ -496,12 +519,11 @@ long CurveEvaluator::interiorSlopes(long first, long last, double epsN, double m
     auto load = LoadV2;
     long i = first;
     for (; i + 1 <= last; i += 2) {
-        const long a = 2 * (i - w), b1 = 2 * (i + w + 1);
-        // (sx, sy) and (sxy, sxx) of the windows of i and i + 1, then one lane per point.
-        const V2 s10 = load(sums1 + b1) - load(sums1 + a), s11 = load(sums1 + b1 + 2) - load(sums1 + a + 2);
-        const V2 s20 = load(sums2 + b1) - load(sums2 + a), s21 = load(sums2 + b1 + 2) - load(sums2 + a + 2);
-        const V2 sx = {s10[0], s11[0]}, sy = {s10[1], s11[1]};
-        const V2 sxy = {s20[0], s21[0]}, sxx = {s20[1], s21[1]};
+        const long a = i - w, b1 = i + w + 1;
+        V2 sx = load(px + b1) - load(px + a);
+        V2 sy = load(py + b1) - load(py + a);
+        V2 sxy = load(pxy + b1) - load(pxy + a);
+        V2 sxx = load(pxx + b1) - load(pxx + a);
         V2 den = cnt * sxx - sx * sx;
         M2 ok = (den > denLimit) & (numE < small * den * scale);
         V2 slope = (cnt * sxy - sx * sy) / den;
@@ -603,17 +625,24 @@ void CurveEvaluator::evaluate(bool tuneCrops) {
         }
         double delta = std::fabs(X(a) - X(a + 1));
         // The largest difference (the later of equal ones) and the area; a..b lies inside the curve.
-        auto diff = [&](long i) { return ys_[i] - (i < nf_ ? fy_[i] : B(i)); };
-        double best = diff(a), q = std::fabs(best * delta);
+        double best = 0, q = 0;
         long p = a;
-        for (long i = a + 1; i <= b; ++i) {
-            double d = diff(i);
-            if (d >= best) {
-                best = d;
-                p = i;
+        auto scan = [&](auto diff) {
+            best = diff(a);
+            q = std::fabs(best * delta);
+            for (long i = a + 1; i <= b; ++i) {
+                double d = diff(i);
+                if (d >= best) {
+                    best = d;
+                    p = i;
+                }
+                q += std::fabs(d * delta);
             }
-            q += std::fabs(d * delta);
-        }
+        };
+        if (b < nf_)
+            scan([&](long i) { return ys_[i] - fy_[i]; }); // the background series covers the window
+        else
+            scan([&](long i) { return ys_[i] - (i < nf_ ? fy_[i] : B(i)); });
         pk.I = best;
         pk.Q = q;
         pk.E = X(p);

@@ -43,11 +43,11 @@ std::vector<double> Ys(const TCurve& c) {
 
 } // namespace
 
-bool DTrue(const ChannelTrio& ch, int kind) {
+bool DTrue(const ChannelTrio& ch, Kind kind) {
     return std::any_of(ch.begin(), ch.end(), [&](ChannelSet* c) { return c && c->kindHasData(kind); });
 }
 
-CurvePair CurveSel(const ChannelTrio& ch, int currentChannel, int channel, int kind, bool align) {
+CurvePair CurveSel(const ChannelTrio& ch, int currentChannel, int channel, Kind kind, bool align) {
     ChannelSet& set = *ch[channel - 1];
     const ChannelSet& cur = *ch[std::clamp(currentChannel, 1, 3) - 1];
     std::vector<std::vector<double>> curves;
@@ -58,7 +58,7 @@ CurvePair CurveSel(const ChannelTrio& ch, int currentChannel, int channel, int k
     return SelCurve(gridCurve.Plot.x, curves, Potentials(set.method().CurMethod), align);
 }
 
-void KeepPair(ChannelSet& set, int kind, const CurvePair& pair) {
+void KeepPair(ChannelSet& set, Kind kind, const CurvePair& pair) {
     for (int r = 1; r < kRepSlots; ++r) {
         TCurve& cv = set.curve(kind, r);
         cv.SetVisible(false);
@@ -74,7 +74,7 @@ void KeepPair(ChannelSet& set, int kind, const CurvePair& pair) {
 
 void AutoExclude(const ChannelTrio& ch, int currentChannel) {
     for (int c = 1; c <= 3; ++c)
-        for (int k = 0; k < 4; ++k)
+        for (Kind k : kKinds)
             if (CurvePair pair = CurveSel(ch, currentChannel, c, k, false); pair.chosen) KeepPair(*ch[c - 1], k, pair);
     for (ChannelSet* set : ch)
         set->setLineType(set->lineStraight);

@@ -12,7 +12,7 @@ namespace kestro {
 PeakTableData MakePeakTable(const ChannelSet& set) {
     PeakTableData t;
     const TMethodRec& m = set.method().CurMethod;
-    t.kind = std::clamp(set.shownKind, 0, 3);
+    t.kind = set.shownKind;
     t.title = Tr(KindNames[t.kind].data());
     t.shortTitle = t.kind == kStandard ? Tr(QT_TRANSLATE_NOOP("Kestro", "СТАНД"))
                    : t.kind == kAddition ? Tr(QT_TRANSLATE_NOOP("Kestro", "ДОБАВКА"))

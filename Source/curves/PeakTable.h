@@ -1,6 +1,8 @@
 #pragma once
 // The content of a channel's peak table (the widget only draws it): one row per repetition
 // 1..Rep and a last row "S" (drawn as Σ) for the mean curve; one column per named element.
+#include "method/MethodConstants.h"
+
 #include <string>
 #include <vector>
 
@@ -17,7 +19,7 @@ struct PeakTableRow {
 };
 
 struct PeakTableData {
-    int kind = 0;
+    Kind kind = kBlank;
     std::string title;                     // KindNames of the kind
     std::string shortTitle;                // "СТАНД" / "ДОБАВКА" when the full title does not fit
     std::vector<int> elementSlots;         // element slot of each column

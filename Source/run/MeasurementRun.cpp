@@ -102,7 +102,7 @@ void MeasurementRun::setBusy(bool on) {
         shared_->release(InstrumentBusy::Owner::Run);
 }
 
-bool MeasurementRun::start(int kind) {
+bool MeasurementRun::start(Kind kind) {
     if (busy_ || (shared_ && shared_->busy())) return false;
     MethodState& method = experiment_.method();
     setBusy(true);
@@ -145,14 +145,14 @@ bool MeasurementRun::start(int kind) {
     return true;
 }
 
-void MeasurementRun::resetKind(int kind) {
+void MeasurementRun::resetKind(Kind kind) {
     const TMethodRec& m = experiment_.method().CurMethod;
     for (int n = 1; n <= kChannelCount; ++n) {
         ChannelSet& ch = experiment_.channel(n);
         ch.curve(kind, 0).Clear();
         ch.curve(kind, 0).SetVisible(false);
         ch.ShowAllFons = false;
-        for (int k = 0; k < kKindCount; ++k)
+        for (Kind k : kKinds)
             for (int s = 0; s < kRepSlots; ++s)
                 ch.curve(k, s).SetShowFone(false);
         for (int s = 1; s < kRepSlots; ++s) {
@@ -468,7 +468,7 @@ void MeasurementRun::nextStage() {
     stop();
     emit progressPanelShown(false);
     for (int n = 1; n <= kChannelCount; ++n)
-        for (int k = 0; k < kKindCount; ++k)
+        for (Kind k : kKinds)
             experiment_.channel(n).curve(k, 0).SetShowFone(false);
     emit curvesChanged();
     emit runFinished();

@@ -49,13 +49,13 @@ public:
     int shakerStage() const { return shakerStage_; }
     bool runActive() const { return rx_.parser().running(); }
     bool sweepActive() const { return rx_.parser().sweeping(); }
-    int curType() const { return curType_; }
+    Kind curType() const { return curType_; }
     int curEtap() const { return curEtap_; }
     bool skipEnabled() const { return skipEnabled_; }
 
-    // Starts a run of kind k (steps after the parameter dialog and the overwrite question).
+    // Starts a run of the kind (steps after the parameter dialog and the overwrite question).
     // Nothing happens while the instrument is busy. False when nothing was started.
-    bool start(int kind);
+    bool start(Kind kind);
     // "Остановить" (and Esc): Stop, then the progress panel goes.
     void stopButton();
     // "Пропустить": return to the initial state, 500 ms, next step.
@@ -85,7 +85,7 @@ signals:
     void prepareActionEnabled(bool enabled);
     void restoreActionEnabled(bool enabled);
     void skipEnabledChanged(bool enabled);
-    void kindStarted(int kind);
+    void kindStarted(Kind kind);
     void curvesChanged(); // points were added or curves evaluated
     void backupWritten(); // "Temp.dat" after a sweep
     // The first backup of a run that could not be written (later failures are only counted).
@@ -99,7 +99,7 @@ signals:
 
 private:
     ProtocolContext context() const;
-    void resetKind(int kind);
+    void resetKind(Kind kind);
     void startCurrentStep();
     void startStage(int k);
     void startSweep();
@@ -136,7 +136,7 @@ private:
     bool busy_ = false;
     InstrumentBusy* shared_ = nullptr;
     int shakerStage_ = 0;
-    int curType_ = 0;
+    Kind curType_ = kBlank;
     int curRep_ = 0;
     int curEtap_ = 0;
     bool reversePass_ = false;

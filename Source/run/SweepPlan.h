@@ -1,6 +1,7 @@
 #pragma once
 // The arithmetic of a sweep on the workstation side: how many frames are plotted, where each
 // plotted point lies, and the texts of the progress panel.
+#include "method/MethodConstants.h"
 #include "method/MethodRec.h"
 
 #include <string>
@@ -28,7 +29,7 @@ double PointPotential(const TSweepRec& s, int c, int d, bool reversePass);
 // One point on its way to a curve.
 struct TAddPoint {
     int Charter = 1; // channel 1..3
-    int CurType = 0;
+    Kind CurType = kBlank;
     int CurRep = 0;
     double X = 0; // potential or time, or the increment when RecursivePoint
     double Y = 0;

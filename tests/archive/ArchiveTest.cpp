@@ -98,7 +98,7 @@ TEST_F(ArchiveFixture, FullExperimentRoundTrip) {
         EXPECT_EQ(b.data.Valc, a.data.Valc);
         EXPECT_EQ(b.data.Dim.str(), "мг/кг");
         EXPECT_EQ(b.data.Cstd, a.data.Cstd);
-        for (int k = 0; k < 4; ++k)
+        for (Kind k : kKinds)
             for (int r = 1; r <= 9; ++r) {
                 const TCurve& x = a.curve(k, r);
                 const TCurve& y = b.curve(k, r);
@@ -110,7 +110,7 @@ TEST_F(ArchiveFixture, FullExperimentRoundTrip) {
                 EXPECT_EQ(y.Peaks[1].I, x.Peaks[1].I);
             }
         // The mean curves are re-evaluated on reading, close to what was saved.
-        EXPECT_NEAR(b.curve(2, 0).Peaks[1].I, a.curve(2, 0).Peaks[1].I, 1e-4);
+        EXPECT_NEAR(b.curve(kSample, 0).Peaks[1].I, a.curve(kSample, 0).Peaks[1].I, 1e-4);
     }
     // What the program holds after reading is saved bit-identically, and reads back to the same.
     std::string s2 = Stream(back);
@@ -142,7 +142,7 @@ TEST_F(ArchiveFixture, ContainerWithoutAKindReopens) {
     Experiment back(ms2);
     ASSERT_NO_THROW(LoadFromArchive(back, pf, archive));
     for (int c = 1; c <= 3; ++c)
-        for (int k : {kBlank, kSample, kAddition})
+        for (Kind k : {kBlank, kSample, kAddition})
             for (int j = 0; j < 4; ++j) {
                 EXPECT_DOUBLE_EQ(back.channel(c).curve(k, 0).Peaks[j].LCrop,
                                  exp.channel(c).curve(k, 0).Peaks[j].LCrop);
@@ -177,7 +177,7 @@ TEST_F(ArchiveFixture, ContainerSaveAndOpen) {
     EXPECT_EQ(back.Comment(), exp.Comment());
     EXPECT_TRUE(fs::exists(dir.path() / "Temp" / "data2.dat"));
     for (int c = 1; c <= 3; ++c)
-        for (int k = 0; k < 4; ++k) {
+        for (Kind k : kKinds) {
             const auto& pa = exp.channel(c).curve(k, 0).Peaks;
             const auto& pb = back.channel(c).curve(k, 0).Peaks;
             for (int i = 0; i < 4; ++i) {
@@ -230,7 +230,7 @@ TEST_F(ArchiveFixture, PeakWindowsOfEveryLayoutReadIntoTheirCurves) {
             }
         ByteWriter d2;
         for (int c = 1; c <= 3; ++c)
-            for (int kind = 0; kind < 4; ++kind) {
+            for (Kind kind : kKinds) {
                 if (kind == kStandard && !k.standardWindows) continue;
                 for (int i = 0; i < 4; ++i) {
                     d2.f64(window(c, kind, i).first);
@@ -245,7 +245,7 @@ TEST_F(ArchiveFixture, PeakWindowsOfEveryLayoutReadIntoTheirCurves) {
         Experiment back(ms2);
         ASSERT_NO_THROW(LoadFromArchive(back, pf, archive));
         for (int c = 1; c <= 3; ++c)
-            for (int kind : {kBlank, kSample, kAddition})
+            for (Kind kind : {kBlank, kSample, kAddition})
                 for (int i = 0; i < 4; ++i) {
                     const auto& pk = back.channel(c).curve(kind, 0).Peaks[i];
                     EXPECT_EQ(pk.LCrop, window(c, kind, i).first) << c << " " << kind << " " << i;
@@ -480,7 +480,7 @@ TEST_F(ArchiveFixture, OlderFormatArchive) {
     chart.u8(1);
     chart.u8(1);
     chart.u8(2);
-    for (int k = 0; k < 4; ++k)
+    for (Kind k : kKinds)
         for (int r = 0; r <= 2; ++r) {
             ByteWriter c;
             if (r > 0) oldCurve(c, r == 2 ? -0.25f : 0.0f, false, 50);
@@ -509,13 +509,13 @@ TEST_F(ArchiveFixture, OlderFormatArchive) {
     EXPECT_EQ(exp.ArchiveFormat, 1);
     EXPECT_EQ(exp.Comment(), "old");
     const ChannelSet& b = exp.channel(2);
-    const TCurve& rep2 = b.curve(1, 2);
+    const TCurve& rep2 = b.curve(kStandard, 2);
     ASSERT_EQ(rep2.Count(), 50);
     EXPECT_FLOAT_EQ(rep2.GetYValue(0), 1.0f); // the stored offset is taken out
     EXPECT_FALSE(rep2.Visible());             // repetitions hidden, mean curves rebuilt and shown
-    EXPECT_TRUE(b.curve(1, 0).Visible());
-    EXPECT_EQ(b.curve(1, 0).Count(), 50);
-    EXPECT_FLOAT_EQ(b.curve(1, 0).GetYValue(25), 1.5f);
+    EXPECT_TRUE(b.curve(kStandard, 0).Visible());
+    EXPECT_EQ(b.curve(kStandard, 0).Count(), 50);
+    EXPECT_FLOAT_EQ(b.curve(kStandard, 0).GetYValue(25), 1.5f);
 
     // The next current-format file switches back.
     fs::path cur = dir.path() / "cur.dat";
@@ -548,7 +548,7 @@ TEST_F(ArchiveFixture, OpenTwiceKeepsTheFirstRestorePoint) {
     EXPECT_FALSE(session.restoreEnabled());
     EXPECT_EQ(exp.Comment(), "Вода водопроводная, проба №7");
     EXPECT_EQ(exp.ArchiveName(), ""); // the restore file's name is not shown
-    EXPECT_EQ(exp.channel(1).curve(2, 3).Count(), 40);
+    EXPECT_EQ(exp.channel(1).curve(kSample, 3).Count(), 40);
 
     ArchiveSession next(pf);
     next.startUp(); // a restore file left by an earlier run
@@ -557,22 +557,22 @@ TEST_F(ArchiveFixture, OpenTwiceKeepsTheFirstRestorePoint) {
 
 TEST_F(ArchiveFixture, ClearingTheMeasurements) {
     FillExperiment(exp, 40);
-    exp.channel(2).curve(1, 3).SetGrayed(true);
+    exp.channel(2).curve(kStandard, 3).SetGrayed(true);
     exp.method().CurMethod.Cyclic = 1;
     ClearMeasurements(exp);
     EXPECT_FALSE(exp.hasCurves());
-    const TCurve& r = exp.channel(2).curve(1, 3);
+    const TCurve& r = exp.channel(2).curve(kStandard, 3);
     EXPECT_FALSE(r.Grayed());
     EXPECT_TRUE(r.Visible());
     EXPECT_TRUE(r.BackSweep());
-    EXPECT_FALSE(exp.channel(2).curve(1, 0).Visible());
-    EXPECT_FALSE(exp.channel(2).curve(1, 0).ShowFone());
+    EXPECT_FALSE(exp.channel(2).curve(kStandard, 0).Visible());
+    EXPECT_FALSE(exp.channel(2).curve(kStandard, 0).ShowFone());
     EXPECT_EQ(exp.Comment(), "");
 }
 
 TEST_F(ArchiveFixture, TheMainWindowLearnsTheShownKindAfterOpening) {
     FillExperiment(exp, 30);
-    exp.channel(2).shownKind = 3;
+    exp.channel(2).shownKind = kAddition;
     fs::path p = dir.path() / "k.dat";
     SaveToArchive(exp, pf, p, true);
     MethodState ms2;

@@ -25,7 +25,7 @@ inline void FillExperiment(Experiment& e, int points = 399) {
             ch.data.Cadd[i] = 1.0;
         }
         ch.menuRaz(kRazAllOn);
-        for (int k = 0; k < 4; ++k) {
+        for (Kind k : kKinds) {
             ch.curve(k, 0).SetVisible(true);
             ch.Average(k, true);
         }

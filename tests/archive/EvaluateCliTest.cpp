@@ -66,7 +66,7 @@ TEST_F(CliFixture, JsonMatchesTheCoreReport) {
     LoadExperiment(stored, ReadArchiveBytes(ReadFileBytes(archive)), archive.string(),
                    LoadEvaluation::StoredWindows);
     EXPECT_EQ(nt.out, EvaluationJson(stored, {"проба 7.dat", false}));
-    EXPECT_EQ(stored.channel(2).curve(2, 3).Peaks[1].LCrop, exp.channel(2).curve(2, 3).Peaks[1].LCrop);
+    EXPECT_EQ(stored.channel(2).curve(kSample, 3).Peaks[1].LCrop, exp.channel(2).curve(kSample, 3).Peaks[1].LCrop);
 }
 
 TEST_F(CliFixture, ErrorsAndUsage) {
@@ -82,7 +82,7 @@ TEST_F(CliFixture, ErrorsAndUsage) {
 TEST_F(CliFixture, DataConditionsAreNotCommandLineErrors) {
     // An archive of blank and sample only, and an analysis whose method measures nothing.
     for (int c = 1; c <= 3; ++c)
-        for (int kind : {kStandard, kAddition})
+        for (Kind kind : {kStandard, kAddition})
             for (int s = 0; s < kRepSlots; ++s)
                 exp.channel(c).curve(kind, s).Clear();
     fs::path noAddition = dir.path() / "без добавки.dat";

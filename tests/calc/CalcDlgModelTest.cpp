@@ -26,7 +26,7 @@ struct Dlg {
             d.Dim.set("мг/л");
         }
         for (auto& p : peaks)
-            for (int kind : {kBlank, kSample, kAddition})
+            for (Kind kind : {kBlank, kSample, kAddition})
                 p.curves[kind][0].pointCount = p.curves[kind][1].pointCount = 10;
         bindAll(static_cast<int>(elements.size()));
     }
@@ -281,7 +281,7 @@ TEST(CalcDlgModel, IronByThePlateauCurrents) {
     // equals its sample, which cannot be computed.
     for (int c = 0; c < 3; ++c) {
         auto& p = t.peaks[static_cast<std::size_t>(c)];
-        for (int kind : {kBlank, kSample, kAddition}) {
+        for (Kind kind : {kBlank, kSample, kAddition}) {
             double level = kind == kBlank ? 0.1 : kind == kSample ? 1.1 : (c == 2 ? 1.1 : 2.1);
             for (int k = 0; k <= 20; ++k) {
                 p.meanPoints[kind].x.push_back(k);
@@ -451,7 +451,7 @@ TEST(CalcDlgModel, AKindWhoseFirstRepetitionWasSkippedStillHasData) {
         Dlg t({"Zn"});
         t.results(0, 1.0, 1.2, 1.4);
         for (auto& p : t.peaks)
-            for (int kind : {kBlank, kSample, kAddition}) {
+            for (Kind kind : {kBlank, kSample, kAddition}) {
                 auto& reps = p.curves[kind];
                 reps[2] = reps[3] = reps[0]; // the values of the mean curve
                 reps[1].pointCount = 0;

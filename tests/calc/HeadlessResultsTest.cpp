@@ -39,7 +39,7 @@ struct Experiment {
             const double zn[4] = {0.1, 0, sampleZn[static_cast<std::size_t>(c)],
                                   sampleZn[static_cast<std::size_t>(c)] + 1};
             const double cd[4] = {0.1, 0, 0.6, 1.6};
-            for (int kind : {kBlank, kSample, kAddition})
+            for (Kind kind : {kBlank, kSample, kAddition})
                 for (int slot = 0; slot <= 3; ++slot) {
                     TCurve& curve = s.curve(kind, slot);
                     curve.Plot.add(-1.0, 0.0);

@@ -56,9 +56,9 @@ TEST(CalcMeansChrono, PlateauAfterFiveSecondsWithoutTheLastPoint) {
     ChannelPeaks p;
     // 11 points, 1 s apart: start = rnd(10 × 5 / 10) = 5, points 5..9 are averaged.
     for (int k = 0; k <= 10; ++k) {
-        for (int kind : {kBlank, kSample, kAddition}) {
+        for (Kind kind : {kBlank, kSample, kAddition}) {
             p.meanPoints[kind].x.push_back(k);
-            p.meanPoints[kind].y.push_back(kind * 10.0 + k);
+            p.meanPoints[kind].y.push_back(int(kind) * 10.0 + k);
         }
     }
     p.meanPoints[kAddition].x.push_back(11); // the longer curve is cut to the shortest
@@ -82,7 +82,7 @@ TEST(CalcMeansChrono, TooShortCurvesAreNotComputed) {
     };
     for (const auto& c : cases) {
         ChannelPeaks p;
-        for (int kind : {kBlank, kSample, kAddition}) {
+        for (Kind kind : {kBlank, kSample, kAddition}) {
             p.meanPoints[kind].x = c.x;
             p.meanPoints[kind].y.assign(c.x.size(), 1.0);
         }

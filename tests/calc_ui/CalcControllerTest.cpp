@@ -105,10 +105,10 @@ private slots:
         Fixture f;
         TPSampleDlg* s = f.calc->sampleDlg();
         f.pressWhenShown(s, "sButton1");
-        QVERIFY(f.calc->askParameters(2));
+        QVERIFY(f.calc->askParameters(kSample));
         f.pressWhenShown(s, "ButtonCancel");
-        QVERIFY(!f.calc->askParameters(2));
-        QVERIFY(f.calc->askParameters(0)); // the blank asks nothing
+        QVERIFY(!f.calc->askParameters(kSample));
+        QVERIFY(f.calc->askParameters(kBlank)); // the blank asks nothing
         // Placed under "Проба".
         QPoint shownAt;
         QTimer::singleShot(0, s, [s, &shownAt] {
@@ -132,7 +132,7 @@ private slots:
             s->table()->item(1, 1)->setText("5"); // channel A aliquot halved: result doubles
             s->findChild<QPushButton*>("sButton1")->click();
         });
-        QVERIFY(f.calc->askParameters(2));
+        QVERIFY(f.calc->askParameters(kSample));
         QVERIFY(std::fabs(std::stod(d->model().cell(1, 1)) / std::stod(before) - 2) < 0.02);
     }
 

@@ -15,13 +15,13 @@ inline double ExpectedCx(int element, int channel) {
     return 0.01 * (SampleHeight(element, channel) - kBlankHeight) / kAdditionRise;
 }
 
-inline void FillCalcKinds(Experiment& e, std::initializer_list<int> kinds = {kBlank, kSample, kAddition}) {
+inline void FillCalcKinds(Experiment& e, std::initializer_list<Kind> kinds = {kBlank, kSample, kAddition}) {
     e.method().CurMethod = FourElementMethod(3);
     for (int c = 1; c <= 3; ++c) {
         ChannelSet& ch = e.channel(c);
         ch.UpdateScale();
         ch.UpdateMarkers();
-        for (int kind : kinds)
+        for (Kind kind : kinds)
             for (int r = 1; r <= 3; ++r) {
                 TCurve& curve = ch.curve(kind, r);
                 curve.SetVisible(true);
@@ -42,7 +42,7 @@ inline void FillCalcKinds(Experiment& e, std::initializer_list<int> kinds = {kBl
             ch.data.Cadd[i] = 1.0;
         }
         ch.menuRaz(kRazAllOn);
-        for (int k : kinds) {
+        for (Kind k : kinds) {
             ch.curve(k, 0).SetVisible(true);
             ch.Average(k, true);
         }

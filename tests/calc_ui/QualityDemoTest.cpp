@@ -39,7 +39,7 @@ private slots:
         b.dir.write("ControlSamples.ini", "[" + control + "]\nRange=80..120\nZn=0.05\nCd=0.005\nPb=0.01\nCu=0.02\n");
         RunController run(b.form->host(), b.form->experiment(), b.session, b.prompts, &b.link);
         CalcController calc(b.form->host(), b.form->experiment(), b.session, b.prompts, {});
-        QObject::connect(&run.run(), &MeasurementRun::kindStarted, [&b](int k) { b.host.control().applyKind(k); });
+        QObject::connect(&run.run(), &MeasurementRun::kindStarted, [&b](Kind k) { b.host.control().applyKind(k); });
         sim::ApplyScenarioData(b.host.control().scenario(), b.form->experiment());
         QVERIFY(b.openLink());
 

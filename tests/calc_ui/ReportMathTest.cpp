@@ -9,7 +9,7 @@ using namespace kestro::test;
 
 namespace {
 
-void Record(ChannelSet& set, int kind) {
+void Record(ChannelSet& set, Kind kind) {
     TCurve& c = set.curve(kind, 1);
     for (int i = 0; i < 5; ++i)
         c.AddPoint(false, {}, -1.0 + 0.1 * i, 0.5);
@@ -20,7 +20,7 @@ void Record(ChannelSet& set, int kind) {
 TEST(ReportMath, DataForACalculation) {
     struct Case {
         const char* what;
-        std::vector<std::pair<int, int>> recorded; // channel, kind
+        std::vector<std::pair<int, Kind>> recorded; // channel, kind
         bool expected;
     };
     const Case cases[] = {

@@ -47,7 +47,7 @@ TEST_F(ChannelFixture, ChartStreamRoundTripsBitIdentically) {
     cs->ShiftY = -0.01;
     cs->tableShown = true;
     cs->AjustMarkers();
-    for (int k = 0; k < 4; ++k)
+    for (Kind k : kKinds)
         cs->Average(k, true);
     std::string s = save(*cs);
     ASSERT_EQ(s.size(), cs->GetStreamSize());
@@ -59,13 +59,13 @@ TEST_F(ChannelFixture, ChartStreamRoundTripsBitIdentically) {
     EXPECT_EQ(back.DvIndex, 3);
     EXPECT_TRUE(back.tableShown);
     EXPECT_EQ(back.markers()[2].Caption, "Pb");
-    EXPECT_EQ(back.curve(2, 5).Count(), 399);
-    EXPECT_DOUBLE_EQ(back.curve(2, 5).CurveShift(), 4 * -0.01);
+    EXPECT_EQ(back.curve(kSample, 5).Count(), 399);
+    EXPECT_DOUBLE_EQ(back.curve(kSample, 5).CurveShift(), 4 * -0.01);
     EXPECT_FALSE(back.FLoading);
     // Points come back as binary32; reading re-evaluates the mean curves on those points, so the
     // set as read is the fixed point: saving it and reading again gives the same bytes.
-    const TCurve& orig = cs->curve(3, 9);
-    const TCurve& read = back.curve(3, 9);
+    const TCurve& orig = cs->curve(kAddition, 9);
+    const TCurve& read = back.curve(kAddition, 9);
     for (int i = 0; i < orig.Count(); ++i) {
         ASSERT_EQ(read.GetXValue(i), static_cast<double>(static_cast<float>(orig.GetXValue(i))));
         ASSERT_EQ(read.GetYValue(i), static_cast<double>(static_cast<float>(orig.GetYValue(i))));
@@ -105,7 +105,7 @@ TEST_F(ChannelFixture, CurveRecordsWithBadDigitsAreSkipped) {
     for (const auto& bytes : {badKind, badSlot}) {
         ChannelSet back(1, ms);
         load(back, bytes);
-        EXPECT_EQ(back.curve(0, 1).Count(), 0);
+        EXPECT_EQ(back.curve(kBlank, 1).Count(), 0);
     }
 }
 
@@ -163,7 +163,7 @@ TEST_F(ChannelFixture, BottomAxisFollowsTheMethod) {
 TEST_F(ChannelFixture, FindCurveCentresOnRepetitionOne) {
     FillChannel(*cs, 2, 1, 100);
     cs->FindCurve();
-    double expect = (cs->curve(0, 1).Plot.y[50] + cs->curve(1, 1).Plot.y[50]) / 2;
+    double expect = (cs->curve(kBlank, 1).Plot.y[50] + cs->curve(kStandard, 1).Plot.y[50]) / 2;
     EXPECT_NEAR((cs->leftAxis.min + cs->leftAxis.max) / 2, expect, 1e-12);
     EXPECT_NEAR(cs->Zero, expect, 1e-6);
     ChannelSet shortCurves(2, ms);
@@ -176,10 +176,10 @@ TEST_F(ChannelFixture, FindCurveCentresOnRepetitionOne) {
 TEST_F(ChannelFixture, MeanCurveSkipsExcludedAndIsAsLongAsTheLongest) {
     for (int r = 1; r <= 3; ++r)
         for (int i = 0; i < 10 + r; ++i)
-            cs->curve(2, r).AddPoint(false, {}, i, r);
-    cs->curve(2, 2).SetGrayed(true);
-    cs->Average(2, false);
-    const TCurve& mean = cs->curve(2, 0);
+            cs->curve(kSample, r).AddPoint(false, {}, i, r);
+    cs->curve(kSample, 2).SetGrayed(true);
+    cs->Average(kSample, false);
+    const TCurve& mean = cs->curve(kSample, 0);
     ASSERT_EQ(mean.Count(), 13);
     EXPECT_EQ(mean.GetYValue(0), 2.0);  // (1 + 3) / 2
     EXPECT_EQ(mean.GetYValue(11), 3.0); // only repetition 3 is that long
@@ -189,16 +189,16 @@ TEST_F(ChannelFixture, SpreadingOffsetsRepetitionsTwoToNine) {
     cs->chooseScaleItem(0); // axis height 3.15
     cs->ShiftCurves(true);
     EXPECT_NEAR(cs->ShiftY, -0.05 * 3.15, 1e-12);
-    EXPECT_EQ(cs->curve(1, 1).CurveShift(), 0.0);
-    EXPECT_EQ(cs->curve(1, 0).CurveShift(), 0.0);
-    EXPECT_NEAR(cs->curve(3, 4).CurveShift(), 3 * cs->ShiftY, 1e-12);
+    EXPECT_EQ(cs->curve(kStandard, 1).CurveShift(), 0.0);
+    EXPECT_EQ(cs->curve(kStandard, 0).CurveShift(), 0.0);
+    EXPECT_NEAR(cs->curve(kAddition, 4).CurveShift(), 3 * cs->ShiftY, 1e-12);
     cs->ShiftCurves(false);
-    EXPECT_EQ(cs->curve(3, 4).CurveShift(), 0.0);
+    EXPECT_EQ(cs->curve(kAddition, 4).CurveShift(), 0.0);
 }
 
 TEST_F(ChannelFixture, MarkingModeSavesAndRestoresTheWindows) {
     FillChannel(*cs, 3, 2, 200);
-    TCurve& c = cs->curve(2, 1);
+    TCurve& c = cs->curve(kSample, 1);
     cs->MarkersToPeaks(c.Peaks);
     c.Peaks[1].LCrop = -0.8;
     c.Peaks[1].RCrop = -0.6;
@@ -218,7 +218,7 @@ TEST_F(ChannelFixture, MarkingModeSavesAndRestoresTheWindows) {
     EXPECT_EQ(c.Peaks[1].LCrop, -0.78);
 
     // Selecting another curve keeps the saved windows.
-    cs->clickCurve(cs->curve(1, 2).Tag, false);
+    cs->clickCurve(cs->curve(kStandard, 2).Tag, false);
     EXPECT_FALSE(c.Selected());
     cs->deselect();
     EXPECT_EQ(cs->Cindex, -1);
@@ -229,7 +229,7 @@ TEST_F(ChannelFixture, MarkingModeSavesAndRestoresTheWindows) {
 
 TEST_F(ChannelFixture, FeMethodIgnoresLeftClicks) {
     ms.CurMethod.Elements[0].Name.set("Fe");
-    EXPECT_FALSE(cs->clickCurve(cs->curve(0, 1).Tag, true));
+    EXPECT_FALSE(cs->clickCurve(cs->curve(kBlank, 1).Tag, true));
     EXPECT_EQ(cs->Cindex, -1);
 }
 
@@ -333,26 +333,26 @@ TEST_F(ChannelFixture, MarkingMenuKeepsTheChosenKindSelected) {
 
 TEST_F(ChannelFixture, RightClickExcludesRepetitionsOnly) {
     FillChannel(*cs, 1, 3, 120);
-    cs->Average(0, true);
-    auto meanBefore = cs->curve(0, 0).Plot.y;
-    cs->rightClickCurve(cs->curve(0, 0).Tag);
-    EXPECT_FALSE(cs->curve(0, 0).Grayed());
-    EXPECT_EQ(cs->curve(0, 0).Plot.y, meanBefore);
-    cs->rightClickCurve(cs->curve(0, 3).Tag);
-    EXPECT_TRUE(cs->curve(0, 3).Grayed());
-    EXPECT_NE(cs->curve(0, 0).Plot.y, meanBefore);
-    cs->rightClickCurve(cs->curve(0, 3).Tag);
-    EXPECT_FALSE(cs->curve(0, 3).Grayed());
-    EXPECT_TRUE(cs->curve(0, 3).ShowFone());
+    cs->Average(kBlank, true);
+    auto meanBefore = cs->curve(kBlank, 0).Plot.y;
+    cs->rightClickCurve(cs->curve(kBlank, 0).Tag);
+    EXPECT_FALSE(cs->curve(kBlank, 0).Grayed());
+    EXPECT_EQ(cs->curve(kBlank, 0).Plot.y, meanBefore);
+    cs->rightClickCurve(cs->curve(kBlank, 3).Tag);
+    EXPECT_TRUE(cs->curve(kBlank, 3).Grayed());
+    EXPECT_NE(cs->curve(kBlank, 0).Plot.y, meanBefore);
+    cs->rightClickCurve(cs->curve(kBlank, 3).Tag);
+    EXPECT_FALSE(cs->curve(kBlank, 3).Grayed());
+    EXPECT_TRUE(cs->curve(kBlank, 3).ShowFone());
 }
 
 TEST_F(ChannelFixture, ExcludingEveryRepetitionEmptiesTheMeanCurveAndItsPeaks) {
     FillChannel(*cs, 3, 2, 200);
-    cs->Average(2, true);
-    ASSERT_GT(cs->curve(2, 0).Peaks[1].I, 0.1);
-    cs->rightClickCurve(cs->curve(2, 1).Tag);
-    cs->rightClickCurve(cs->curve(2, 2).Tag);
-    const TCurve& mean = cs->curve(2, 0);
+    cs->Average(kSample, true);
+    ASSERT_GT(cs->curve(kSample, 0).Peaks[1].I, 0.1);
+    cs->rightClickCurve(cs->curve(kSample, 1).Tag);
+    cs->rightClickCurve(cs->curve(kSample, 2).Tag);
+    const TCurve& mean = cs->curve(kSample, 0);
     EXPECT_EQ(mean.Count(), 0);
     EXPECT_EQ(mean.PeakMarks.count(), 0u);
     for (int i = 0; i < 4; ++i) {
@@ -361,23 +361,23 @@ TEST_F(ChannelFixture, ExcludingEveryRepetitionEmptiesTheMeanCurveAndItsPeaks) {
         EXPECT_EQ(mean.Peaks[i].Q, 0) << i;
     }
     // Taking one back gives the peaks back.
-    cs->rightClickCurve(cs->curve(2, 2).Tag);
-    EXPECT_GT(cs->curve(2, 0).Peaks[1].I, 0.1);
+    cs->rightClickCurve(cs->curve(kSample, 2).Tag);
+    EXPECT_GT(cs->curve(kSample, 0).Peaks[1].I, 0.1);
 }
 
 TEST_F(ChannelFixture, BackgroundMenu) {
     FillChannel(*cs, 4, 1, 60);
     cs->menuRaz(kRazAllOn);
-    for (int k = 0; k < 4; ++k)
+    for (Kind k : kKinds)
         EXPECT_TRUE(cs->curve(k, 0).ShowFone());
     EXPECT_EQ(cs->razCheckedItem(), kRazAllOn);
     cs->menuRaz(2);
-    EXPECT_TRUE(cs->curve(2, 0).ShowFone());
-    EXPECT_FALSE(cs->curve(0, 0).ShowFone());
+    EXPECT_TRUE(cs->curve(kSample, 0).ShowFone());
+    EXPECT_FALSE(cs->curve(kBlank, 0).ShowFone());
     EXPECT_EQ(cs->razCheckedItem(), 2);
     cs->toggleBackgrounds();
     EXPECT_EQ(cs->razState, kRazAllOff);
-    EXPECT_FALSE(cs->curve(2, 0).ShowFone());
+    EXPECT_FALSE(cs->curve(kSample, 0).ShowFone());
     cs->toggleBackgrounds();
     EXPECT_EQ(cs->razState, kRazAllOn);
 }
@@ -387,7 +387,7 @@ TEST_F(ChannelFixture, TimeAxisMethodUsesTimeEvaluationWhenMarkersMove) {
     ms.CurMethod.Sweeps[0].Pause = 2;
     cs->UpdateScale();
     cs->UpdateMarkers();
-    TCurve& c = cs->curve(0, 1);
+    TCurve& c = cs->curve(kBlank, 1);
     c.SetVisible(true);
     c.SetShowFone(true);
     for (int i = 0; i <= 140; ++i)
@@ -426,7 +426,7 @@ TEST_F(ChannelFixture, ConfigurationFileRoundTrip) {
     EXPECT_EQ(c.DvIndex, 4);
     EXPECT_EQ(c.Zero, 0.25f);
     EXPECT_TRUE(c.shiftDown);
-    EXPECT_EQ(c.curve(1, 3).CurveShift(), 2 * -0.02);
+    EXPECT_EQ(c.curve(kStandard, 3).CurveShift(), 2 * -0.02);
     EXPECT_EQ(c.data.Dim.str(), "мг/л");
     EXPECT_EQ(c.data.Cadd[5], 9);
     EXPECT_EQ(c.markers()[3].LeftCrop(), -0.3);
@@ -493,9 +493,9 @@ TEST_F(ChannelFixture, PeakTableRowsAndCells) {
     ms.CurMethod.Rep = 3;
     FillChannel(*cs, 4, 2, 200);
     EvaluateRepetitions(*cs);
-    cs->curve(2, 2).SetGrayed(true);
-    cs->shownKind = 2;
-    cs->clickCurve(cs->curve(2, 1).Tag, false);
+    cs->curve(kSample, 2).SetGrayed(true);
+    cs->shownKind = kSample;
+    cs->clickCurve(cs->curve(kSample, 1).Tag, false);
     PeakTableData t = MakePeakTable(*cs);
     EXPECT_EQ(t.title, "ПРОБА");
     ASSERT_EQ(t.columnTitles.size(), 4u);
@@ -505,9 +505,9 @@ TEST_F(ChannelFixture, PeakTableRowsAndCells) {
     EXPECT_EQ(t.rows[3].label, "S");
     EXPECT_TRUE(t.rows[0].selected);
     EXPECT_TRUE(t.rows[1].excluded);
-    EXPECT_EQ(t.rows[0].cells[1], FormatCurrent(true, cs->curve(2, 1).Peaks[1].I));
+    EXPECT_EQ(t.rows[0].cells[1], FormatCurrent(true, cs->curve(kSample, 1).Peaks[1].I));
     EXPECT_TRUE(t.rows[2].cells[0].empty()); // repetition 3 has no points
-    cs->shownKind = 3;
+    cs->shownKind = kAddition;
     EXPECT_EQ(MakePeakTable(*cs).shortTitle, "ДОБАВКА");
 }
 
@@ -520,7 +520,7 @@ TEST_F(ChannelFixture, ClipboardTexts) {
     EXPECT_EQ(SourceCopyText(*cs, kSample), "-0.5\t-0.25\t0\t\r-0.5\t-0.25\t0\t\r-1\t-0.5\t0\t");
     EXPECT_EQ(SourceCopyText(*cs, kBlank), "");
 
-    for (int k : {kBlank, kSample, kAddition})
+    for (Kind k : {kBlank, kSample, kAddition})
         for (double x : {-0.5, -0.25})
             cs->curve(k, 0).AddPoint(false, "", x, 1.0);
     for (int i = 0; i < 4; ++i)

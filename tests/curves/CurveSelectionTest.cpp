@@ -93,31 +93,31 @@ TEST(CurveSelectionTest, AutoExclusionKeepsTheBestPair) {
     ChannelTrio trio{&a, &b, &c};
     FillChannel(b, 3, 4, 150);
     // Repetition 3 of kind 2 departs: the best pair is (2, 4).
-    for (int i = 0; i < b.curve(2, 3).Count(); ++i)
-        b.curve(2, 3).SetYValue(i, b.curve(2, 3).GetYValue(i) * 1.5);
+    for (int i = 0; i < b.curve(kSample, 3).Count(); ++i)
+        b.curve(kSample, 3).SetYValue(i, b.curve(kSample, 3).GetYValue(i) * 1.5);
     // Kind 1 in channel A has two repetitions only: just repetition 2 stays.
     FillChannel(a, 2, 2, 150);
     // No blank in channel C: the grid comes from the set itself.
     FillChannel(c, 0, 0, 0);
     for (int r = 1; r <= 3; ++r)
-        FillCurve(c.curve(2, r), -1.2, 0.0, 150, [](double) { return 0.3; }, {{-0.95, 0.5 + r, 0.02}});
-    EXPECT_TRUE(CurveSel(trio, 3, 3, 2, false).chosen);
+        FillCurve(c.curve(kSample, r), -1.2, 0.0, 150, [](double) { return 0.3; }, {{-0.95, 0.5 + r, 0.02}});
+    EXPECT_TRUE(CurveSel(trio, 3, 3, kSample, false).chosen);
 
     AutoExclude(trio, 3);
-    EXPECT_TRUE(b.curve(2, 1).Grayed());
-    EXPECT_FALSE(b.curve(2, 2).Grayed());
-    EXPECT_TRUE(b.curve(2, 3).Grayed());
-    EXPECT_FALSE(b.curve(2, 4).Grayed());
-    EXPECT_FALSE(b.curve(2, 2).Visible());
-    EXPECT_TRUE(b.curve(2, 0).Visible());
-    EXPECT_TRUE(b.curve(2, 0).ShowFone());
+    EXPECT_TRUE(b.curve(kSample, 1).Grayed());
+    EXPECT_FALSE(b.curve(kSample, 2).Grayed());
+    EXPECT_TRUE(b.curve(kSample, 3).Grayed());
+    EXPECT_FALSE(b.curve(kSample, 4).Grayed());
+    EXPECT_FALSE(b.curve(kSample, 2).Visible());
+    EXPECT_TRUE(b.curve(kSample, 0).Visible());
+    EXPECT_TRUE(b.curve(kSample, 0).ShowFone());
     EXPECT_TRUE(b.tableShown);
-    EXPECT_TRUE(a.curve(1, 1).Grayed());
-    EXPECT_FALSE(a.curve(1, 2).Grayed());
+    EXPECT_TRUE(a.curve(kStandard, 1).Grayed());
+    EXPECT_FALSE(a.curve(kStandard, 2).Grayed());
     // The mean is the mean of the kept pair.
-    EXPECT_DOUBLE_EQ(b.curve(2, 0).GetYValue(10),
-                     (b.curve(2, 2).GetYValue(10) + b.curve(2, 4).GetYValue(10)) / 2);
-    EXPECT_GT(b.curve(2, 0).Peaks[0].I, 0);
+    EXPECT_DOUBLE_EQ(b.curve(kSample, 0).GetYValue(10),
+                     (b.curve(kSample, 2).GetYValue(10) + b.curve(kSample, 4).GetYValue(10)) / 2);
+    EXPECT_GT(b.curve(kSample, 0).Peaks[0].I, 0);
 }
 
 TEST(CurveSelectionTest, BlankAsSampleMeasuresTheBlankAtSamplePotentials) {
@@ -127,16 +127,16 @@ TEST(CurveSelectionTest, BlankAsSampleMeasuresTheBlankAtSamplePotentials) {
     for (ChannelSet* s : {&a, &b, &c})
         s->UpdateMarkers();
     FillChannel(a, 3, 2, 200);
-    for (int k : {0, 2})
+    for (Kind k : {kBlank, kSample})
         a.Average(k, true);
     for (int r = 1; r <= 2; ++r) {
-        a.MarkersToPeaks(a.curve(0, r).Peaks);
-        a.curve(0, r).CalcCurve(true);
+        a.MarkersToPeaks(a.curve(kBlank, r).Peaks);
+        a.curve(kBlank, r).CalcCurve(true);
     }
-    double eSample = a.curve(2, 0).Peaks[1].E;
+    double eSample = a.curve(kSample, 0).Peaks[1].E;
     BlankAsSample({&a, &b, &c});
-    EXPECT_EQ(a.curve(0, 0).Peaks[1].E, eSample);
-    EXPECT_EQ(a.curve(0, 2).Peaks[1].E, eSample);
-    int i = a.curve(0, 2).GetIndex(eSample);
-    EXPECT_EQ(a.curve(0, 2).Peaks[1].I, a.curve(0, 2).Plot.y[i] - a.curve(0, 2).Fone.y[i]);
+    EXPECT_EQ(a.curve(kBlank, 0).Peaks[1].E, eSample);
+    EXPECT_EQ(a.curve(kBlank, 2).Peaks[1].E, eSample);
+    int i = a.curve(kBlank, 2).GetIndex(eSample);
+    EXPECT_EQ(a.curve(kBlank, 2).Peaks[1].I, a.curve(kBlank, 2).Plot.y[i] - a.curve(kBlank, 2).Fone.y[i]);
 }

@@ -34,7 +34,7 @@ inline TMethodRec FourElementMethod(int rep = 9) {
 inline void FillChannel(ChannelSet& cs, int kinds = 4, int reps = 9, int points = 399) {
     for (int k = 0; k < kinds; ++k)
         for (int r = 1; r <= reps; ++r) {
-            TCurve& c = cs.curve(k, r);
+            TCurve& c = cs.curve(kKinds[k], r);
             c.Clear();
             c.SetVisible(true);
             std::vector<GaussPeak> peaks;
@@ -51,7 +51,7 @@ inline void FillChannel(ChannelSet& cs, int kinds = 4, int reps = 9, int points 
 // curves were evaluated.
 inline int EvaluateRepetitions(ChannelSet& cs, int firstSlot = 1) {
     int curves = 0;
-    for (int k = 0; k < 4; ++k)
+    for (Kind k : kKinds)
         for (int r = firstSlot; r < kRepSlots; ++r) {
             TCurve& c = cs.curve(k, r);
             if (c.Count() == 0) continue;

@@ -41,9 +41,9 @@ struct Window {
         form->methodChanged(true);
         for (int k = 0; k < kinds; ++k) {
             // Mean curves with their backgrounds, as after a run.
-            set->Average(k, true);
-            set->curve(k, 0).SetVisible(true);
-            set->curve(k, 0).SetShowFone(true);
+            set->Average(kKinds[k], true);
+            set->curve(kKinds[k], 0).SetVisible(true);
+            set->curve(kKinds[k], 0).SetShowFone(true);
         }
         form->refresh();
         form->plot()->replot();
@@ -52,7 +52,7 @@ struct Window {
     MarkerWidget* marker(int i) const { return form->markerWidget(i); }
     // A point of the curve inside the plot, at least 9 pixels from the lines of every other
     // shown curve (the hit test takes curves within 6 pixels).
-    QPointF uniquePixel(int kind, int slot) const {
+    QPointF uniquePixel(Kind kind, int slot) const {
         const QRect area = form->plot()->axisRect()->rect();
         const TCurve& c = set->curve(kind, slot);
         auto segmentDistance = [](QPointF p, QPointF a, QPointF b) {
@@ -66,7 +66,7 @@ struct Window {
             QPointF p = pixelOf(kind, slot, i);
             if (!area.contains(p.toPoint())) continue;
             double nearest = 1e9;
-            for (int k = 0; k < 4; ++k)
+            for (Kind k : kKinds)
                 for (int r = 0; r < kRepSlots; ++r) {
                     const TCurve& o = set->curve(k, r);
                     if (&o == &c || !o.Plot.active || o.Count() <= i + 10) continue;
@@ -79,14 +79,14 @@ struct Window {
         qFatal("no free point on the curve");
     }
     // Only the spread repetitions of one kind shown, so each curve can be hit alone.
-    void spreadAndShowOnly(int kind) {
+    void spreadAndShowOnly(Kind kind) {
         set->ShiftCurves(true);
-        for (int k = 0; k < 4; ++k)
+        for (Kind k : kKinds)
             for (int r = 0; r < kRepSlots; ++r)
                 set->curve(k, r).SetVisible(k == kind && r > 0);
         form->refresh();
     }
-    QPointF pixelOf(int kind, int slot, int index) const {
+    QPointF pixelOf(Kind kind, int slot, int index) const {
         const TCurve& c = set->curve(kind, slot);
         return {form->plot()->xAxis->coordToPixel(c.Plot.x[index]),
                 form->plot()->yAxis->coordToPixel(c.Plot.y[index])};
@@ -235,7 +235,7 @@ private slots:
     void rightClickExcludesARepetitionButNotAMeanCurve() {
         Window w;
         // Only the sample mean is shown: a right click on it changes nothing.
-        for (int k = 0; k < 4; ++k)
+        for (Kind k : kKinds)
             for (int r = 1; r < kRepSlots; ++r)
                 w.set->curve(k, r).SetVisible(false);
         w.form->refresh();
@@ -377,7 +377,7 @@ private slots:
         const QPointF p = w.uniquePixel(kSample, 2);
         auto topOfOthers = [&] {
             long top = 0;
-            for (int k = 0; k < 4; ++k)
+            for (Kind k : kKinds)
                 for (int r = 0; r < kRepSlots; ++r) {
                     const TCurve& o = w.set->curve(k, r);
                     if (&o == &c) continue;
@@ -484,7 +484,7 @@ private slots:
         QVERIFY(!w.set->curve(kBlank, 0).ShowFone());
         QCOMPARE(open(), (QStringList{"Включить всё", "Выключить всё", "Фон", "Стандарт*"}));
         item("Выключить всё")->trigger();
-        for (int k = 0; k < 4; ++k)
+        for (Kind k : kKinds)
             for (int r = 0; r < kRepSlots; ++r)
                 QVERIFY(!w.set->curve(k, r).ShowFone());
         QVERIFY(!w.form->button("ToolButtonFone")->isChecked());
@@ -492,7 +492,7 @@ private slots:
         // The button itself switches between all off and all on.
         w.form->button("ToolButtonFone")->click();
         QVERIFY(w.form->button("ToolButtonFone")->isChecked());
-        for (int k : {kBlank, kStandard, kSample, kAddition})
+        for (Kind k : {kBlank, kStandard, kSample, kAddition})
             QVERIFY(w.set->curve(k, 0).ShowFone());
         QVERIFY(!w.set->curve(kBlank, 1).ShowFone());
         QCOMPARE(open().first(), QString("Включить всё*"));

@@ -320,12 +320,12 @@ private slots:
         Preparation p(b.busy, b.tx, b.rx);
 
         QVERIFY(w.start());
-        QVERIFY(!run.start(0));
+        QVERIFY(!run.start(kBlank));
         QVERIFY(!p.start(BChannel(), kGasNone));
         QVERIFY(!p.running());
         w.end();
 
-        QVERIFY(run.start(0));
+        QVERIFY(run.start(kBlank));
         QCOMPARE(b.busy.owner(), InstrumentBusy::Owner::Run);
         QVERIFY(!w.start());
         QVERIFY(!p.start(BChannel(), kGasNone));
@@ -334,12 +334,12 @@ private slots:
         QVERIFY(!b.busy.busy());
 
         QVERIFY(p.start(BChannel(), kGasNone));
-        QVERIFY(!run.start(0));
+        QVERIFY(!run.start(kBlank));
         QVERIFY(!run.busy());
         QVERIFY(!w.start());
         p.interrupt();
         QVERIFY(!b.busy.busy());
-        QVERIFY(run.start(0)); // free again
+        QVERIFY(run.start(kBlank)); // free again
         run.stopButton();
     }
 

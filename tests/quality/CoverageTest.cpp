@@ -21,7 +21,7 @@ struct Analysis {
     std::unique_ptr<HeadlessResults> results;
 
     Analysis(std::uint64_t seed, double noise) : run(ShortMethod(3), seed, noise) {
-        for (int kind : {kBlank, kSample, kAddition})
+        for (Kind kind : {kBlank, kSample, kAddition})
             run.measure(kind);
         ResultsOptions o;
         o.by = kByAddition;

@@ -31,7 +31,7 @@ struct QualityCli : ::testing::Test {
     void SetUp() override {
         VirtualAnalysis a(ShortMethod(2), 5, 0.0);
         a.method().CurMethod.MethodName.set("Zn, Cd, Pb, Cu");
-        for (int kind : {kBlank, kSample, kAddition})
+        for (Kind kind : {kBlank, kSample, kAddition})
             a.measure(kind);
         ProgramFolder pf(dir.path());
         pf.createWorkingFolders();

@@ -41,7 +41,7 @@ public:
     MethodState& method() { return method_; }
 
     // Records every repetition of one kind in the three cells.
-    void measure(int kind) {
+    void measure(Kind kind) {
         control_.applyKind(kind);
         const TMethodRec& m = method_.CurMethod;
         for (int n = 1; n <= 3; ++n)
@@ -82,7 +82,7 @@ private:
         inst_.takeOutput();
     }
 
-    void sweep(int kind, int rep, int slot) {
+    void sweep(Kind kind, int rep, int slot) {
         const TMethodRec& m = method_.CurMethod;
         const TSweepRec& s = m.Sweeps[static_cast<std::size_t>(slot)];
         SweepParams p;
@@ -122,7 +122,7 @@ private:
         }
     }
 
-    void closeRepetition(int kind, int rep) {
+    void closeRepetition(Kind kind, int rep) {
         for (int n = 1; n <= 3; ++n) {
             ChannelSet& ch = experiment_.channel(n);
             TCurve& c = ch.curve(kind, rep + 1);

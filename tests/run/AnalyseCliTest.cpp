@@ -244,7 +244,7 @@ TEST_F(AnalyseFixture, DamagedFramesAreToldAndNotStored) {
     MethodState ms;
     auto e = Open(output, ms);
     for (int n = 1; n <= 3; ++n)
-        for (int kind : {kBlank, kSample, kAddition}) {
+        for (Kind kind : {kBlank, kSample, kAddition}) {
             const TCurve& c = e->channel(n).curve(kind, 1);
             ASSERT_GT(c.Count(), 0);
             for (int i = 0; i < c.Count(); ++i)
@@ -270,6 +270,6 @@ TEST_F(AnalyseFixture, AFullProgramFolderStillGivesTheArchive) {
     EXPECT_EQ(told, 1) << r.out;
     MethodState ms;
     auto e = Open(output, ms);
-    for (int kind : {kBlank, kSample, kAddition})
+    for (Kind kind : {kBlank, kSample, kAddition})
         EXPECT_GT(e->channel(1).curve(kind, 1).Count(), 100) << kind;
 }

@@ -20,8 +20,8 @@ private slots:
         Bench b(2);
         QSignalSpy noAnswer(&b.run, &MeasurementRun::noAnswer);
         QSignalSpy backups(&b.run, &MeasurementRun::backupWritten);
-        for (int kind : {0, 2, 3})
-            QVERIFY2(b.measure(kind), qPrintable(QString("kind %1").arg(kind)));
+        for (Kind kind : {kBlank, kSample, kAddition})
+            QVERIFY2(b.measure(kind), qPrintable(QString("kind %1").arg(int(kind))));
         QCOMPARE(noAnswer.count(), 0);
         QCOMPARE(backups.count(), 6); // one per sweep
         QVERIFY(std::filesystem::exists(b.dir / "Archive/Temp.dat"));
@@ -29,7 +29,7 @@ private slots:
 
         SweepParams p = ComputeSweepParams(b.method.CurMethod, 0, false);
         for (int n = 1; n <= 3; ++n)
-            for (int kind : {0, 2, 3})
+            for (Kind kind : {kBlank, kSample, kAddition})
                 for (int slot = 1; slot <= 2; ++slot) {
                     const TCurve& c = b.experiment.channel(n).curve(kind, slot);
                     QCOMPARE(c.Count(), p.NPoints);
@@ -38,8 +38,8 @@ private slots:
                 }
         // The sample's Cd peak stands above the blank's, the addition's above the sample's.
         const ChannelSet& a = b.experiment.channel(1);
-        QVERIFY(a.curve(2, 0).Peaks[1].I > a.curve(0, 0).Peaks[1].I);
-        QVERIFY(a.curve(3, 0).Peaks[1].I > a.curve(2, 0).Peaks[1].I);
+        QVERIFY(a.curve(kSample, 0).Peaks[1].I > a.curve(kBlank, 0).Peaks[1].I);
+        QVERIFY(a.curve(kAddition, 0).Peaks[1].I > a.curve(kSample, 0).Peaks[1].I);
 
         // Concentrations by addition, heights, blank subtracted, from the scenario's preparation.
         ExpectTruth(b, 0.02);
@@ -47,8 +47,8 @@ private slots:
 
     void aKindWhoseRepetitionsAreAllExcludedGivesTheChannelNoResult() {
         Bench b(2);
-        for (int kind : {0, 2, 3})
-            QVERIFY2(b.measure(kind), qPrintable(QString("kind %1").arg(kind)));
+        for (Kind kind : {kBlank, kSample, kAddition})
+            QVERIFY2(b.measure(kind), qPrintable(QString("kind %1").arg(int(kind))));
         // The analyst excludes both sample repetitions of channel A with the right button.
         ChannelSet& a = b.experiment.channel(1);
         a.rightClickCurve(a.curve(kSample, 1).Tag);
@@ -70,22 +70,22 @@ private slots:
         b.method.CurMethod.Sweeps[0].Pause = 1; // with a hold after the sweep
         QByteArray written;
         connect(&b.link, &InProcessLink::written, [&written](const QByteArray& bytes) { written += bytes; });
-        QVERIFY(b.measure(0));
+        QVERIFY(b.measure(kBlank));
         QTRY_VERIFY_WITH_TIMEOUT(!b.tx.busy(), 5000); // the final Stop has gone out
         std::vector<std::uint8_t> expected = RunPackets({b.method.CurMethod, b.method.Extra, false}).bytes();
         QCOMPARE(written, QByteArray(reinterpret_cast<const char*>(expected.data()),
                                      static_cast<int>(expected.size())));
         // The hold added its points to the curve after the sweep's.
         SweepParams p = ComputeSweepParams(b.method.CurMethod, 0, false);
-        QVERIFY(b.experiment.channel(1).curve(0, 1).Count() > p.NPoints);
+        QVERIFY(b.experiment.channel(1).curve(kBlank, 1).Count() > p.NPoints);
     }
 
     void silenceMidSweepAsksAndCancelStops() {
         Bench b(1);
         b.rx.setTimeoutInterval(800);
-        b.host.control().applyKind(2);
+        b.host.control().applyKind(kSample);
         QSignalSpy noAnswer(&b.run, &MeasurementRun::noAnswer);
-        QVERIFY(b.run.start(2));
+        QVERIFY(b.run.start(kSample));
         QTRY_VERIFY_WITH_TIMEOUT(b.run.sweepActive(), 30000);
         QTest::qWait(300);
         b.host.control().execute("fault silent 0");
@@ -101,8 +101,8 @@ private slots:
     void skipDuringAStageMovesOnAtOnce() {
         Bench b(1);
         b.method.CurMethod.Etaps[1].T = 300; // a long accumulation
-        b.host.control().applyKind(0);
-        QVERIFY(b.run.start(0));
+        b.host.control().applyKind(kBlank);
+        QVERIFY(b.run.start(kBlank));
         QTRY_VERIFY_WITH_TIMEOUT(b.run.curEtap() == 1 && b.run.skipEnabled(), 20000);
         b.run.skip();
         QTRY_VERIFY_WITH_TIMEOUT(b.run.sweepActive(), 5000);
@@ -126,20 +126,20 @@ private slots:
         connect(&b.run, &MeasurementRun::skipEnabledChanged, this, [&](bool on) {
             if (on && b.run.curEtap() < kFirstSweepStep) ++skipOnInStage;
         });
-        QVERIFY(b.measure(0));
+        QVERIFY(b.measure(kBlank));
         QCOMPARE(sweepsStarted, 2);
         QCOMPARE(skipAtSweepStart, (QList<bool>{false, false}));
         QVERIFY(skipOnInStage >= 2); // it was there for the stages
         const int points = ComputeSweepParams(b.method.CurMethod, 0, false).NPoints;
         for (int n = 1; n <= 3; ++n)
             for (int slot = 1; slot <= 2; ++slot)
-                QCOMPARE(b.experiment.channel(n).curve(0, slot).Count(), points);
+                QCOMPARE(b.experiment.channel(n).curve(kBlank, slot).Count(), points);
     }
 
     void aMethodWithoutStepsEndsAtOnce() {
         Bench b(0);
         QSignalSpy finished(&b.run, &MeasurementRun::runFinished);
-        QVERIFY(b.run.start(0));
+        QVERIFY(b.run.start(kBlank));
         QCOMPARE(finished.count(), 1);
         QVERIFY(!b.run.busy());
     }
@@ -147,8 +147,8 @@ private slots:
     void aStartWhileBusyIsIgnored() {
         Bench b(1);
         b.method.CurMethod.Etaps[1].T = 300;
-        QVERIFY(b.run.start(0));
-        QVERIFY(!b.run.start(2));
+        QVERIFY(b.run.start(kBlank));
+        QVERIFY(!b.run.start(kSample));
         QCOMPARE(b.run.curType(), 0);
         b.run.stopButton();
     }

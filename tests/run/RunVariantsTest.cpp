@@ -19,9 +19,9 @@ namespace {
 // A sample run whose link the instrument drops once the first repetition's sweep is in.
 bool DropLinkAfterFirstSweep(Bench& b) {
     b.method.CurMethod.Etaps[1].T = 3;
-    b.host.control().applyKind(2);
+    b.host.control().applyKind(kSample);
     QSignalSpy backups(&b.run, &MeasurementRun::backupWritten);
-    if (!b.run.start(2) || !backups.wait(60000)) return false;
+    if (!b.run.start(kSample) || !backups.wait(60000)) return false;
     b.link.dropFromPeer();
     return QTest::qWaitFor([&b] { return !b.link.isOpen(); }, 5000);
 }
@@ -38,8 +38,8 @@ private slots:
         b.method.CurMethod.Etaps[1].T = 60;
         for (int n = 1; n <= 3; ++n)
             b.experiment.channel(n).filter.SetFilterSize(2);
-        for (int kind : {0, 2, 3})
-            QVERIFY2(b.measure(kind), qPrintable(QString("kind %1").arg(kind)));
+        for (Kind kind : {kBlank, kSample, kAddition})
+            QVERIFY2(b.measure(kind), qPrintable(QString("kind %1").arg(int(kind))));
         ExpectTruth(b, 0.10);
     }
 
@@ -63,7 +63,7 @@ private slots:
         Experiment restored(method);
         LoadFromArchive(restored, b.folder, b.dir / "Archive/Temp.dat");
         for (int n = 1; n <= 3; ++n)
-            QCOMPARE(restored.channel(n).curve(2, 1).Count(), points);
+            QCOMPARE(restored.channel(n).curve(kSample, 1).Count(), points);
     }
 
     void aDroppedLinkCancelledKeepsTheSweepInTheWindows() {
@@ -75,8 +75,8 @@ private slots:
         QVERIFY(!b.run.busy());
         const int points = ComputeSweepParams(b.method.CurMethod, 0, false).NPoints;
         for (int n = 1; n <= 3; ++n) {
-            QCOMPARE(b.experiment.channel(n).curve(2, 1).Count(), points);
-            QVERIFY(b.experiment.channel(n).curve(2, 2).Count() < points);
+            QCOMPARE(b.experiment.channel(n).curve(kSample, 1).Count(), points);
+            QVERIFY(b.experiment.channel(n).curve(kSample, 2).Count() < points);
         }
     }
 
@@ -96,11 +96,11 @@ private slots:
         s.W = 400;
         if (lost) QCOMPARE(b.host.control().execute("fault dropbb on"), std::string("ok"));
         QSignalSpy noAnswer(&b.run, &MeasurementRun::noAnswer);
-        QVERIFY(b.measure(0));
+        QVERIFY(b.measure(kBlank));
         QCOMPARE(noAnswer.count(), 0);
         const int points = ComputeSweepParams(b.method.CurMethod, 0, false).NPoints;
         for (int n = 1; n <= 3; ++n) {
-            const TCurve& c = b.experiment.channel(n).curve(0, 1);
+            const TCurve& c = b.experiment.channel(n).curve(kBlank, 1);
             QCOMPARE(c.Count(), points);
             QVERIFY(std::abs(c.GetXValue(0) + 1.3) < 1e-6);
         }
@@ -122,7 +122,7 @@ private slots:
         QByteArray written;
         connect(&b.link, &InProcessLink::written, this,
                 [&written](const QByteArray& bytes) { written += bytes; });
-        QVERIFY(b.measure(0));
+        QVERIFY(b.measure(kBlank));
         QTRY_VERIFY_WITH_TIMEOUT(!b.tx.busy(), 5000);
 
         // Stages, slot 0, slot 1, then slots 1 and 0 backwards: the bytes of the dry run.
@@ -136,7 +136,7 @@ private slots:
         const int n0 = ComputeSweepParams(m, 0, false).NPoints;
         const int n1 = ComputeSweepParams(m, 1, false).NPoints;
         for (int n = 1; n <= 3; ++n) {
-            const TCurve& c = b.experiment.channel(n).curve(0, 1);
+            const TCurve& c = b.experiment.channel(n).curve(kBlank, 1);
             QVERIFY(c.BackSweep());
             QCOMPARE(static_cast<int>(c.Plot.count()), n0 + n1);
             QCOMPARE(static_cast<int>(c.Diff.count()), n1 + n0);
@@ -149,8 +149,8 @@ private slots:
     void aCyclicSeriesGivesTheResultsOfItsReopenedArchive() {
         Bench b(2);
         b.method.CurMethod.Cyclic = 1;
-        for (int kind : {0, 2, 3})
-            QVERIFY2(b.measure(kind), qPrintable(QString("kind %1").arg(kind)));
+        for (Kind kind : {kBlank, kSample, kAddition})
+            QVERIFY2(b.measure(kind), qPrintable(QString("kind %1").arg(int(kind))));
         // Right after the runs: every repetition and the mean curves evaluated.
         const auto afterRun = ResultsByAddition(b);
         ExpectTruth(b, 0.02);
@@ -189,14 +189,14 @@ private slots:
         connect(&b.run, &MeasurementRun::logLine, this, [&](const QString& line) {
             if (line == "Завершение развёртки") ++ends;
         });
-        QVERIFY(b.measure(0));
+        QVERIFY(b.measure(kBlank));
         QCOMPARE(ends, 1);
 
         // Time, not potential: each channel's points 3 × 0.0106383 s apart, channels offset by one;
         // the record ends with the first frame after its two seconds.
         const double frame = 3 * 0.0106383;
         for (int n = 1; n <= 3; ++n) {
-            const TCurve& c = b.experiment.channel(n).curve(0, 1);
+            const TCurve& c = b.experiment.channel(n).curve(kBlank, 1);
             QVERIFY(c.Count() > 10);
             QVERIFY(std::abs(c.GetXValue(0) - (n - 1) * 0.0106383) < 1e-9);
             for (int i = 1; i < c.Count(); ++i)
@@ -228,7 +228,7 @@ private slots:
         connect(&b.run, &MeasurementRun::logLine, this, [&log](const QString& l) { log << l; });
         // A bad link may also end in silence: what was received is what counts.
         connect(&b.run, &MeasurementRun::noAnswer, &b.run, &MeasurementRun::cancelAfterNoAnswer);
-        QVERIFY(b.measure(0));
+        QVERIFY(b.measure(kBlank));
         if (corrupt == 0) {
             QCOMPARE(dropped.count(), 0);
         } else {
@@ -244,7 +244,7 @@ private slots:
         // Whatever was kept lies within the converter's full scale (1.5 µA at 20 ms) and the sweep.
         const TSweepRec& s = b.method.CurMethod.Sweeps[0];
         for (int n = 1; n <= 3; ++n) {
-            const TCurve& c = b.experiment.channel(n).curve(0, 1);
+            const TCurve& c = b.experiment.channel(n).curve(kBlank, 1);
             QVERIFY(c.Count() > 0);
             QCOMPARE(c.Grayed(), excluded);
             for (int i = 0; i < c.Count(); ++i) {
@@ -263,14 +263,14 @@ private slots:
         b.dir.write("Archive", "not a folder");
         QSignalSpy failed(&b.run, &MeasurementRun::backupFailed);
         QSignalSpy written(&b.run, &MeasurementRun::backupWritten);
-        QVERIFY(b.measure(0));
+        QVERIFY(b.measure(kBlank));
         QCOMPARE(written.count(), 0);
         QCOMPARE(failed.count(), 1);
         QVERIFY2(failed.first().at(0).toString().contains("Temp.dat"),
                  qPrintable(failed.first().at(0).toString()));
         // Both repetitions were measured all the same.
         for (int n = 1; n <= 3; ++n)
-            QVERIFY(b.experiment.channel(n).curve(0, 2).Count() > 0);
+            QVERIFY(b.experiment.channel(n).curve(kBlank, 2).Count() > 0);
     }
 };
 

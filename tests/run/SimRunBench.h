@@ -47,7 +47,7 @@ struct Bench {
             ch.UpdateMarkers();
         }
     }
-    bool measure(int kind) {
+    bool measure(Kind kind) {
         host.control().applyKind(kind);
         QSignalSpy finished(&run, &MeasurementRun::runFinished);
         if (!run.start(kind)) return false;

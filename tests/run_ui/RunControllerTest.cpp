@@ -34,7 +34,7 @@ struct Fixture : test::MainWindowBench {
         controller =
             std::make_unique<RunController>(form->host(), form->experiment(), session, prompts, &link);
         QObject::connect(&controller->run(), &MeasurementRun::kindStarted,
-                         [this](int k) { host.control().applyKind(k); });
+                         [this](Kind k) { host.control().applyKind(k); });
         if (linked) QVERIFY(openLink());
     }
     QStringList visibleMenus() const {
@@ -70,13 +70,13 @@ private slots:
         QVERIFY(finished.wait(60000));
         QVERIFY(!f.form->runningLayout());
         QVERIFY(f.controller->panel()->isHidden());
-        QVERIFY(f.form->experiment().channel(2).curve(0, 1).Count() > 0);
+        QVERIFY(f.form->experiment().channel(2).curve(kBlank, 1).Count() > 0);
         QVERIFY(f.visibleMenus().contains("&Архив"));
     }
 
     void overwriteQuestionWithWarnings() {
         Fixture f(1);
-        f.form->experiment().channel(1).curve(2, 1).AddPoint(false, "", -0.5, 0.1);
+        f.form->experiment().channel(1).curve(kSample, 1).AddPoint(false, "", -0.5, 0.1);
         f.prompts.answers = {PromptAnswer::No};
         f.form->actions()["a_MeasureStartSample"]->trigger();
         QVERIFY(!f.controller->run().busy());
@@ -84,11 +84,11 @@ private slots:
         QCOMPARE(
             QString::fromStdString(f.prompts.asked[0].text),
             QString("Все кривые, записанные ранее как \"ПРОБА\" будут переписаны заново.\n\rПродолжить ?"));
-        QCOMPARE(f.form->experiment().channel(1).curve(2, 1).Count(), 1); // nothing changed
+        QCOMPARE(f.form->experiment().channel(1).curve(kSample, 1).Count(), 1); // nothing changed
         f.prompts.answers = {PromptAnswer::Yes};
         f.form->actions()["a_MeasureStartSample"]->trigger();
         QVERIFY(f.controller->run().busy());
-        QCOMPARE(f.form->experiment().channel(1).curve(2, 1).Count(), 0); // the kind was reset
+        QCOMPARE(f.form->experiment().channel(1).curve(kSample, 1).Count(), 0); // the kind was reset
         f.controller->run().stopButton();
     }
 

@@ -98,7 +98,7 @@ private slots:
         f.fill(reps);
         f.action("a_AnalysAutoExclude")->trigger();
         for (int ch = 1; ch <= 3; ++ch)
-            for (int k = 0; k < 4; ++k) {
+            for (Kind k : kKinds) {
                 const ChannelSet& set = f.e().channel(ch);
                 for (int r = 1; r <= reps; ++r) {
                     QCOMPARE(set.curve(k, r).Grayed(), !kept.contains(r));
@@ -163,9 +163,9 @@ private slots:
                 c.AddPoint(false, "", x, y);
             c.SetCurveShift(shift);
         };
-        curve(1, {{-1.2, 0.5}, {-1.195, 0.75}, {-1.19, -0.125}}, 0);
+        curve(kStandard, {{-1.2, 0.5}, {-1.195, 0.75}, {-1.19, -0.125}}, 0);
         // Spread: the text carries the values as drawn, display offset included.
-        curve(2, {{-1.2, 1}, {-1.195, 2.5}, {-1.19, 3}}, 0.25);
+        curve(kSample, {{-1.2, 1}, {-1.195, 2.5}, {-1.19, 3}}, 0.25);
         // Repetition 4 is never reached: 3 is empty.
         curve(4, {{-1.2, 9}}, 0);
         QApplication::clipboard()->clear();
@@ -192,7 +192,7 @@ private slots:
         Fixture f;
         f.session.method().CurMethod.Elements[0].Name.set(name.toStdString());
         ChannelSet& set = f.e().channel(f.form->channels().currentChannel());
-        auto curve = [&](int kind, int rep, int n, double base) {
+        auto curve = [&](Kind kind, int rep, int n, double base) {
             TCurve& c = set.curve(kind, rep);
             c.Clear();
             for (int i = 0; i < n; ++i)

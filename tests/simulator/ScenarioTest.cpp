@@ -27,10 +27,10 @@ TEST(Scenario, CellContentsOfEachKind) {
     s.Cadd["Cd"] = 1;
     s.Vstd = 0.1;
     s.Cstd["Cd"] = 0.5;
-    EXPECT_DOUBLE_EQ(s.cellSolution(0).at("Cd"), 0.001);
-    EXPECT_DOUBLE_EQ(s.cellSolution(2).at("Cd"), 0.001 + 0.01 * 2 * 5 / 20);
-    EXPECT_DOUBLE_EQ(s.cellSolution(3).at("Cd"), 0.001 + 0.005 + 0.02);
-    EXPECT_DOUBLE_EQ(s.cellSolution(1).at("Cd"), 0.05);
+    EXPECT_DOUBLE_EQ(s.cellSolution(kBlank).at("Cd"), 0.001);
+    EXPECT_DOUBLE_EQ(s.cellSolution(kSample).at("Cd"), 0.001 + 0.01 * 2 * 5 / 20);
+    EXPECT_DOUBLE_EQ(s.cellSolution(kAddition).at("Cd"), 0.001 + 0.005 + 0.02);
+    EXPECT_DOUBLE_EQ(s.cellSolution(kStandard).at("Cd"), 0.05);
 }
 
 // Blank, sample and sample with addition through packets, simulator and parser: the addition
@@ -40,7 +40,7 @@ TEST(Scenario, StandardAdditionRecoversTheTruth) {
     double signal[4][4][3] = {}; // kind, element, channel
     const char* names[4] = {"Zn", "Cd", "Pb", "Cu"};
     const double potentials[4] = {-0.98, -0.64, -0.45, -0.08};
-    for (int kind : {0, 2, 3}) {
+    for (Kind kind : {kBlank, kSample, kAddition}) {
         SimHarness h;
         h.m = DppMethod();
         h.sim.chemistry().setAllCells(sc.cellSolution(kind));

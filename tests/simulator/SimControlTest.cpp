@@ -55,7 +55,7 @@ TEST(SimControl, BadCommandsAreAnsweredNotApplied) {
     SimInstrument inst;
     SimControl c(inst);
     const auto before = inst.chemistry().solution(0);
-    for (const char* bad : {"kind 7", "kind", "truth Zn", "sample 1,2", "noise -1", "fault drop 2",
+    for (const char* bad : {"kind 7", "kind -1", "kind 1e30", "kind x", "kind", "truth Zn", "sample 1,2", "noise -1", "fault drop 2",
                             "fault melt", "cell D Zn=1", "element Zn 9", "explode", "vstd x"}) {
         const std::string a = c.execute(bad);
         EXPECT_EQ(a.rfind("error: ", 0), 0u) << bad << " -> " << a;

@@ -31,7 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int KindNumber(const std::string& word) {
+Kind KindNumber(const std::string& word) {
     if (word == "blank") return kBlank;
     if (word == "standard") return kStandard;
     if (word == "sample") return kSample;
@@ -39,8 +39,8 @@ int KindNumber(const std::string& word) {
     throw UsageError("unknown kind \"" + word + "\" (blank, standard, sample, addition)");
 }
 
-std::vector<int> ParseKinds(const std::string& text) {
-    std::vector<int> kinds;
+std::vector<Kind> ParseKinds(const std::string& text) {
+    std::vector<Kind> kinds;
     std::stringstream ss(text);
     std::string word;
     while (std::getline(ss, word, ','))
@@ -107,7 +107,7 @@ int Analyse(Args args, std::ostream& out) {
     ro.json = ro.json || json;
     ro.progDir =
         progDirText; // the journal and the laboratory's settings: the given folder, else the installation's
-    const std::vector<int> kinds = ParseKinds(kindsText.empty() ? "blank,sample,addition" : kindsText);
+    const std::vector<Kind> kinds = ParseKinds(kindsText.empty() ? "blank,sample,addition" : kindsText);
     const std::uint64_t seed = seedText.empty() ? 1 : ParseSeedOption(seedText, "--seed");
     // 0: the simulator's own pace (real time).
     const double speed = speedText.empty() ? 0 : ParseNumberOption(speedText, "--speed", 0, 1000, true);
@@ -209,7 +209,7 @@ int Analyse(Args args, std::ostream& out) {
                          });
 
     try {
-        for (int kind : kinds) {
+        for (Kind kind : kinds) {
             if (host) host->control().applyKind(kind);
             if (!quiet) std::cerr << "kestro analyse: " << KindNames[static_cast<std::size_t>(kind)] << "\n";
             QEventLoop loop;

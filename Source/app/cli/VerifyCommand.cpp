@@ -214,7 +214,7 @@ int Run(Args args, std::ostream& out) {
     VerificationEngine engine(experiment, folder, {&run, &washing, {}, {}});
     VerificationSequence sequence(engine);
     if (host) {
-        QObject::connect(&run, &MeasurementRun::kindStarted, [host](int kind) { host->control().applyKind(kind); });
+        QObject::connect(&run, &MeasurementRun::kindStarted, [host](Kind kind) { host->control().applyKind(kind); });
         QObject::connect(&engine, &VerificationEngine::pointEntered,
                          [host](int point) { host->control().execute("verify " + std::to_string(point)); });
     }

@@ -59,17 +59,18 @@ CalcController::CalcController(MainWindowHost& host, Experiment& experiment, Wor
 
 CalcController::~CalcController() = default;
 
-TParamsDlg* CalcController::dialogOf(int kind) const {
+TParamsDlg* CalcController::dialogOf(Kind kind) const {
     switch (kind) {
-    case 1:
+    case kStandard:
         return standard_;
-    case 2:
+    case kSample:
         return sample_;
-    case 3:
+    case kAddition:
         return addition_;
-    default:
+    case kBlank:
         return nullptr;
     }
+    return nullptr;
 }
 
 void CalcController::runUnder(TParamsDlg* dlg, Kind under) {
@@ -78,13 +79,13 @@ void CalcController::runUnder(TParamsDlg* dlg, Kind under) {
     dlg->exec();
 }
 
-void CalcController::showParameters(int kind) {
+void CalcController::showParameters(Kind kind) {
     // From the commands: sample under "Проба", addition under "Добавка", standard under "Фон ".
     const Kind under = kind == kSample ? kSample : kind == kAddition ? kAddition : kBlank;
     if (TParamsDlg* dlg = dialogOf(kind)) runUnder(dlg, under);
 }
 
-bool CalcController::askParameters(int kind) {
+bool CalcController::askParameters(Kind kind) {
     TParamsDlg* dlg = dialogOf(kind);
     if (!dlg) return true;
     // Before a registration: standard and sample under "Проба", addition under "Добавка".

@@ -34,11 +34,11 @@ public:
 
     // Before a registration of a kind (1 standard, 2 sample, 3 addition): its parameter dialog,
     // true when closed by "Начать регистрацию".
-    bool askParameters(int kind);
+    bool askParameters(Kind kind);
     // "Расчёт концентрации".
     void reportMath();
     // The parameter commands of the main window (kind as in askParameters).
-    void showParameters(int kind);
+    void showParameters(Kind kind);
 
     TCalcDlg* calcDlg() const { return calc_; }
     TPSampleDlg* sampleDlg() const { return sample_; }
@@ -46,7 +46,7 @@ public:
     TPAddDlg* additionDlg() const { return addition_; }
 
 private:
-    TParamsDlg* dialogOf(int kind) const;
+    TParamsDlg* dialogOf(Kind kind) const;
     // Runs the dialog under the tool button of the registration of `under`.
     void runUnder(TParamsDlg* dlg, Kind under);
 

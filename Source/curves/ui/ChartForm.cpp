@@ -67,7 +67,7 @@ QIcon LineIcon(bool straight) {
 
 void ApplyKindColours(ChannelSet& set, const KindColourSettings& s) {
     set.context().PeakColor = RgbToTColor(s.peak);
-    for (int k = 0; k < 4; ++k) {
+    for (Kind k : kKinds) {
         const Color kind = RgbToTColor(s.kind[k]);
         const Color back = RgbToTColor(s.background(k));
         for (int r = 0; r < kRepSlots; ++r)
@@ -376,7 +376,7 @@ void TChartForm::syncButtons() {
 }
 
 void TChartForm::syncKindStrip() {
-    for (int k = 0; k < 4; ++k) {
+    for (Kind k : kKinds) {
         QPalette p = kindPanels_[k]->palette();
         p.setColor(QPalette::Window, set_.highlightedKind == k ? kSilver : QColor(Qt::white));
         kindPanels_[k]->setPalette(p);
@@ -559,7 +559,7 @@ void TChartForm::updateRazMenu() {
     const int checked = set_.razCheckedItem();
     for (QAction* a : menuRaz_->actions()) {
         int tag = a->data().toInt();
-        if (tag >= 0) a->setVisible(set_.kindHasData(tag));
+        if (auto kind = KindFromNumber(tag)) a->setVisible(set_.kindHasData(*kind));
         a->setChecked(tag == checked && set_.razState != kRazAllOff);
     }
 }
@@ -593,10 +593,11 @@ void TChartForm::wheelScroll(int delta) {
 }
 
 std::vector<TChartForm::PrintLabel> TChartForm::printLabels() const {
-    static constexpr int kOrder[7][2] = {{3, 0}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {0, 0}, {0, 1}};
+    static constexpr std::pair<Kind, int> kOrder[7] = {{kAddition, 0}, {kStandard, 0}, {kStandard, 1}, {kSample, 0},
+                                                       {kSample, 1},   {kBlank, 0},    {kBlank, 1}};
     const TCurve* source = nullptr;
-    for (const auto& kr : kOrder) {
-        const TCurve& c = set_.curve(kr[0], kr[1]);
+    for (const auto& [kind, slot] : kOrder) {
+        const TCurve& c = set_.curve(kind, slot);
         if (c.Count() > 0) {
             source = &c;
             break;

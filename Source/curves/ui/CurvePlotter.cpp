@@ -95,7 +95,7 @@ void CurvePlotter::sync() {
     };
     std::vector<Ordered> order;
     order.reserve(items_.size() * 4);
-    for (int k = 0; k < 4; ++k)
+    for (Kind k : kKinds)
         for (int r = 0; r < kRepSlots; ++r) {
             TCurve& c = set_.curve(k, r);
             Item& it = items_[k * kRepSlots + r];
@@ -134,7 +134,7 @@ void CurvePlotter::sync() {
 int CurvePlotter::curveAt(const QPointF& pos, double tolerance) const {
     int best = -1;
     long bestOrder = -1;
-    for (int k = 0; k < 4; ++k)
+    for (Kind k : kKinds)
         for (int r = 0; r < kRepSlots; ++r) {
             const Item& it = items_[k * kRepSlots + r];
             const TCurve& c = set_.curve(k, r);

@@ -3,7 +3,7 @@
 
 namespace kestro {
 
-void ApplyKindShow(ChannelSet& set, int kind, KindShow show) {
+void ApplyKindShow(ChannelSet& set, Kind kind, KindShow show) {
     TCurve& mean = set.curve(kind, 0);
     switch (show) {
     case KindShow::Repetitions:
@@ -29,7 +29,7 @@ void ApplyKindShow(ChannelSet& set, int kind, KindShow show) {
     set.shownKind = kind;
 }
 
-KindShowState ReadKindShow(const ChannelSet& set, int kind) {
+KindShowState ReadKindShow(const ChannelSet& set, Kind kind) {
     KindShowState s;
     s.mean = set.curve(kind, 0).Visible();
     s.repetitions = set.curve(kind, 1).Visible();

@@ -114,7 +114,7 @@ void PeakTablePanel::updateData() {
 }
 
 void PeakTablePanel::paintRows() {
-    const int kind = std::clamp(set_.shownKind, 0, 3);
+    const Kind kind = set_.shownKind;
     for (int r = 1; r < grid_->rowCount(); ++r) {
         const TCurve& c = set_.curve(kind, slotOfRow(r));
         const bool selected = set_.Cindex == c.Tag;

@@ -63,7 +63,7 @@ RunController::RunController(MainWindowHost& host, Experiment& experiment, Works
             });
     connect(run_.get(), &MeasurementRun::sweepRefused, this,
             [this](const QString& m) { prompts_.tell(tr("Ошибка").toStdString(), m.toStdString(), PromptIcon::Error); });
-    connect(run_.get(), &MeasurementRun::kindStarted, this, [this](int kind) {
+    connect(run_.get(), &MeasurementRun::kindStarted, this, [this](Kind kind) {
         // The kind's tool button shows pressed while its run goes.
         for (Kind k : kKinds) {
             QAction* act = host_.action(StartAction(k));
@@ -79,13 +79,13 @@ RunController::RunController(MainWindowHost& host, Experiment& experiment, Works
 
 RunController::~RunController() = default;
 
-void RunController::startKind(int kind) {
+void RunController::startKind(Kind kind) {
     if (busy_.busy()) return;
     host_.setConditionsCollapsed(true);
     emit logCleared();
-    QAction* view = host_.action(KindAction(KindCommand::All, static_cast<Kind>(kind)));
+    QAction* view = host_.action(KindAction(KindCommand::All, kind));
     if (view->isCheckable()) view->setChecked(true);
-    if (kind > 0 && askParameters && !askParameters(kind)) return;
+    if (kind != kBlank && askParameters && !askParameters(kind)) return;
     if (session_.settings().Warnings > 0 && experiment_.channel(1).kindHasData(kind)) {
         QApplication::beep();
         std::string q = tr("Все кривые, записанные ранее как \"%1\" будут переписаны заново.\n\rПродолжить ?")

@@ -34,10 +34,10 @@ public:
 
     // The parameter dialog of a kind before its run (standard, sample, addition); true when
     // confirmed. Without one the start goes on.
-    std::function<bool(int kind)> askParameters;
+    std::function<bool(Kind kind)> askParameters;
 
     // The start handler of the four measurement actions (and of Retry).
-    void startKind(int kind);
+    void startKind(Kind kind);
 
 signals:
     void curvesChanged();

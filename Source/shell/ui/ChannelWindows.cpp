@@ -157,7 +157,7 @@ void ChannelWindows::autoExclude() {
 void ChannelWindows::setResidualCurrent(bool on) {
     for (int ch = 1; ch <= 3; ++ch) {
         ChannelSet& set = experiment_.channel(ch);
-        for (int k = 0; k < 4; ++k)
+        for (Kind k : kKinds)
             for (int r = 0; r < kRepSlots; ++r)
                 if (!set.curve(k, r).Grayed()) set.curve(k, r).SetShowFone(on);
         set.razState = on ? kRazAllOn : kRazAllOff;
@@ -208,7 +208,7 @@ void ChannelWindows::blankAsSample() {
     refreshAll();
 }
 
-QString ChannelWindows::sourceText(int kind) const {
+QString ChannelWindows::sourceText(Kind kind) const {
     return QString::fromStdString(SourceCopyText(experiment_.channel(currentChannel()), kind));
 }
 

@@ -64,7 +64,7 @@ public:
     void toggleLineType();
     void copyMarkers();
     void blankAsSample();
-    QString sourceText(int kind) const; // "Скопировать исходные в буфер"
+    QString sourceText(Kind kind) const; // "Скопировать исходные в буфер"
     QString blankCopyText() const;      // "Скопировать  в буфер"
     void toggleChannel(int channel);
     // Mouse wheel at a global position; true when a channel window took it.
