@@ -2,8 +2,8 @@
 // turns the main window, the results dialog and the method editor into English, and without it
 // they keep their Russian texts. Each window is saved as a picture for a look
 // ("<window>-<language>.png" in the build's bin/). The language comes from KESTRO_TEST_LANG (ru|en).
-// In Russian the translation machinery changes no pixel: the main window and the results dialog
-// look the same before the translation is installed and after.
+// In Russian the translation machinery changes no pixel: the main window, the results dialog and
+// the method editor look the same before the translation is installed and after.
 #include "archive/ArchiveStore.h"
 #include "calc/ui/CalcDlg.h"
 #include "method/MethodFile.h"
@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <cstdlib>
@@ -84,6 +86,33 @@ QImage ResultsDialogPicture() {
     return dlg.grab().toImage();
 }
 
+// The method editor with the shipped method, as a picture (its three pages side by side, so that
+// every label is in it).
+QImage MethodEditorPicture() {
+    MethodState ms;
+    LoadMethod(ms, kMethod);
+    ScriptedPrompts prompts;
+    TTrassDlg editor(prompts);
+    editor.setMethod(ms.CurMethod, ms.Extra);
+    editor.show();
+    if (!QTest::qWaitForWindowExposed(&editor)) return {};
+    auto* pages = editor.findChild<QTabWidget*>();
+    if (!pages) return editor.grab().toImage();
+    QList<QImage> shots;
+    for (int i = 0; i < pages->count(); ++i) {
+        pages->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        shots << editor.grab().toImage();
+    }
+    QImage all(shots[0].width() * int(shots.size()), shots[0].height(), shots[0].format());
+    all.fill(Qt::white);
+    QPainter painter(&all);
+    for (int i = 0; i < shots.size(); ++i)
+        painter.drawImage(i * shots[0].width(), 0, shots[i]);
+    painter.end();
+    return all;
+}
+
 } // namespace
 
 class InterfaceLanguageTest : public QObject {
@@ -93,24 +122,29 @@ private slots:
         if (!English()) {
             untranslatedMain_ = MainWindowPicture();
             untranslatedResults_ = ResultsDialogPicture();
+            untranslatedEditor_ = MethodEditorPicture();
         }
         QVERIFY2(InstallTranslation(TestLanguage(), KESTRO_BIN_DIR), "kestro_en.qm is missing from bin/");
     }
 
     void russianPicturesUnchangedByTheTranslation() {
         if (English()) QSKIP("the Russian interface only");
-        QVERIFY(!untranslatedMain_.isNull() && !untranslatedResults_.isNull());
+        QVERIFY(!untranslatedMain_.isNull() && !untranslatedResults_.isNull() && !untranslatedEditor_.isNull());
         const QImage main = MainWindowPicture();
         const QImage results = ResultsDialogPicture();
-        if (main != untranslatedMain_ || results != untranslatedResults_) {
+        const QImage editor = MethodEditorPicture();
+        if (main != untranslatedMain_ || results != untranslatedResults_ || editor != untranslatedEditor_) {
             const QString bin(KESTRO_BIN_DIR);
             untranslatedMain_.save(bin + "/main-window-untranslated.png");
             untranslatedResults_.save(bin + "/results-dialog-untranslated.png");
             main.save(bin + "/main-window-translated.png");
             results.save(bin + "/results-dialog-translated.png");
+            untranslatedEditor_.save(bin + "/method-editor-untranslated.png");
+            editor.save(bin + "/method-editor-translated.png");
         }
         QVERIFY2(main == untranslatedMain_, "the main window changed when the Russian translation was installed");
         QVERIFY2(results == untranslatedResults_, "the results dialog changed when the Russian translation was installed");
+        QVERIFY2(editor == untranslatedEditor_, "the method editor changed when the Russian translation was installed");
     }
 
     void mainWindow() {
@@ -211,7 +245,7 @@ private slots:
     }
 
 private:
-    QImage untranslatedMain_, untranslatedResults_;
+    QImage untranslatedMain_, untranslatedResults_, untranslatedEditor_;
 };
 
 QTEST_MAIN(InterfaceLanguageTest)
