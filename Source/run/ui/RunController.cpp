@@ -50,7 +50,7 @@ RunController::RunController(MainWindowHost& host, Experiment& experiment, Works
                       PromptIcon::Warning);
     });
     connect(run_.get(), &MeasurementRun::pointsDropped, this,
-            [this](int kind, int repetition, int dropped, int offered, bool excluded) {
+            [this](Kind kind, int repetition, int dropped, int offered, bool excluded) {
                 const std::string_view name = KindNames[static_cast<std::size_t>(kind)];
                 QString text = tr("%1, повтор %2: отброшено точек, которые прибор не мог измерить: %3 из %4")
                                    .arg(QString::fromUtf8(name.data(), static_cast<int>(name.size())))
