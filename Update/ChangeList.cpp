@@ -96,7 +96,7 @@ std::string ChangeList::html() const {
     std::string out;
     for (const auto& b : blocks) {
         out += "<p style=\"margin-top:6px; margin-bottom:2px\"><b><span style=\"color:#008000\">";
-        AppendEscaped(out, texts::kVersionPrefix + FormatVersion(b.version));
+        AppendEscaped(out, Tr(texts::kVersionPrefix) + FormatVersion(b.version));
         out += "</span></b></p><ul style=\"margin-top:0px; margin-bottom:4px\">";
         for (const auto& l : b.lines) {
             if (TrimBlanks(l).empty()) continue;

@@ -55,20 +55,20 @@ void ConsoleUi::showChangeList(const std::string& caption, const std::string& ht
             text.replace(pos, std::string_view(from).size(), to);
     }
     out_ << caption << "\n"
-         << texts::kNewVersionLoaded << "\n"
-         << texts::kChangeListTitle << "\n"
-         << text << texts::kRestartNeeded << "\n"
+         << Tr(texts::kNewVersionLoaded) << "\n"
+         << Tr(texts::kChangeListTitle) << "\n"
+         << text << Tr(texts::kRestartNeeded) << "\n"
          << std::flush;
 }
 
 void ConsoleUi::showInstalling(const std::string& productName) {
-    out_ << texts::kWait << "\n" << texts::kInstalling << "\n";
+    out_ << Tr(texts::kWait) << "\n" << Tr(texts::kInstalling) << "\n";
     if (!productName.empty()) out_ << productName << "\n";
     out_ << std::flush;
 }
 
 void ConsoleUi::showInstalled() {
-    out_ << texts::kInstalled << "\n" << texts::kStartAgain << "\n" << std::flush;
+    out_ << Tr(texts::kInstalled) << "\n" << Tr(texts::kStartAgain) << "\n" << std::flush;
 }
 
 } // namespace kestro::update

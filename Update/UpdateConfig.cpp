@@ -88,7 +88,7 @@ UpdateConfig UpdateConfig::parse(std::string_view text, std::uint8_t constant) {
                 s->requireTls = tls;
                 cfg.servers.push_back(std::move(*s));
             } else
-                cfg.problems.push_back("Update.config, строка " + std::to_string(lineNo) + ": " + why);
+                cfg.problems.push_back(Tr(QT_TRANSLATE_NOOP("Update", "Update.config, строка %1: %2"), {std::to_string(lineNo), why}));
             continue;
         }
         auto kv = KeyValue(line);
@@ -105,8 +105,8 @@ UpdateConfig UpdateConfig::parse(std::string_view text, std::uint8_t constant) {
         else if (EqualsIgnoringAsciiCase(key, "date")) {
             cfg.date = CheckDate::parse(value);
             if (!cfg.date && !value.empty())
-                cfg.problems.push_back("Update.config, строка " + std::to_string(lineNo) +
-                                       ": дата последней проверки не читается");
+                cfg.problems.push_back(Tr(QT_TRANSLATE_NOOP("Update", "Update.config, строка %1: дата последней проверки не читается"),
+                                          {std::to_string(lineNo)}));
         } else if (EqualsIgnoringAsciiCase(key, "OnQuiet"))
             cfg.onQuiet = ParseBool(value);
         else if (EqualsIgnoringAsciiCase(key, "publickey"))
@@ -127,14 +127,14 @@ UpdateConfig UpdateConfig::load(const std::filesystem::path& file, std::uint8_t 
     auto size = std::filesystem::file_size(file, ec);
     if (!ec && size > kMaxConfigSize) {
         UpdateConfig cfg;
-        cfg.problems.push_back("Update.config больше " + std::to_string(kMaxConfigSize) +
-                               " байт и не читается");
+        cfg.problems.push_back(
+            Tr(QT_TRANSLATE_NOOP("Update", "Update.config больше %1 байт и не читается"), {std::to_string(kMaxConfigSize)}));
         return cfg;
     }
     auto bytes = TryReadFileBytes(file, kMaxConfigSize);
     if (!bytes) {
         UpdateConfig cfg;
-        cfg.problems.push_back(texts::kNoConfig);
+        cfg.problems.push_back(Tr(texts::kNoConfig));
         return cfg;
     }
     return parse(*bytes, constant);

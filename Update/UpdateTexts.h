@@ -1,41 +1,41 @@
 #pragma once
-// The updater's own texts, shown exactly as written here. Texts marked with QT_TRANSLATE_NOOP are
-// shown through Tr() (Translate.h); "%1", "%2" are filled in by Tr().
+// The updater's own texts, marked with QT_TRANSLATE_NOOP and shown through Tr() (Translate.h);
+// "%1", "%2" are filled in by Tr().
 #include "Translate.h"
 
 namespace kestro::update::texts {
 
-inline constexpr const char* kProgressCaption = "Обновление";
-inline constexpr const char* kPleaseWait = "Подождите...\r\n";
-inline constexpr const char* kAlreadyRunning = "Процесс обновления уже запущен";
-inline constexpr const char* kNoInternet = "Соединение с Интернет отсутствует";
-inline constexpr const char* kCannotConnect = "Невозможно соединится с сервером...";
-inline constexpr const char* kChecking = "Проверка новой версии...";
+inline constexpr const char* kProgressCaption = QT_TRANSLATE_NOOP("Update", "Обновление");
+inline constexpr const char* kPleaseWait = QT_TRANSLATE_NOOP("Update", "Подождите...\r\n");
+inline constexpr const char* kAlreadyRunning = QT_TRANSLATE_NOOP("Update", "Процесс обновления уже запущен");
+inline constexpr const char* kNoInternet = QT_TRANSLATE_NOOP("Update", "Соединение с Интернет отсутствует");
+inline constexpr const char* kCannotConnect = QT_TRANSLATE_NOOP("Update", "Невозможно соединится с сервером...");
+inline constexpr const char* kChecking = QT_TRANSLATE_NOOP("Update", "Проверка новой версии...");
 inline constexpr const char* kFound =
-    "Найдена новая версия.\n\rИдёт копирование файлов.\n\rПожайлуйста подождите...";
-inline constexpr const char* kUpdatedPrefix = "Приложение обновлено\n\rНовая версия ";
-inline constexpr const char* kNoNewVersion = "Новой версии приложения не найдено...";
-inline constexpr const char* kOkButton = "Ок";
+    QT_TRANSLATE_NOOP("Update", "Найдена новая версия.\n\rИдёт копирование файлов.\n\rПожайлуйста подождите...");
+inline constexpr const char* kUpdatedPrefix = QT_TRANSLATE_NOOP("Update", "Приложение обновлено\n\rНовая версия ");
+inline constexpr const char* kNoNewVersion = QT_TRANSLATE_NOOP("Update", "Новой версии приложения не найдено...");
+inline constexpr const char* kOkButton = QT_TRANSLATE_NOOP("Update", "Ок");
 
-inline constexpr const char* kChangeListCaptionPrefix = "Обновление приложения ";
-inline constexpr const char* kNewVersionLoaded = "Загружена новая версия программы.";
-inline constexpr const char* kChangeListTitle = "Список изменений";
+inline constexpr const char* kChangeListCaptionPrefix = QT_TRANSLATE_NOOP("Update", "Обновление приложения ");
+inline constexpr const char* kNewVersionLoaded = QT_TRANSLATE_NOOP("Update", "Загружена новая версия программы.");
+inline constexpr const char* kChangeListTitle = QT_TRANSLATE_NOOP("Update", "Список изменений");
 inline constexpr const char* kRestartNeeded =
-    "Что бы обновления вступили в силу, необходимо перезапустить приложение";
-inline constexpr const char* kChangeListOk = "ОК";
-inline constexpr const char* kVersionPrefix = "Версия: ";
+    QT_TRANSLATE_NOOP("Update", "Что бы обновления вступили в силу, необходимо перезапустить приложение");
+inline constexpr const char* kChangeListOk = QT_TRANSLATE_NOOP("Update", "ОК");
+inline constexpr const char* kVersionPrefix = QT_TRANSLATE_NOOP("Update", "Версия: ");
 
-inline constexpr const char* kWait = "Подождите";
-inline constexpr const char* kInstalling = "Идёт обновление приложения";
-inline constexpr const char* kInstalled = "Приложение обновлено";
-inline constexpr const char* kStartAgain = "Запустите приложение заново";
+inline constexpr const char* kWait = QT_TRANSLATE_NOOP("Update", "Подождите");
+inline constexpr const char* kInstalling = QT_TRANSLATE_NOOP("Update", "Идёт обновление приложения");
+inline constexpr const char* kInstalled = QT_TRANSLATE_NOOP("Update", "Приложение обновлено");
+inline constexpr const char* kStartAgain = QT_TRANSLATE_NOOP("Update", "Запустите приложение заново");
 
 // Reasons added below "Невозможно соединится с сервером..." so a service engineer sees why.
-inline constexpr const char* kNoConfig = "Не найден файл настроек Update.config";
-inline constexpr const char* kNoServers = "В Update.config не указан ни один сервер";
+inline constexpr const char* kNoConfig = QT_TRANSLATE_NOOP("Update", "Не найден файл настроек Update.config");
+inline constexpr const char* kNoServers = QT_TRANSLATE_NOOP("Update", "В Update.config не указан ни один сервер");
 inline constexpr const char* kNoPublicKey =
-    "В Update.config не указан открытый ключ проверки пакета (publickey)";
-inline constexpr const char* kBadSignature = "Подпись пакета обновления неверна: пакет не принят";
+    QT_TRANSLATE_NOOP("Update", "В Update.config не указан открытый ключ проверки пакета (publickey)");
+inline constexpr const char* kBadSignature = QT_TRANSLATE_NOOP("Update", "Подпись пакета обновления неверна: пакет не принят");
 inline constexpr const char* kNotReplaced = QT_TRANSLATE_NOOP("Update", "Не удалось заменить файлы:");
 
 // Trust of a published version: what refuses a server's release.

@@ -38,11 +38,11 @@ void Updater::run(const CommandWords& words) {
 
     if (words_.force) ui_.showProgress(config_.name);
     if (!host_.acquireSingleInstance()) {
-        if (words_.force) ui_.showMessage(texts::kAlreadyRunning);
+        if (words_.force) ui_.showMessage(Tr(texts::kAlreadyRunning));
         return;
     }
     if (!host_.internetPresent(config_.servers)) {
-        if (words_.force) ui_.showMessage(texts::kNoInternet);
+        if (words_.force) ui_.showMessage(Tr(texts::kNoInternet));
         return;
     }
     if (!words_.any()) return;
@@ -53,7 +53,7 @@ void Updater::run(const CommandWords& words) {
 
     bool checked = false;
     if (words_.check || words_.force) {
-        if (config_.found && config_.servers.empty()) fail(texts::kNoServers);
+        if (config_.found && config_.servers.empty()) fail(Tr(texts::kNoServers));
         for (const auto& server : config_.servers) {
             try {
                 checked = checkServer(server);
@@ -69,7 +69,7 @@ void Updater::run(const CommandWords& words) {
     if (words_.force) {
         ui_.hideProgress();
         if (!checked) {
-            std::string text = texts::kCannotConnect;
+            std::string text = Tr(texts::kCannotConnect);
             for (const auto& p : problems_)
                 text += "\n" + p;
             ui_.showMessage(text);
@@ -81,7 +81,7 @@ void Updater::run(const CommandWords& words) {
 bool Updater::checkServer(const Server& server) {
     // Once a day unless forced; a date after today (a clock set back) does not block checks.
     if (!words_.force && config_.date && *config_.date == host_.today()) return false;
-    if (words_.force) ui_.setProgressText(texts::kChecking);
+    if (words_.force) ui_.setProgressText(Tr(texts::kChecking));
 
     FtpClient ftp(server, ftp_); // `server` carries the TLS requirement of its line or of the file
     ftp.setPump([this] { ui_.pump(); });
@@ -101,7 +101,7 @@ bool Updater::checkServer(const Server& server) {
     }
 
     if (list.newest && *list.newest > 0) {
-        if (words_.force) ui_.setProgressText(texts::kFound);
+        if (words_.force) ui_.setProgressText(Tr(texts::kFound));
         auto manifest = trustedManifest(ftp, text, *list.newest);
         if (!manifest) {
             EmptyFolder(staging_);
@@ -112,17 +112,17 @@ bool Updater::checkServer(const Server& server) {
         WriteVersionFile(staging_ / kVersionFileName, manifest->version);
         RemoveFile(txt);
         if (words_.force) {
-            ui_.setProgressText(texts::kUpdatedPrefix + FormatVersion(*list.newest));
+            ui_.setProgressText(Tr(texts::kUpdatedPrefix) + FormatVersion(*list.newest));
             ui_.hideProgress();
         }
         if (!(config_.onQuiet && words_.force))
-            ui_.showChangeList(texts::kChangeListCaptionPrefix + config_.name, list.html());
+            ui_.showChangeList(Tr(texts::kChangeListCaptionPrefix) + config_.name, list.html());
     } else {
         RemoveFile(txt);
         if (words_.force) {
             ui_.hideProgress();
             // What went wrong on the way (a server line, an earlier server) is worth a look too.
-            std::string text = texts::kNoNewVersion;
+            std::string text = Tr(texts::kNoNewVersion);
             for (const auto& p : problems_)
                 text += "\n" + p;
             ui_.showMessage(text);
@@ -143,7 +143,7 @@ std::optional<UpdateManifest> Updater::trustedManifest(FtpClient& ftp, std::stri
         return std::nullopt;
     };
     if (config_.publicKey.empty() || !DecodePublicKey(config_.publicKey)) {
-        fail(texts::kNoPublicKey);
+        fail(Tr(texts::kNoPublicKey));
         return std::nullopt;
     }
     const fs::path file = staging_ / kManifestFile, sigFile = staging_ / kManifestSignatureFile;
@@ -161,7 +161,7 @@ std::optional<UpdateManifest> Updater::trustedManifest(FtpClient& ftp, std::stri
     const std::string bytes = ReadFileBytes(file, kMaxManifestSize);
     std::string why;
     if (!VerifySignature(config_.publicKey, bytes, ReadFileBytes(sigFile, kMaxSignatureSize), &why))
-        return refuse(std::string(texts::kBadSignature) + " (" + why + ")");
+        return refuse(Tr(texts::kBadSignature) + " (" + why + ")");
     UpdateManifest manifest;
     try {
         manifest = UpdateManifest::parse(bytes);

@@ -38,16 +38,615 @@
         <source>Ток [мкA]</source>
         <translation>Current [µA]</translation>
     </message>
-</context>
-<context>
-    <name>KestroPro</name>
+    <message>
+        <source>Канал </source>
+        <translation>Channel </translation>
+    </message>
+    <message>
+        <source> (должно быть больше 0): </source>
+        <translation> (must be greater than 0): </translation>
+    </message>
+    <message>
+        <source>концентрации этого канала не вычисляются и показаны как 0</source>
+        <translation>the concentrations of this channel are not calculated and are shown as 0</translation>
+    </message>
+    <message>
+        <source>концентрация </source>
+        <translation>the concentration of </translation>
+    </message>
+    <message>
+        <source> не вычисляется и показана как 0</source>
+        <translation> is not calculated and is shown as 0</translation>
+    </message>
+    <message>
+        <source>Предел <byte value="xd"/>повторяемости</source>
+        <translation>Repeatability<byte value="xd"/>limit</translation>
+    </message>
+    <message>
+        <source>мг/дм</source>
+        <translation>mg/dm</translation>
+    </message>
+    <message>
+        <source>мг/кг</source>
+        <translation>mg/kg</translation>
+    </message>
+    <message>
+        <source>Элемент</source>
+        <translation>Element</translation>
+    </message>
+    <message>
+        <source>Результат</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Внимание</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Элемент: </source>
+        <translation>Element: </translation>
+    </message>
+    <message>
+        <source>
+Не выполняется условие повторяемости!
+Концентрация рассчитана по медиане.</source>
+        <translation>
+The repeatability condition is not met!
+The concentration is calculated from the median.</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Концентрации определяемых элементов в </source>
+        <translation>Concentrations of the elements determined in </translation>
+    </message>
+    <message>
+        <source>( Нет )</source>
+        <translation>( None )</translation>
+    </message>
+    <message>
+        <source>в пределах повторяемости</source>
+        <translation>within the repeatability limit</translation>
+    </message>
+    <message>
+        <source>условие повторяемости не выполняется, результат по медиане</source>
+        <translation>the repeatability condition is not met, result from the median</translation>
+    </message>
+    <message>
+        <source>результат дали меньше двух каналов</source>
+        <translation>fewer than two channels gave a result</translation>
+    </message>
+    <message>
+        <source>не проверялась (объект анализа не выбран)</source>
+        <translation>not checked (no analysis object chosen)</translation>
+    </message>
+    <message>
+        <source>по формуле железа (по добавке, по токам плато, с учётом фона)</source>
+        <translation>by the iron formula (by addition, by plateau currents, with the blank)</translation>
+    </message>
+    <message>
+        <source>по стандарту</source>
+        <translation>by standard</translation>
+    </message>
+    <message>
+        <source>по добавке</source>
+        <translation>by addition</translation>
+    </message>
+    <message>
+        <source>нет кривых стандарта и добавки</source>
+        <translation>no standard or addition curves</translation>
+    </message>
+    <message>
+        <source>по площади под кривой</source>
+        <translation>by the area under the curve</translation>
+    </message>
+    <message>
+        <source>по высоте пика</source>
+        <translation>by peak height</translation>
+    </message>
+    <message>
+        <source>с учётом фона</source>
+        <translation>with the blank subtracted</translation>
+    </message>
+    <message>
+        <source>без учёта фона</source>
+        <translation>without the blank</translation>
+    </message>
+    <message>
+        <source>по средним кривым</source>
+        <translation>by mean curves</translation>
+    </message>
+    <message>
+        <source>по отдельным кривым</source>
+        <translation>by single curves</translation>
+    </message>
+    <message>
+        <source>Расчёт: </source>
+        <translation>Calculation: </translation>
+    </message>
+    <message>
+        <source>Объект анализа: </source>
+        <translation>Analysis object: </translation>
+    </message>
+    <message>
+        <source>Таблица пределов повторяемости: </source>
+        <translation>Table of repeatability limits: </translation>
+    </message>
+    <message>
+        <source>
+Канал </source>
+        <translation>
+Channel </translation>
+    </message>
+    <message>
+        <source> (не учитывается)</source>
+        <translation> (not used)</translation>
+    </message>
+    <message>
+        <source> (средняя кривая)
+</source>
+        <translation> (mean curve)
+</translation>
+    </message>
+    <message>
+        <source>
+Повторяемость
+</source>
+        <translation>
+Repeatability
+</translation>
+    </message>
+    <message>
+        <source>; результат </source>
+        <translation>; result </translation>
+    </message>
+    <message>
+        <source>
+Поверка (Ck=</source>
+        <translation>
+Verification (Ck=</translation>
+    </message>
+    <message>
+        <source> % от uc²)
+</source>
+        <translation> % of uc²)
+</translation>
+    </message>
+    <message>
+        <source>
+Неопределённость (k = 2) и пределы
+</source>
+        <translation>
+Uncertainty (k = 2) and limits
+</translation>
+    </message>
+    <message>
+        <source> (ниже предела количественного определения LOQ)</source>
+        <translation> (below the limit of quantification LOQ)</translation>
+    </message>
+    <message>
+        <source> (без неопределённости)</source>
+        <translation> (without uncertainty)</translation>
+    </message>
+    <message>
+        <source>нет результата</source>
+        <translation>no result</translation>
+    </message>
+    <message>
+        <source>, каналы </source>
+        <translation>, channels </translation>
+    </message>
+    <message>
+        <source>    Канал </source>
+        <translation>    Channel </translation>
+    </message>
+    <message>
+        <source>без неопределённости</source>
+        <translation>without uncertainty</translation>
+    </message>
+    <message>
+        <source> (по фону)</source>
+        <translation> (from the blank)</translation>
+    </message>
+    <message>
+        <source> (по шуму базовой линии)</source>
+        <translation> (from the baseline noise)</translation>
+    </message>
+    <message>
+        <source>, ниже LOQ</source>
+        <translation>, below LOQ</translation>
+    </message>
+    <message>
+        <source>    открываемость: </source>
+        <translation>    recovery: </translation>
+    </message>
+    <message>
+        <source> % от </source>
+        <translation> % of </translation>
+    </message>
+    <message>
+        <source>, допуск </source>
+        <translation>, tolerance </translation>
+    </message>
+    <message>
+        <source>в пределах допуска</source>
+        <translation>within tolerance</translation>
+    </message>
+    <message>
+        <source>ВНЕ ДОПУСКА</source>
+        <translation>OUT OF TOLERANCE</translation>
+    </message>
+    <message>
+        <source>нет результата для сравнения с </source>
+        <translation>no result to compare with </translation>
+    </message>
+    <message>
+        <source>Таблица пределов повторяемости не найдена: </source>
+        <translation>Table of repeatability limits not found: </translation>
+    </message>
+    <message>
+        <source>Таблица пределов повторяемости не прочитана: </source>
+        <translation>Table of repeatability limits could not be read: </translation>
+    </message>
+    <message>
+        <source> Канал </source>
+        <translation> Channel </translation>
+    </message>
+    <message>
+        <source> Объём пробы [мл]</source>
+        <translation> Sample volume [ml]</translation>
+    </message>
+    <message>
+        <source> Масса навески [г]</source>
+        <translation> Sample mass [g]</translation>
+    </message>
+    <message>
+        <source> V аликвоты [мл]</source>
+        <translation> V aliquot [ml]</translation>
+    </message>
+    <message>
+        <source> V минерализата [мл]</source>
+        <translation> V digest [ml]</translation>
+    </message>
+    <message>
+        <source>   V стандарта [мл]</source>
+        <translation>   V standard [ml]</translation>
+    </message>
+    <message>
+        <source>      C [мг/л] - </source>
+        <translation>      C [mg/l] - </translation>
+    </message>
+    <message>
+        <source> V [мл]</source>
+        <translation> V [ml]</translation>
+    </message>
+    <message>
+        <source>C [мг/л]</source>
+        <translation>C [mg/l]</translation>
+    </message>
+    <message>
+        <source>мг/л</source>
+        <translation>mg/l</translation>
+    </message>
+    <message>
+        <source>Конфигурационный файл </source>
+        <translation>Configuration file </translation>
+    </message>
+    <message>
+        <source>.cfg не найден! </source>
+        <translation>.cfg not found! </translation>
+    </message>
+    <message>
+        <source>Программа может работать неправильно!</source>
+        <translation>The program may not work correctly!</translation>
+    </message>
+    <message>
+        <source>Авто</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>СТАНД</source>
+        <translation>STAND</translation>
+    </message>
+    <message>
+        <source>ДОБАВКА</source>
+        <translation>ADDITION</translation>
+    </message>
+    <message>
+        <source>Щелкните Левой кнопкой мыши для вызова вспомогательного меню</source>
+        <translation>Click with the left mouse button for the context menu</translation>
+    </message>
+    <message>
+        <source>ФОН</source>
+        <translation>BLANK</translation>
+    </message>
+    <message>
+        <source>СТАНДАРТ</source>
+        <translation>STANDARD</translation>
+    </message>
+    <message>
+        <source>ПРОБА</source>
+        <translation>SAMPLE</translation>
+    </message>
+    <message>
+        <source>ПРОБА С ДОБАВКОЙ</source>
+        <translation>SAMPLE WITH ADDITION</translation>
+    </message>
+    <message>
+        <source> Нет ответа от прибора </source>
+        <translation> No answer from the instrument </translation>
+    </message>
+    <message>
+        <source>Нет ответа от прибора</source>
+        <translation>No answer from the instrument</translation>
+    </message>
+    <message>
+        <source>Прибор </source>
+        <translation>Instrument </translation>
+    </message>
+    <message>
+        <source> не найден среди сопряжённых устройств</source>
+        <translation> not found among the paired devices</translation>
+    </message>
     <message>
         <source>Сообщение</source>
         <translation>Message</translation>
     </message>
     <message>
-        <source>Открытие поверки в этой версии недоступно.</source>
-        <translation>Opening a verification is not available in this version.</translation>
+        <source>К прибору невозможно подключиться.<byte value="xd"/>
+</source>
+        <translation>Cannot connect to the instrument.<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Прибор не найден.<byte value="xd"/>
+Возможно он выключен, либо нет связи с прибором.</source>
+        <translation>Instrument not found.<byte value="xd"/>
+It may be switched off, or there is no connection to it.</translation>
+    </message>
+    <message>
+        <source>Идёт подключение к устройству </source>
+        <translation>Connecting to the device </translation>
+    </message>
+    <message>
+        <source>Идёт обновления списка устройств
+<byte value="xd"/>Время обновления - 1 мин.</source>
+        <translation>Updating the list of devices
+<byte value="xd"/>The update takes 1 min.</translation>
+    </message>
+    <message>
+        <source>Идёт добавление устройства</source>
+        <translation>Adding the device</translation>
+    </message>
+    <message>
+        <source>Идёт удаление устройства</source>
+        <translation>Removing the device</translation>
+    </message>
+    <message>
+        <source>Bluetooth адаптер не найден</source>
+        <translation>Bluetooth adapter not found</translation>
+    </message>
+    <message>
+        <source>Подключение...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message>
+        <source>Подключено</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Прибор не в списке</source>
+        <translation>Instrument not in the list</translation>
+    </message>
+    <message>
+        <source>Подключиться</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Разъединиться</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Развёртка </source>
+        <translation>Sweep </translation>
+    </message>
+    <message>
+        <source>неизвестный вид развёртки </source>
+        <translation>unknown sweep type </translation>
+    </message>
+    <message>
+        <source>время интегрирования равно 0</source>
+        <translation>the integration time is 0</translation>
+    </message>
+    <message>
+        <source>частота равна 0</source>
+        <translation>the frequency is 0</translation>
+    </message>
+    <message>
+        <source>начальный и конечный потенциалы дают 0 точек</source>
+        <translation>the initial and final potentials give 0 points</translation>
+    </message>
+    <message>
+        <source>скорость развёртки равна 0</source>
+        <translation>the scan rate is 0</translation>
+    </message>
+    <message>
+        <source>Во время эксперимента, данные о приборе не доступны.</source>
+        <translation>During an experiment the instrument data are not available.</translation>
+    </message>
+    <message>
+        <source>В</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>мкА</source>
+        <translation>µA</translation>
+    </message>
+    <message>
+        <source>нА</source>
+        <translation>nA</translation>
+    </message>
+    <message>
+        <source>Ток =</source>
+        <translation>Current =</translation>
+    </message>
+    <message>
+        <source>[мА]</source>
+        <translation>[mA]</translation>
+    </message>
+    <message>
+        <source>Осталось =</source>
+        <translation>Remaining =</translation>
+    </message>
+    <message>
+        <source>Подготовка закончена</source>
+        <translation>Preparation finished</translation>
+    </message>
+    <message>
+        <source>Подготовка прервана
+<byte value="xd"/>через </source>
+        <translation>Preparation interrupted
+<byte value="xd"/>after </translation>
+    </message>
+    <message>
+        <source> с</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source> В</source>
+        <translation> V</translation>
+    </message>
+    <message>
+        <source>Архив повреждён: </source>
+        <translation>The archive is damaged: </translation>
+    </message>
+    <message>
+        <source>В архиве нет файла данных &quot;Data1.dat&quot;</source>
+        <translation>The archive has no data file &quot;Data1.dat&quot;</translation>
+    </message>
+    <message>
+        <source>Неизвестный формат файла архива!</source>
+        <translation>Unknown archive file format!</translation>
+    </message>
+    <message>
+        <source>Канал A</source>
+        <translation>Channel A</translation>
+    </message>
+    <message>
+        <source>Канал B</source>
+        <translation>Channel B</translation>
+    </message>
+    <message>
+        <source>Канал C</source>
+        <translation>Channel C</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Протокол анализа от </source>
+        <translation>Analysis protocol of </translation>
+    </message>
+    <message>
+        <source>Попытка инициализации параметров с позицией окна по умолчанию  с установленным элементом [default]. Параметры по умолчанию могут содержать только установленные элементы -[size, location, state]. </source>
+        <translation>Attempt to initialise the parameters of the default window position with the element [default] set. The default parameters may only hold the elements -[size, location, state]. </translation>
+    </message>
+    <message>
+        <source>Попытка сохранения размеров дочернего окна для не-MDI окна родителя.</source>
+        <translation>Attempt to save the size of a child window for a non-MDI parent window.</translation>
+    </message>
+    <message>
+        <source>Попытка восстановления размеров дочернего окна для не-MDI окна родителя.</source>
+        <translation>Attempt to restore the size of a child window for a non-MDI parent window.</translation>
+    </message>
+    <message>
+        <source>Дата поверки: </source>
+        <translation>Verification date: </translation>
+    </message>
+    <message>
+        <source>
+Прибор №: </source>
+        <translation>
+Instrument No.: </translation>
+    </message>
+    <message>
+        <source>
+Поверитель: </source>
+        <translation>
+Verifier: </translation>
+    </message>
+    <message>
+        <source>
+ГСО: </source>
+        <translation>
+CRM: </translation>
+    </message>
+    <message>
+        <source>
+АС-1: </source>
+        <translation>
+CS-1: </translation>
+    </message>
+    <message>
+        <source>
+АС-2: </source>
+        <translation>
+CS-2: </translation>
+    </message>
+    <message>
+        <source>
+АС-3: </source>
+        <translation>
+CS-3: </translation>
+    </message>
+    <message>
+        <source>
+Температура, гр. С: </source>
+        <translation>
+Temperature, °C: </translation>
+    </message>
+    <message>
+        <source>
+Отн. влажность, %: </source>
+        <translation>
+Rel. humidity, %: </translation>
+    </message>
+    <message>
+        <source>
+Атм. дав., мм.рт.ст.: </source>
+        <translation>
+Atm. pressure, mmHg: </translation>
+    </message>
+    <message>
+        <source>
+Точка </source>
+        <translation>
+Point </translation>
+    </message>
+    <message>
+        <source>
+Результаты поверки </source>
+        <translation>
+Verification results </translation>
+    </message>
+    <message>
+        <source>удовлетворительны</source>
+        <translation>satisfactory</translation>
+    </message>
+    <message>
+        <source>неудовлетворительны</source>
+        <translation>unsatisfactory</translation>
     </message>
 </context>
 <context>
@@ -295,6 +894,134 @@ Replace it?</translation>
     </message>
 </context>
 <context>
+    <name>SweepLimits</name>
+    <message>
+        <source>Постоянно-токовая</source>
+        <translation>Direct current</translation>
+    </message>
+    <message>
+        <source>Ступенчатая</source>
+        <translation>Staircase</translation>
+    </message>
+    <message>
+        <source>Дифференциально-импульсная</source>
+        <translation>Differential pulse</translation>
+    </message>
+    <message>
+        <source>Квадратно-волновая</source>
+        <translation>Square wave</translation>
+    </message>
+    <message>
+        <source>Хроноамперометрия</source>
+        <translation>Chronoamperometry</translation>
+    </message>
+    <message>
+        <source>Начало развертки Es [V]</source>
+        <translation>Sweep start Es [V]</translation>
+    </message>
+    <message>
+        <source>Конец развертки Ee [V]</source>
+        <translation>Sweep end Ee [V]</translation>
+    </message>
+    <message>
+        <source>Скорость W [mV/s]</source>
+        <translation>Scan rate W [mV/s]</translation>
+    </message>
+    <message>
+        <source>Шаг развертки dE [мВ]</source>
+        <translation>Sweep step dE [mV]</translation>
+    </message>
+    <message>
+        <source>Задержка измерения [мс]</source>
+        <translation>Measuring delay [ms]</translation>
+    </message>
+    <message>
+        <source>Ширина импульса Tp [ms]</source>
+        <translation>Pulse width Tp [ms]</translation>
+    </message>
+    <message>
+        <source>Амплитуда импульса Ep [mV]</source>
+        <translation>Pulse amplitude Ep [mV]</translation>
+    </message>
+    <message>
+        <source>Частота F [Гц]</source>
+        <translation>Frequency F [Hz]</translation>
+    </message>
+    <message>
+        <source>Потенциал развертки E [V]</source>
+        <translation>Sweep potential E [V]</translation>
+    </message>
+    <message>
+        <source>Время развертки T [sec]</source>
+        <translation>Sweep time T [sec]</translation>
+    </message>
+    <message>
+        <source>Интегрирование [мс]</source>
+        <translation>Integration [ms]</translation>
+    </message>
+    <message>
+        <source>Вид развертки</source>
+        <translation>Sweep type</translation>
+    </message>
+    <message>
+        <source>Потенциал должен быть в диапазоне от -3.0 до 3.0 [В]</source>
+        <translation>The potential must be in the range from -3.0 to 3.0 [V]</translation>
+    </message>
+    <message>
+        <source>Начало и конец развертки должны различаться</source>
+        <translation>The sweep start and end must differ</translation>
+    </message>
+    <message>
+        <source>Значение «%1» должно быть в диапазоне от %2 до %3</source>
+        <translation>The value &quot;%1&quot; must be in the range from %2 to %3</translation>
+    </message>
+    <message>
+        <source>Для таких значений потенциалов начала и конца развертки,
+<byte value="xd"/>а, также, времени интегрирования, скорость развертки
+<byte value="xd"/>должна  быть в диапазоне от %1 до %2 мВ/с</source>
+        <translation>For these sweep start and end potentials,
+<byte value="xd"/>and this integration time, the scan rate
+<byte value="xd"/>must be in the range from %1 to %2 mV/s</translation>
+    </message>
+    <message>
+        <source>Для таких значений параметров развертки, а,
+<byte value="xd"/>также, времени интегрирования, скорость развертки
+<byte value="xd"/>должна  быть в диапазоне от %1 до %2 мВ/с</source>
+        <translation>For these sweep parameters and
+<byte value="xd"/>this integration time, the scan rate
+<byte value="xd"/>must be in the range from %1 to %2 mV/s</translation>
+    </message>
+    <message>
+        <source>Ширина импульса должна быть больше времени интегрирования</source>
+        <translation>The pulse width must be greater than the integration time</translation>
+    </message>
+    <message>
+        <source>Ширина импульса ( 500 / F ) должна бать больше времени интегрирования</source>
+        <translation>The pulse width ( 500 / F ) must be greater than the integration time</translation>
+    </message>
+    <message>
+        <source>Частота F должна быть целым числом от 1 до 75 Гц</source>
+        <translation>The frequency F must be a whole number from 1 to 75 Hz</translation>
+    </message>
+    <message>
+        <source>Частота не должна превышать 75 Гц</source>
+        <translation>The frequency must not exceed 75 Hz</translation>
+    </message>
+</context>
+<context>
+    <name>TTrassDlg</name>
+    <message>
+        <source>Прибор не может выполнить эту развертку:
+%1</source>
+        <translation>The instrument cannot perform this sweep:
+%1</translation>
+    </message>
+    <message>
+        <source>Неверное численное значение !</source>
+        <translation>Invalid numeric value !</translation>
+    </message>
+</context>
+<context>
     <name>Update</name>
     <message>
         <source>Не удалось заменить файлы:</source>
@@ -427,6 +1154,253 @@ Replace it?</translation>
     <message>
         <source>Выложите в папку сервера в двоичном режиме: update.txt, update.zip, update.manifest, update.manifest.sig</source>
         <translation>Upload to the server folder in binary mode: update.txt, update.zip, update.manifest, update.manifest.sig</translation>
+    </message>
+    <message>
+        <source>Update.config, строка %1: %2</source>
+        <translation>Update.config, line %1: %2</translation>
+    </message>
+    <message>
+        <source>Update.config, строка %1: дата последней проверки не читается</source>
+        <translation>Update.config, line %1: the date of the last check cannot be read</translation>
+    </message>
+    <message>
+        <source>Update.config больше %1 байт и не читается</source>
+        <translation>Update.config is larger than %1 bytes and is not read</translation>
+    </message>
+    <message>
+        <source>Обновление</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Подождите...<byte value="xd"/>
+</source>
+        <translation>Please wait...<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Процесс обновления уже запущен</source>
+        <translation>The update is already running</translation>
+    </message>
+    <message>
+        <source>Соединение с Интернет отсутствует</source>
+        <translation>No Internet connection</translation>
+    </message>
+    <message>
+        <source>Невозможно соединится с сервером...</source>
+        <translation>Cannot connect to the server...</translation>
+    </message>
+    <message>
+        <source>Проверка новой версии...</source>
+        <translation>Checking for a new version...</translation>
+    </message>
+    <message>
+        <source>Найдена новая версия.
+<byte value="xd"/>Идёт копирование файлов.
+<byte value="xd"/>Пожайлуйста подождите...</source>
+        <translation>A new version was found.
+<byte value="xd"/>Copying the files.
+<byte value="xd"/>Please wait...</translation>
+    </message>
+    <message>
+        <source>Приложение обновлено
+<byte value="xd"/>Новая версия </source>
+        <translation>The application has been updated
+<byte value="xd"/>New version </translation>
+    </message>
+    <message>
+        <source>Новой версии приложения не найдено...</source>
+        <translation>No new version of the application found...</translation>
+    </message>
+    <message>
+        <source>Ок</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Обновление приложения </source>
+        <translation>Update of the application </translation>
+    </message>
+    <message>
+        <source>Загружена новая версия программы.</source>
+        <translation>A new version of the program has been downloaded.</translation>
+    </message>
+    <message>
+        <source>Список изменений</source>
+        <translation>List of changes</translation>
+    </message>
+    <message>
+        <source>Что бы обновления вступили в силу, необходимо перезапустить приложение</source>
+        <translation>Restart the application for the update to take effect</translation>
+    </message>
+    <message>
+        <source>ОК</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Версия: </source>
+        <translation>Version: </translation>
+    </message>
+    <message>
+        <source>Подождите</source>
+        <translation>Please wait</translation>
+    </message>
+    <message>
+        <source>Идёт обновление приложения</source>
+        <translation>Updating the application</translation>
+    </message>
+    <message>
+        <source>Приложение обновлено</source>
+        <translation>The application has been updated</translation>
+    </message>
+    <message>
+        <source>Запустите приложение заново</source>
+        <translation>Start the application again</translation>
+    </message>
+    <message>
+        <source>Не найден файл настроек Update.config</source>
+        <translation>The settings file Update.config was not found</translation>
+    </message>
+    <message>
+        <source>В Update.config не указан ни один сервер</source>
+        <translation>Update.config names no server</translation>
+    </message>
+    <message>
+        <source>В Update.config не указан открытый ключ проверки пакета (publickey)</source>
+        <translation>Update.config names no public key to check the package (publickey)</translation>
+    </message>
+    <message>
+        <source>Подпись пакета обновления неверна: пакет не принят</source>
+        <translation>The signature of the update package is wrong: package not accepted</translation>
+    </message>
+</context>
+<context>
+    <name>VerificationBundle</name>
+    <message>
+        <source>Файл поверки не читается.</source>
+        <translation>The verification file cannot be read.</translation>
+    </message>
+    <message>
+        <source>Файл слишком велик для файла поверки.</source>
+        <translation>The file is too large for a verification file.</translation>
+    </message>
+    <message>
+        <source>Файл не является файлом поверки.</source>
+        <translation>The file is not a verification file.</translation>
+    </message>
+    <message>
+        <source>Файл поверки отклонён: файл &quot;%1&quot; в нём указывает за пределы рабочей папки.</source>
+        <translation>Verification file refused: the file &quot;%1&quot; in it points outside the working folder.</translation>
+    </message>
+    <message>
+        <source>Файл поверки повреждён: файл &quot;%1&quot; в нём не распаковывается.</source>
+        <translation>The verification file is damaged: the file &quot;%1&quot; in it cannot be unpacked.</translation>
+    </message>
+    <message>
+        <source>Файл поверки пуст.</source>
+        <translation>The verification file is empty.</translation>
+    </message>
+</context>
+<context>
+    <name>VerificationConditions</name>
+    <message>
+        <source>Температура, гр. С</source>
+        <translation>Temperature, °C</translation>
+    </message>
+    <message>
+        <source>Неверная температура.<byte value="xd"/>
+Должна быть в диапазоне 15-25 град.</source>
+        <translation>Invalid temperature.<byte value="xd"/>
+It must be in the range 15-25 °C.</translation>
+    </message>
+    <message>
+        <source>Атм. дав., мм.рт.ст.</source>
+        <translation>Atm. pressure, mmHg</translation>
+    </message>
+    <message>
+        <source>Неверное давление.<byte value="xd"/>
+Должно быть в диапазоне 630-800 мм.р.ст.</source>
+        <translation>Invalid pressure.<byte value="xd"/>
+It must be in the range 630-800 mmHg.</translation>
+    </message>
+    <message>
+        <source>Отн. влажность, %</source>
+        <translation>Rel. humidity, %</translation>
+    </message>
+    <message>
+        <source>Неверная влажность.<byte value="xd"/>
+Должна быть в диапазоне 30-80 %</source>
+        <translation>Invalid humidity.<byte value="xd"/>
+It must be in the range 30-80 %</translation>
+    </message>
+    <message>
+        <source>АС-1</source>
+        <translation>CS-1</translation>
+    </message>
+    <message>
+        <source>Неверная дата.<byte value="xd"/>
+Срок хранения АС-1 не должен превышать 30 дней.</source>
+        <translation>Invalid date.<byte value="xd"/>
+CS-1 must not be stored longer than 30 days.</translation>
+    </message>
+    <message>
+        <source>АС-2</source>
+        <translation>CS-2</translation>
+    </message>
+    <message>
+        <source>Неверная дата.<byte value="xd"/>
+Срок хранения АС-2 не должен превышать 14 дней.</source>
+        <translation>Invalid date.<byte value="xd"/>
+CS-2 must not be stored longer than 14 days.</translation>
+    </message>
+    <message>
+        <source>АС-3</source>
+        <translation>CS-3</translation>
+    </message>
+    <message>
+        <source>Неверная дата.<byte value="xd"/>
+Срок хранения АС-3 не должен превышать 1 день.</source>
+        <translation>Invalid date.<byte value="xd"/>
+CS-3 must not be stored longer than 1 day.</translation>
+    </message>
+    <message>
+        <source>ГСО</source>
+        <translation>CRM</translation>
+    </message>
+    <message>
+        <source>Неверная дата.<byte value="xd"/>
+Срок хранения ГСО не должен превышать 3 лет (запечатаная ампула).</source>
+        <translation>Invalid date.<byte value="xd"/>
+The CRM must not be stored longer than 3 years (sealed ampoule).</translation>
+    </message>
+</context>
+<context>
+    <name>WorkingFiles</name>
+    <message>
+        <source>Файл %1 не найден.</source>
+        <translation>File %1 not found.</translation>
+    </message>
+    <message>
+        <source>%1 не является обычным файлом.</source>
+        <translation>%1 is not a regular file.</translation>
+    </message>
+    <message>
+        <source>Файл %1 слишком велик для файла поверки.</source>
+        <translation>File %1 is too large for a verification file.</translation>
+    </message>
+    <message>
+        <source>Файл %1 не является текстовым.</source>
+        <translation>File %1 is not a text file.</translation>
+    </message>
+    <message>
+        <source>Файл %1 пуст.</source>
+        <translation>File %1 is empty.</translation>
+    </message>
+    <message>
+        <source>Файл %1 обрезан: в нём меньше 13 строк.</source>
+        <translation>File %1 is truncated: it has fewer than 13 lines.</translation>
+    </message>
+    <message>
+        <source>В файле %1 нет итога &quot;Результат=уд.&quot; или &quot;Результат=неуд.&quot;.</source>
+        <translation>File %1 has no verdict &quot;Результат=уд.&quot; or &quot;Результат=неуд.&quot;.</translation>
     </message>
 </context>
 <context>
@@ -652,6 +1626,25 @@ or of the sample and the standard.</translation>
     </message>
 </context>
 <context>
+    <name>kestro::DeviceConnector</name>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Устройство не может быть добавлено</source>
+        <translation>The device cannot be added</translation>
+    </message>
+    <message>
+        <source>Сообщение</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Ошибка удаления устройства</source>
+        <translation>Error removing the device</translation>
+    </message>
+</context>
+<context>
     <name>kestro::MainForm</name>
     <message>
         <source>Отладка</source>
@@ -839,6 +1832,34 @@ or of the sample and the standard.</translation>
     <message>
         <source>; повтор исключён</source>
         <translation>; repetition excluded</translation>
+    </message>
+    <message>
+        <source>Номер серии (из %1):</source>
+        <translation>Repetition (of %1):</translation>
+    </message>
+    <message>
+        <source>Осталось, сек:</source>
+        <translation>Remaining, s:</translation>
+    </message>
+    <message>
+        <source>Прошло, сек:</source>
+        <translation>Elapsed, s:</translation>
+    </message>
+    <message>
+        <source>Развертка</source>
+        <translation>Sweep</translation>
+    </message>
+    <message>
+        <source> [обратный ход]</source>
+        <translation> [reverse pass]</translation>
+    </message>
+    <message>
+        <source> [прямой  ход]</source>
+        <translation> [forward pass]</translation>
+    </message>
+    <message>
+        <source>Стоп потенциал</source>
+        <translation>Stop potential</translation>
     </message>
 </context>
 <context>
@@ -1141,6 +2162,13 @@ Replace it?</translation>
     <message>
         <source>; повтор исключён из расчёта</source>
         <translation>; repetition excluded from the calculation</translation>
+    </message>
+</context>
+<context>
+    <name>kestro::ServiceRun</name>
+    <message>
+        <source>  Этап %1: нет связи с прибором</source>
+        <translation>  Stage %1: no connection to the instrument</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MethodCommands.h"
 #include "shell/ui/QtPrompts.h"
+#include "verification/ui/VerificationController.h"
 
 #include <QApplication>
 #include <QDir>
@@ -83,9 +84,9 @@ int main(int argc, char** argv) {
     wiringOptions.controlCheckView = kestro::DetectControlCheckView(words);
     auto* wiring = new kestro::WorkstationWiring(main, session, prompts, wiringOptions);
     main.show();
-    // A file handed over by the desktop (a double click on an archive or a method file).
+    // A file handed over by the desktop (a double click on an archive, a method or a verification bundle).
     const kestro::StartFile startFile = kestro::DetectStartFile(words);
-    QTimer::singleShot(0, &main, [&main, &prompts, wiring, openArchive, startFile] {
+    QTimer::singleShot(0, &main, [&main, wiring, openArchive, startFile] {
         main.firstShow();
         wiring->afterFirstShow();
         if (!openArchive.isEmpty()) main.openArchiveAtStart(QDir::current().absoluteFilePath(openArchive));
@@ -98,10 +99,8 @@ int main(int argc, char** argv) {
             main.methods().loadFile(path.toStdString());
             break;
         case kestro::StartFileKind::VerificationBundle:
-            prompts.tell(QApplication::translate("KestroPro", "Сообщение").toStdString(),
-                         QApplication::translate("KestroPro", "Открытие поверки в этой версии недоступно.")
-                             .toStdString(),
-                         kestro::PromptIcon::Information);
+            // As "Открыть поверку" with this file chosen: the bundle's record in the panel.
+            wiring->verification().openBundleFile(path.toStdString());
             break;
         case kestro::StartFileKind::None:
             break;

@@ -127,19 +127,19 @@ ArchiveContents ReadArchiveBytes(std::string bytes) {
         out.stream = std::move(bytes);
         return out;
     }
-    if (bytes.size() < kSignatureSize) throw ArchiveError(kUnknownArchiveFormat);
+    if (bytes.size() < kSignatureSize) throw ArchiveError(Tr(kUnknownArchiveFormat));
     UnpackResult u;
     try {
         u = UnpackContainer(bytes);
     } catch (const ContainerTooLarge& e) {
-        throw ArchiveError(std::string("Архив повреждён: ") + e.what());
+        throw ArchiveError(Tr(QT_TRANSLATE_NOOP("Kestro", "Архив повреждён: ")) + e.what());
     } catch (const FormatError&) {
-        throw ArchiveError(kUnknownArchiveFormat);
+        throw ArchiveError(Tr(kUnknownArchiveFormat));
     }
     out.container = true;
     out.members = std::move(u.members);
     out.skippedMembers = u.skipped;
-    if (!out.member(kData1)) throw ArchiveError("В архиве нет файла данных \"Data1.dat\"");
+    if (!out.member(kData1)) throw ArchiveError(Tr(QT_TRANSLATE_NOOP("Kestro", "В архиве нет файла данных \"Data1.dat\"")));
     return out;
 }
 
@@ -172,7 +172,7 @@ void LoadExperiment(Experiment& target, const ArchiveContents& contents, const s
             }
         }
     } catch (const FormatError& ex) {
-        throw ArchiveError(std::string("Архив повреждён: ") + ex.what());
+        throw ArchiveError(Tr(QT_TRANSLATE_NOOP("Kestro", "Архив повреждён: ")) + ex.what());
     }
     target.takeFrom(staged);
 }

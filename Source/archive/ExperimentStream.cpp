@@ -67,7 +67,7 @@ std::string WriteExperimentStream(const Experiment& e) {
 void ReadExperimentStream(Experiment& e, std::string_view bytes, const std::string& archivePath,
                           LoadEvaluation eval) {
     int format = SignatureFormat(bytes);
-    if (format < 0) throw ArchiveError(kUnknownArchiveFormat);
+    if (format < 0) throw ArchiveError(Tr(kUnknownArchiveFormat));
     e.ArchiveFormat = format;
     const StreamLayout layout = format == 1 ? StreamLayout::Older : StreamLayout::Current;
     e.SetArchiveName(archivePath);

@@ -3,6 +3,7 @@
 // one record per channel (tag 1) holding the channel's chart stream. It is the main member of an
 // archive and the whole content of the backup "Temp.dat" and the restore file.
 #include "Experiment.h"
+#include "common/Translate.h"
 
 #include <stdexcept>
 #include <string>
@@ -17,7 +18,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-inline constexpr const char* kUnknownArchiveFormat = "Неизвестный формат файла архива!";
+inline constexpr const char* kUnknownArchiveFormat = QT_TRANSLATE_NOOP("Kestro", "Неизвестный формат файла архива!");
 constexpr std::size_t kSignatureSize = 22;
 
 // The signatures as Windows-1251 bytes.

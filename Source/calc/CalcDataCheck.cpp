@@ -1,6 +1,7 @@
 #include "CalcDataCheck.h"
 
 #include "common/GeneralFormat.h"
+#include "common/Translate.h"
 #include "method/MethodConstants.h"
 
 #include <algorithm>
@@ -14,12 +15,12 @@ std::vector<std::string> CalcDataWarnings(const TMethodRec& m,
     for (int n = 0; n < kChannelCount; ++n) {
         const ChannelCalcData& d = *channels[static_cast<std::size_t>(n)];
         const std::string channel =
-            "Канал " + std::string(ChannelLetters[static_cast<std::size_t>(n)]) + ": ";
+            Tr(QT_TRANSLATE_NOOP("Kestro", "Канал ")) + std::string(ChannelLetters[static_cast<std::size_t>(n)]) + ": ";
         auto check = [&](const char* name, double v, const std::string& what) {
             if (!(v > 0))
-                out.push_back(channel + name + " = " + FormatGeneral(v, 6) + " (должно быть больше 0): " + what);
+                out.push_back(channel + name + " = " + FormatGeneral(v, 6) + Tr(QT_TRANSLATE_NOOP("Kestro", " (должно быть больше 0): ")) + what);
         };
-        const std::string all = "концентрации этого канала не вычисляются и показаны как 0";
+        const std::string all = Tr(QT_TRANSLATE_NOOP("Kestro", "концентрации этого канала не вычисляются и показаны как 0"));
         check("Valc", d.Valc, all);
         check("Vmnt", d.Vmnt, all);
         check("Mas", d.Mas, all);
@@ -28,7 +29,7 @@ std::vector<std::string> CalcDataWarnings(const TMethodRec& m,
         for (int j = 0; j < count; ++j) {
             const auto i = static_cast<std::size_t>(j);
             const std::string el = m.Elements[j].Name.str();
-            const std::string what = "концентрация " + el + " не вычисляется и показана как 0";
+            const std::string what = Tr(QT_TRANSLATE_NOOP("Kestro", "концентрация ")) + el + Tr(QT_TRANSLATE_NOOP("Kestro", " не вычисляется и показана как 0"));
             if (by == 1 || iron) {
                 check(("Vadd." + el).c_str(), d.Vadd[i], what);
                 check(("Cadd." + el).c_str(), d.Cadd[i], what);

@@ -12,7 +12,11 @@
 namespace kestro {
 namespace {
 
-constexpr const char* kRepeatabilityHeader = "Предел \rповторяемости";
+// The header row and the limit column stay the same in every language in the model (the printed
+// table shows them so); the dialog and the copied text show them translated (ShownCell).
+constexpr const char* kRepeatabilityHeader = QT_TRANSLATE_NOOP("Kestro", "Предел \rповторяемости");
+constexpr const char* kChannelHeads[] = {QT_TRANSLATE_NOOP("Kestro", "Канал A"), QT_TRANSLATE_NOOP("Kestro", "Канал B"),
+                                         QT_TRANSLATE_NOOP("Kestro", "Канал C")};
 constexpr std::array<std::array<int, 2>, 3> kPairs = {{{1, 2}, {1, 3}, {2, 3}}}; // A/B, A/C, B/C
 
 std::string Utf8Prefix(const std::string& s, std::size_t chars) {
@@ -60,10 +64,10 @@ const char* RepeatabilityVerdictKey(RepeatabilityVerdict v) {
 UnitsText ShowUnits(const std::string& dim) {
     UnitsText u;
     if (dim.find("/л") != std::string::npos) {
-        u.unit = "мг/дм";
+        u.unit = QT_TRANSLATE_NOOP("Kestro", "мг/дм");
         u.raised3 = true;
     } else if (dim.find("/кг") != std::string::npos) {
-        u.unit = "мг/кг";
+        u.unit = QT_TRANSLATE_NOOP("Kestro", "мг/кг");
     }
     return u;
 }
@@ -141,17 +145,17 @@ void CalcDlgModel::setCell(int col, int row, std::string text) {
 void CalcDlgModel::writeHeaders() {
     Ne = method_ ? method_->elementCount() : 0;
     cells_.assign(static_cast<std::size_t>(rowCount()), std::vector<std::string>(kCols));
-    setCell(0, 0, "Элемент");
+    setCell(0, 0, QT_TRANSLATE_NOOP("Kestro", "Элемент"));
     for (int c = 1; c <= 3; ++c)
-        setCell(c, 0, "Канал " + std::string(ChannelLetters[static_cast<std::size_t>(c - 1)]));
+        setCell(c, 0, kChannelHeads[static_cast<std::size_t>(c - 1)]);
     setCell(4, 0, kRepeatabilityHeader);
-    setCell(5, 0, "Результат");
+    setCell(5, 0, QT_TRANSLATE_NOOP("Kestro", "Результат"));
     for (int j = 0; j < Ne; ++j)
         setCell(0, j + 1, elementName(j));
 }
 
 void CalcDlgModel::formShow() {
-    objectItems = {kNoObject};
+    objectItems = {Tr(kNoObject)};
     std::vector<std::string> names;
     for (int j = 0; j < kPeakSlots; ++j)
         names.push_back(elementName(j));
@@ -160,7 +164,7 @@ void CalcDlgModel::formShow() {
     objectIndex = 0;
     if (!tableError_.empty() && !tableErrorTold_) {
         tableErrorTold_ = true;
-        prompts_.tell("Внимание", tableError_, PromptIcon::Warning);
+        prompts_.tell(Tr(QT_TRANSLATE_NOOP("Kestro", "Внимание")), tableError_, PromptIcon::Warning);
     }
 
     const bool blank = channelHasKind(0, kBlank);
@@ -333,9 +337,9 @@ void CalcDlgModel::repeatabilityPass(int j) {
         const std::array<double, 3> results{ResC[1][j], ResC[2][j], ResC[3][j]};
         auto& told = medianTold_[static_cast<std::size_t>(j)];
         if (!following_ || told != results)
-            prompts_.tell("Внимание",
-                          "Элемент: " + Utf8Prefix(name, 19) +
-                              "\nНе выполняется условие повторяемости!\nКонцентрация рассчитана по медиане.",
+            prompts_.tell(Tr(QT_TRANSLATE_NOOP("Kestro", "Внимание")),
+                          Tr(QT_TRANSLATE_NOOP("Kestro", "Элемент: ")) + Utf8Prefix(name, 19) +
+                              Tr(QT_TRANSLATE_NOOP("Kestro", "\nНе выполняется условие повторяемости!\nКонцентрация рассчитана по медиане.")),
                           PromptIcon::Warning);
         told = results;
         const double X[4] = {0, ResC[1][j], ResC[2][j], ResC[3][j]};
@@ -361,12 +365,12 @@ void CalcDlgModel::repeatabilityPass(int j) {
             SelCell[c][j] = c == chosen;
         const double value = X[chosen];
         setCell(5, j + 1, WithUncertainty(value, PercentOf(limitsAt(value).deltaPercent, value)));
-        setCell(4, j + 1, "Нет");
+        setCell(4, j + 1, QT_TRANSLATE_NOOP("Kestro", "Нет"));
         verdict[j] = RepeatabilityVerdict::Median;
         return;
     }
     errorEl.push_back(name);
-    setCell(4, j + 1, "Нет");
+    setCell(4, j + 1, QT_TRANSLATE_NOOP("Kestro", "Нет"));
     verdict[j] = RepeatabilityVerdict::TooFewResults;
 }
 
@@ -436,7 +440,16 @@ std::string CalcDlgModel::copyAsText() const {
     std::vector<bool> visible(kCols);
     for (int c = 0; c < kCols; ++c)
         visible[static_cast<std::size_t>(c)] = columnVisible(c);
-    return GridToText(cells_, visible);
+    std::vector<std::vector<std::string>> shown = cells_;
+    for (std::size_t r = 0; r < shown.size(); ++r)
+        for (std::size_t c = 0; c < shown[r].size(); ++c)
+            shown[r][c] = shownCell(static_cast<int>(c), static_cast<int>(r));
+    return GridToText(shown, visible);
+}
+
+std::string CalcDlgModel::shownCell(int col, int row) const {
+    // The header row and the limit column hold fixed words; the rest are names and numbers.
+    return row == 0 || col == 4 ? Tr(cell(col, row).c_str()) : cell(col, row);
 }
 
 } // namespace kestro

@@ -4,6 +4,7 @@
 // the units text and the control check. The window only mirrors this model.
 #include "ChannelPeaks.h"
 #include "ControlCheck.h"
+#include "common/Translate.h"
 #include "RepeatabilityTable.h"
 #include "ResultsQuality.h"
 #include "common/Prompts.h"
@@ -40,10 +41,12 @@ enum class RepeatabilityVerdict { NotChecked, WithinLimit, Median, TooFewResults
 const char* RepeatabilityVerdictKey(RepeatabilityVerdict v);
 
 struct UnitsText {
-    std::string label = "Концентрации определяемых элементов в ";
+    std::string label = QT_TRANSLATE_NOOP("Kestro", "Концентрации определяемых элементов в ");
     std::string unit; // "мг/дм" (with the raised "3") or "мг/кг"; empty for an unknown unit
     bool raised3 = false;
     std::string text() const { return label + unit + (raised3 ? "³" : ""); }
+    // The same in the interface language (text() stays the same in every language for the JSON).
+    std::string shownText() const { return Tr(label.c_str()) + Tr(unit.c_str()) + (raised3 ? "³" : ""); }
 };
 UnitsText ShowUnits(const std::string& dim);
 
@@ -65,7 +68,7 @@ inline int ResultDialogHeight(int gridTop, int gridHeight) {
 class CalcDlgModel {
 public:
     static constexpr int kCols = 6;
-    static constexpr const char* kNoObject = "( Нет )";
+    static constexpr const char* kNoObject = QT_TRANSLATE_NOOP("Kestro", "( Нет )");
     static constexpr const char* kNotComputed = "—"; // a result that cannot be computed
 
     explicit CalcDlgModel(Prompts& prompts) : prompts_(prompts) {}
@@ -116,7 +119,7 @@ public:
     CalcOption cbAverage{true, true};
     bool btnAddEnabled = false; // "Добавки"
     bool btnStdEnabled = false; // "Стандарта"
-    std::vector<std::string> objectItems{kNoObject};
+    std::vector<std::string> objectItems{Tr(kNoObject)};
     int objectIndex = 0;
     UnitsText units;
     std::string dim; // the unit text the units come from ("мг/л", "мг/кг")
@@ -147,6 +150,8 @@ public:
     std::string methodName() const { return method_ ? method_->MethodName.str() : std::string(); }
     // The copy as text (CR LF lines; hidden columns left out).
     std::string copyAsText() const;
+    // A cell as the dialog shows it: the fixed words in the interface language.
+    std::string shownCell(int col, int row) const;
 
 private:
     void setCell(int col, int row, std::string text);

@@ -4,6 +4,7 @@
 #include "ChannelAdapter.h"
 #include "common/GeneralFormat.h"
 #include "common/Json.h"
+#include "common/Translate.h"
 #include "method/MethodConstants.h"
 
 #include <sstream>
@@ -14,15 +15,15 @@ namespace {
 std::string VerdictText(RepeatabilityVerdict v) {
     switch (v) {
     case RepeatabilityVerdict::WithinLimit:
-        return "в пределах повторяемости";
+        return Tr(QT_TRANSLATE_NOOP("Kestro", "в пределах повторяемости"));
     case RepeatabilityVerdict::Median:
-        return "условие повторяемости не выполняется, результат по медиане";
+        return Tr(QT_TRANSLATE_NOOP("Kestro", "условие повторяемости не выполняется, результат по медиане"));
     case RepeatabilityVerdict::TooFewResults:
-        return "результат дали меньше двух каналов";
+        return Tr(QT_TRANSLATE_NOOP("Kestro", "результат дали меньше двух каналов"));
     case RepeatabilityVerdict::NotChecked:
         break;
     }
-    return "не проверялась (объект анализа не выбран)";
+    return Tr(QT_TRANSLATE_NOOP("Kestro", "не проверялась (объект анализа не выбран)"));
 }
 
 std::string OneLine(std::string s) {
@@ -97,44 +98,44 @@ HeadlessResults::HeadlessResults(const TMethodRec& method, const std::array<Chan
 
 std::string HeadlessResults::optionsText() const {
     const auto& m = model_;
-    std::string by = m.iron ? "по формуле железа (по добавке, по токам плато, с учётом фона)"
-                     : m.rgStd.itemIndex == 0 ? "по стандарту"
-                     : m.rgStd.itemIndex == 1 ? "по добавке"
-                                              : "нет кривых стандарта и добавки";
+    std::string by = m.iron ? Tr(QT_TRANSLATE_NOOP("Kestro", "по формуле железа (по добавке, по токам плато, с учётом фона)"))
+                     : m.rgStd.itemIndex == 0 ? Tr(QT_TRANSLATE_NOOP("Kestro", "по стандарту"))
+                     : m.rgStd.itemIndex == 1 ? Tr(QT_TRANSLATE_NOOP("Kestro", "по добавке"))
+                                              : Tr(QT_TRANSLATE_NOOP("Kestro", "нет кривых стандарта и добавки"));
     if (m.iron) return by;
-    return by + ", " + (m.rgArea.itemIndex == 1 ? "по площади под кривой" : "по высоте пика") + ", " +
-           (m.cbFone.checked ? "с учётом фона" : "без учёта фона") + ", " +
-           (m.cbAverage.checked ? "по средним кривым" : "по отдельным кривым");
+    return by + ", " + (m.rgArea.itemIndex == 1 ? Tr(QT_TRANSLATE_NOOP("Kestro", "по площади под кривой")) : Tr(QT_TRANSLATE_NOOP("Kestro", "по высоте пика"))) + ", " +
+           (m.cbFone.checked ? Tr(QT_TRANSLATE_NOOP("Kestro", "с учётом фона")) : Tr(QT_TRANSLATE_NOOP("Kestro", "без учёта фона"))) + ", " +
+           (m.cbAverage.checked ? Tr(QT_TRANSLATE_NOOP("Kestro", "по средним кривым")) : Tr(QT_TRANSLATE_NOOP("Kestro", "по отдельным кривым")));
 }
 
 std::string HeadlessResults::text() const {
     const auto& m = model_;
     std::ostringstream out;
     out << m.copyAsText() << "\n";
-    out << "Расчёт: " << optionsText() << "\n";
-    out << "Объект анализа: " << (m.objectChosen() ? m.objectText() : CalcDlgModel::kNoObject) << "\n";
-    out << m.units.text() << "\n";
-    if (!tableError_.empty()) out << "Таблица пределов повторяемости: " << tableError_ << "\n";
+    out << Tr(QT_TRANSLATE_NOOP("Kestro", "Расчёт: ")) << optionsText() << "\n";
+    out << Tr(QT_TRANSLATE_NOOP("Kestro", "Объект анализа: ")) << (m.objectChosen() ? m.objectText() : Tr(CalcDlgModel::kNoObject)) << "\n";
+    out << m.units.shownText() << "\n";
+    if (!tableError_.empty()) out << Tr(QT_TRANSLATE_NOOP("Kestro", "Таблица пределов повторяемости: ")) << tableError_ << "\n";
     for (const auto& w : warnings_)
         out << w << "\n";
     for (int c = 0; c < 3; ++c) {
         const ChannelCalcData& d = sets_[static_cast<std::size_t>(c)]->data;
-        out << "\nКанал " << ChannelLetters[static_cast<std::size_t>(c)] << "\n";
+        out << Tr(QT_TRANSLATE_NOOP("Kestro", "\nКанал ")) << ChannelLetters[static_cast<std::size_t>(c)] << "\n";
         for (int j = 0; j < m.Ne; ++j) {
             out << "  " << m.elementName(j) << ": Cx=" << m.cell(c + 1, j + 1)
-                << (m.cellUsed(c + 1, j + 1) ? "" : " (не учитывается)") << "\n";
+                << (m.cellUsed(c + 1, j + 1) ? "" : Tr(QT_TRANSLATE_NOOP("Kestro", " (не учитывается)"))) << "\n";
             for (Kind kind : kKinds) {
                 if (!peaks_[static_cast<std::size_t>(c)].hasKind(kind) &&
                     peaks_[static_cast<std::size_t>(c)].meanPoints[static_cast<std::size_t>(kind)].size() ==
                         0)
                     continue;
-                out << "    " << KindNames[static_cast<std::size_t>(kind)] << ": ";
+                out << "    " << Tr(KindNames[static_cast<std::size_t>(kind)].data()) << ": ";
                 if (m.cbAverage.checked && !m.iron) {
                     // Only the value in use is taken from the mean curve; there is no spread.
                     if (m.rgArea.itemIndex == 1)
-                        out << "Q=" << FormatGeneral(d.Qmean[kind][j], 6) << " (средняя кривая)\n";
+                        out << "Q=" << FormatGeneral(d.Qmean[kind][j], 6) << Tr(QT_TRANSLATE_NOOP("Kestro", " (средняя кривая)\n"));
                     else
-                        out << "I=" << FormatGeneral(d.Imean[kind][j], 6) << " (средняя кривая)\n";
+                        out << "I=" << FormatGeneral(d.Imean[kind][j], 6) << Tr(QT_TRANSLATE_NOOP("Kestro", " (средняя кривая)\n"));
                 } else {
                     out << "I=" << FormatGeneral(d.Imean[kind][j], 6) << " ±"
                         << FormatGeneral(d.Idev[kind][j], 6) << ", Q=" << FormatGeneral(d.Qmean[kind][j], 6)
@@ -143,12 +144,12 @@ std::string HeadlessResults::text() const {
             }
         }
     }
-    out << "\nПовторяемость\n";
+    out << Tr(QT_TRANSLATE_NOOP("Kestro", "\nПовторяемость\n"));
     for (int j = 0; j < m.Ne; ++j)
         out << "  " << m.elementName(j) << ": " << VerdictText(m.verdict[static_cast<std::size_t>(j)])
-            << "; результат " << m.cell(5, j + 1) << "\n";
+            << Tr(QT_TRANSLATE_NOOP("Kestro", "; результат ")) << m.cell(5, j + 1) << "\n";
     if (controlCheck_ && m.check.done) {
-        out << "\nПоверка (Ck=" << FormatGeneral(m.check.Ck, 6) << ")\n";
+        out << Tr(QT_TRANSLATE_NOOP("Kestro", "\nПоверка (Ck=")) << FormatGeneral(m.check.Ck, 6) << ")\n";
         for (const auto& line : m.check.memo)
             out << "  " << line << "\n";
     }
@@ -183,7 +184,7 @@ std::string BudgetText(const ConcentrationUncertainty& u, int method) {
     for (const BudgetItem& b : u.budget)
         s += std::string("        ") + UncertaintyInputSymbol(b.input, method) + " = " + FormatGeneral(b.value, 6) +
              ", u = " + FormatGeneral(b.u, 3) + " -> " + FormatGeneral(b.contribution, 3) + " (" +
-             FormatGeneral(100 * b.share, 3) + " % от uc²)\n";
+             FormatGeneral(100 * b.share, 3) + Tr(QT_TRANSLATE_NOOP("Kestro", " % от uc²)\n"));
     return s;
 }
 
@@ -234,47 +235,47 @@ std::string HeadlessResults::elementQualityJson(int j) const {
 std::string HeadlessResults::qualityText() const {
     const auto& m = model_;
     std::ostringstream out;
-    out << "\nНеопределённость (k = 2) и пределы\n";
+    out << Tr(QT_TRANSLATE_NOOP("Kestro", "\nНеопределённость (k = 2) и пределы\n"));
     const int method = m.iron ? 1 : m.rgStd.itemIndex;
     for (int j = 0; j < m.Ne; ++j) {
         const ElementQuality& e = m.quality.elements[static_cast<std::size_t>(j)];
         out << "  " << m.elementName(j) << ": ";
         if (e.belowLoq && e.loq)
-            out << "< " << Short(*e.loq) << " (ниже предела количественного определения LOQ)";
+            out << "< " << Short(*e.loq) << Tr(QT_TRANSLATE_NOOP("Kestro", " (ниже предела количественного определения LOQ)"));
         else if (e.result)
             out << ValueWithUncertainty(e.result->value, e.result->U) << " ("
                 << FormatGeneral(100 * e.result->U / e.result->value, 2) << " %)";
         else if (e.value)
-            out << Short(*e.value) << " (без неопределённости)";
+            out << Short(*e.value) << Tr(QT_TRANSLATE_NOOP("Kestro", " (без неопределённости)"));
         else
-            out << "нет результата";
+            out << Tr(QT_TRANSLATE_NOOP("Kestro", "нет результата"));
         if (e.loq && !e.belowLoq) out << ", LOQ " << Short(*e.loq);
-        if (!e.used.empty()) out << ", каналы " << e.used;
+        if (!e.used.empty()) out << Tr(QT_TRANSLATE_NOOP("Kestro", ", каналы ")) << e.used;
         out << "\n";
         for (int c = 0; c < 3; ++c) {
             const ChannelQuality& q = m.quality.channels[static_cast<std::size_t>(c)][static_cast<std::size_t>(j)];
             if (!q.u && !q.limits) continue;
-            out << "    Канал " << ChannelLetters[static_cast<std::size_t>(c)] << ": ";
+            out << Tr(QT_TRANSLATE_NOOP("Kestro", "    Канал ")) << ChannelLetters[static_cast<std::size_t>(c)] << ": ";
             if (q.u)
                 out << ValueWithUncertainty(q.u->cx, q.u->U) << " ("
                     << FormatGeneral(q.u->relativePercent(), 2) << " %)";
             else
-                out << "без неопределённости";
+                out << Tr(QT_TRANSLATE_NOOP("Kestro", "без неопределённости"));
             if (q.limits)
                 out << ", LOD " << Short(q.limits->lod) << ", LOQ " << Short(q.limits->loq)
-                    << (q.limits->fromBlank ? " (по фону)" : " (по шуму базовой линии)");
-            if (q.belowLoq) out << ", ниже LOQ";
+                    << (q.limits->fromBlank ? Tr(QT_TRANSLATE_NOOP("Kestro", " (по фону)")) : Tr(QT_TRANSLATE_NOOP("Kestro", " (по шуму базовой линии)")));
+            if (q.belowLoq) out << Tr(QT_TRANSLATE_NOOP("Kestro", ", ниже LOQ"));
             out << "\n";
             if (budget_ && q.u) out << BudgetText(*q.u, method);
         }
         if (e.control) {
-            out << "    открываемость: ";
+            out << Tr(QT_TRANSLATE_NOOP("Kestro", "    открываемость: "));
             if (e.recovery)
-                out << FormatGeneral(e.recovery->percent, 3) << " % от " << FormatGeneral(e.control->assigned, 6)
-                    << ", допуск " << FormatGeneral(e.control->low, 6) << ".." << FormatGeneral(e.control->high, 6)
-                    << " %: " << (e.recovery->within ? "в пределах допуска" : "ВНЕ ДОПУСКА") << "\n";
+                out << FormatGeneral(e.recovery->percent, 3) << Tr(QT_TRANSLATE_NOOP("Kestro", " % от ")) << FormatGeneral(e.control->assigned, 6)
+                    << Tr(QT_TRANSLATE_NOOP("Kestro", ", допуск ")) << FormatGeneral(e.control->low, 6) << ".." << FormatGeneral(e.control->high, 6)
+                    << " %: " << (e.recovery->within ? Tr(QT_TRANSLATE_NOOP("Kestro", "в пределах допуска")) : Tr(QT_TRANSLATE_NOOP("Kestro", "ВНЕ ДОПУСКА"))) << "\n";
             else
-                out << "нет результата для сравнения с " << FormatGeneral(e.control->assigned, 6) << "\n";
+                out << Tr(QT_TRANSLATE_NOOP("Kestro", "нет результата для сравнения с ")) << FormatGeneral(e.control->assigned, 6) << "\n";
         }
     }
     return out.str();

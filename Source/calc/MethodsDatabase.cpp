@@ -4,6 +4,7 @@
 #include "common/FileIO.h"
 #include "common/Json.h"
 #include "common/TextDecoding.h"
+#include "common/Translate.h"
 
 #include <charconv>
 #include <cmath>
@@ -184,11 +185,11 @@ MethodsDbLoad LoadMethodsDb(const std::filesystem::path& archiveFolder) {
 MethodsDbLoad LoadMethodsDbFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec))
-        return {{}, "Таблица пределов повторяемости не найдена: " + file.string()};
+        return {{}, Tr(QT_TRANSLATE_NOOP("Kestro", "Таблица пределов повторяемости не найдена: ")) + file.string()};
     try {
         return {RepeatabilityTable(ReadMethodsDb(file)), {}};
     } catch (const std::exception& e) {
-        return {{}, std::string("Таблица пределов повторяемости не прочитана: ") + e.what()};
+        return {{}, std::string(Tr(QT_TRANSLATE_NOOP("Kestro", "Таблица пределов повторяемости не прочитана: "))) + e.what()};
     }
 }
 

@@ -16,11 +16,11 @@ std::string Num(double v) {
 }
 
 std::string ChannelHeader(int c) {
-    return " Канал " + std::string(ChannelLetters[static_cast<std::size_t>(c)]);
+    return Tr(QT_TRANSLATE_NOOP("Kestro", " Канал ")) + std::string(ChannelLetters[static_cast<std::size_t>(c)]);
 }
 
-const char* MassLabel(int dimIndex) {
-    return dimIndex == 0 ? " Объём пробы [мл]" : " Масса навески [г]";
+std::string MassLabel(int dimIndex) {
+    return Tr(dimIndex == 0 ? QT_TRANSLATE_NOOP("Kestro", " Объём пробы [мл]") : QT_TRANSLATE_NOOP("Kestro", " Масса навески [г]"));
 }
 
 double Parse(const std::string& text) {
@@ -64,8 +64,8 @@ ParamsGrid ParamsGrid::sample(const std::array<const ChannelCalcData*, 3>& ch, i
     ParamsGrid g;
     g.kind_ = ParamsKind::Sample;
     g.cells_.assign(4, std::vector<std::string>(4));
-    g.cells_[1][0] = " V аликвоты [мл]";
-    g.cells_[2][0] = " V минерализата [мл]";
+    g.cells_[1][0] = Tr(QT_TRANSLATE_NOOP("Kestro", " V аликвоты [мл]"));
+    g.cells_[2][0] = Tr(QT_TRANSLATE_NOOP("Kestro", " V минерализата [мл]"));
     for (int c = 0; c < 3; ++c) {
         g.setCell(c + 1, 0, ChannelHeader(c));
         g.setCell(c + 1, 1, Num(ch[static_cast<std::size_t>(c)]->Valc));
@@ -91,10 +91,10 @@ ParamsGrid ParamsGrid::standard(const std::array<const ChannelCalcData*, 3>& ch,
     g.kind_ = ParamsKind::Standard;
     const int ne = std::min<int>(static_cast<int>(elements.size()), kPeakSlots);
     g.cells_.assign(static_cast<std::size_t>(2 + ne), std::vector<std::string>(4));
-    g.cells_[1][0] = "   V стандарта [мл]";
+    g.cells_[1][0] = Tr(QT_TRANSLATE_NOOP("Kestro", "   V стандарта [мл]"));
     for (int i = 0; i < ne; ++i)
         g.cells_[static_cast<std::size_t>(2 + i)][0] =
-            "   " + elements[static_cast<std::size_t>(i)] + "      C [мг/л] - ";
+            "   " + elements[static_cast<std::size_t>(i)] + Tr(QT_TRANSLATE_NOOP("Kestro", "      C [мг/л] - "));
     for (int c = 0; c < 3; ++c) {
         g.setCell(c + 1, 0, ChannelHeader(c));
         g.setCell(c + 1, 1, Num(ch[static_cast<std::size_t>(c)]->Vstd));
@@ -113,8 +113,8 @@ ParamsGrid ParamsGrid::addition(const std::array<const ChannelCalcData*, 3>& ch,
     for (int i = 0; i < ne; ++i)
         g.cells_[static_cast<std::size_t>(1 + i)][0] = "  " + elements[static_cast<std::size_t>(i)];
     for (int c = 1; c <= 3; ++c) {
-        g.setCell(2 * c - 1, 0, " V [мл]");
-        g.setCell(2 * c, 0, "C [мг/л]");
+        g.setCell(2 * c - 1, 0, Tr(QT_TRANSLATE_NOOP("Kestro", " V [мл]")));
+        g.setCell(2 * c, 0, Tr(QT_TRANSLATE_NOOP("Kestro", "C [мг/л]")));
         const ChannelCalcData& d = *ch[static_cast<std::size_t>(c - 1)];
         for (int i = 0; i < ne; ++i) {
             g.setCell(2 * c - 1, 1 + i, Num(d.Vadd[static_cast<std::size_t>(i)]));

@@ -2,6 +2,7 @@
 // The grids of the sample, standard and addition dialogs without their widgets: filled from the
 // channel fields, edited as text, copied from one channel to the others and stored back.
 #include "AdditionAdvice.h"
+#include "common/Translate.h"
 #include "curves/ChannelCalcData.h"
 
 #include <array>
@@ -20,7 +21,7 @@ public:
 };
 
 // The units offered by the sample dialog ("DimBox").
-inline constexpr std::array<const char*, 2> kDimItems = {"мг/л", "мг/кг"};
+inline constexpr std::array<const char*, 2> kDimItems = {QT_TRANSLATE_NOOP("Kestro", "мг/л"), QT_TRANSLATE_NOOP("Kestro", "мг/кг")};
 
 class ParamsGrid {
 public:

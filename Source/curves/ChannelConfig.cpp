@@ -2,6 +2,7 @@
 // and addition data, 299 bytes, read when the set is created and written at program end.
 #include "ChannelSet.h"
 #include "common/FileIO.h"
+#include "common/Translate.h"
 
 #include <cstring>
 
@@ -41,7 +42,8 @@ void ChannelSet::loadConfig(const std::filesystem::path& progDir) {
         read = true;
     } else {
         LoadCfgErrorMessage =
-            "Конфигурационный файл " + name + ".cfg не найден! " + "Программа может работать неправильно!";
+            Tr(QT_TRANSLATE_NOOP("Kestro", "Конфигурационный файл ")) + name + Tr(QT_TRANSLATE_NOOP("Kestro", ".cfg не найден! ")) +
+            Tr(QT_TRANSLATE_NOOP("Kestro", "Программа может работать неправильно!"));
     }
     leftAxis.automatic = DvIndex == kScaleAuto;
     shiftDown = ShiftY != 0;

@@ -12,7 +12,7 @@ namespace kestro {
 
 namespace {
 constexpr int kScaleDivisors[7] = {1, 2, 5, 10, 20, 50, 100};
-constexpr const char* kScaleCaptions[8] = {"1:1", "1:2", "1:5", "1:10", "1:20", "1:50", "1:100", "Авто"};
+constexpr const char* kScaleCaptions[8] = {"1:1", "1:2", "1:5", "1:10", "1:20", "1:50", "1:100", QT_TRANSLATE_NOOP("Kestro", "Авто")};
 } // namespace
 
 ChannelSet::ChannelSet(int channel, const MethodState& method) : channel_(channel), method_(&method) {
@@ -109,7 +109,7 @@ void ChannelSet::UpdateScale() {
 }
 
 std::string ChannelSet::scaleCaption() const {
-    if (DvIndex >= 0 && DvIndex <= kScaleAuto) return kScaleCaptions[DvIndex];
+    if (DvIndex >= 0 && DvIndex <= kScaleAuto) return Tr(kScaleCaptions[DvIndex]);
     return kScaleCaptions[0];
 }
 

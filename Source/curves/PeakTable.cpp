@@ -1,6 +1,7 @@
 #include "PeakTable.h"
 #include "ChannelSet.h"
 #include "common/Cp1251.h"
+#include "common/Translate.h"
 #include "method/MethodConstants.h"
 #include "method/MethodHelpers.h"
 
@@ -12,8 +13,10 @@ PeakTableData MakePeakTable(const ChannelSet& set) {
     PeakTableData t;
     const TMethodRec& m = set.method().CurMethod;
     t.kind = set.shownKind;
-    t.title = std::string(KindNames[t.kind]);
-    t.shortTitle = t.kind == kStandard ? "СТАНД" : t.kind == kAddition ? "ДОБАВКА" : t.title;
+    t.title = Tr(KindNames[t.kind].data());
+    t.shortTitle = t.kind == kStandard ? Tr(QT_TRANSLATE_NOOP("Kestro", "СТАНД"))
+                   : t.kind == kAddition ? Tr(QT_TRANSLATE_NOOP("Kestro", "ДОБАВКА"))
+                                         : t.title;
     for (int i = 0; i < kElementSlots; ++i) {
         if (m.Elements[i].Name.empty()) continue;
         t.elementSlots.push_back(i);

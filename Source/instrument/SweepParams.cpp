@@ -2,6 +2,7 @@
 
 #include "ProtocolCodes.h"
 #include "common/Rounding.h"
+#include "common/Translate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,7 @@ namespace kestro {
 namespace {
 
 [[noreturn]] void Refuse(int slot, const std::string& why) {
-    throw SweepRefused("Развёртка " + std::to_string(slot + 1) + ": " + why);
+    throw SweepRefused(Tr(QT_TRANSLATE_NOOP("Kestro", "Развёртка ")) + std::to_string(slot + 1) + ": " + why);
 }
 
 // Potentials come from files: a NaN or a huge value must not reach an integer conversion.
@@ -25,7 +26,7 @@ int Round(double x) {
 SweepParams ComputeSweepParams(const TMethodRec& m, int slot, bool reversePass) {
     const TSweepRec& s = m.Sweeps[slot];
     SweepParams p;
-    if (s.Technique > 4) Refuse(slot, "неизвестный вид развёртки " + std::to_string(s.Technique));
+    if (s.Technique > 4) Refuse(slot, Tr(QT_TRANSLATE_NOOP("Kestro", "неизвестный вид развёртки ")) + std::to_string(s.Technique));
     p.technique = static_cast<Technique>(s.Technique);
     p.Ti = m.Ti;
     p.TiByte = static_cast<std::uint8_t>(m.Ti & 0xFF);
@@ -37,7 +38,7 @@ SweepParams ComputeSweepParams(const TMethodRec& m, int slot, bool reversePass) 
     }
     const int Ti = m.Ti;
     // The current of every point is divided by Ti.
-    if (Ti <= 0) Refuse(slot, "время интегрирования равно 0");
+    if (Ti <= 0) Refuse(slot, Tr(QT_TRANSLATE_NOOP("Kestro", "время интегрирования равно 0")));
 
     p.StartCode = getE(reversePass ? s.Ee : s.Es);
     p.EndCode = getE(reversePass ? s.Es : s.Ee);
@@ -55,7 +56,7 @@ SweepParams ComputeSweepParams(const TMethodRec& m, int slot, bool reversePass) 
         stepMv = s.StepAmp;
         break;
     case Technique::SQW:
-        if (s.TimeFreq == 0) Refuse(slot, "частота равна 0");
+        if (s.TimeFreq == 0) Refuse(slot, Tr(QT_TRANSLATE_NOOP("Kestro", "частота равна 0")));
         stepMv = Round(500.0 / s.TimeFreq * 2.0 * s.W / 1000.0);
         break;
     default:
@@ -93,8 +94,8 @@ SweepParams ComputeSweepParams(const TMethodRec& m, int slot, bool reversePass) 
 
     if (p.technique != Technique::SQW) {
         // Tx is the sweep time shared out over the points.
-        if (p.NPoints == 0) Refuse(slot, "начальный и конечный потенциалы дают 0 точек");
-        if (s.W == 0) Refuse(slot, "скорость развёртки равна 0");
+        if (p.NPoints == 0) Refuse(slot, Tr(QT_TRANSLATE_NOOP("Kestro", "начальный и конечный потенциалы дают 0 точек")));
+        if (s.W == 0) Refuse(slot, Tr(QT_TRANSLATE_NOOP("Kestro", "скорость развёртки равна 0")));
         const double D = range * 1000.0 / s.W;
         const int perPoint = Round(D * 1000.0 / p.NPoints);
         switch (p.technique) {

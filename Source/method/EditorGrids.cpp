@@ -16,13 +16,17 @@ int IntOr0(const std::string& text) {
 // A potential cell: "нет" is none, a number is itself, anything else is unreadable.
 std::optional<float> StagePotential(const std::string& text, bool& unreadable) {
     // A cell left empty reads "нет".
-    if (text == kNoPotentialText || text.empty()) return kNoPotential;
+    if (text == kNoPotentialText || text == NoPotentialShown() || text.empty()) return kNoPotential;
     if (auto v = IniFile::parseFloat(text)) return static_cast<float>(*v);
     unreadable = true;
     return std::nullopt;
 }
 
 } // namespace
+
+std::string NoPotentialShown() {
+    return Tr(kNoPotentialText.data());
+}
 
 std::string PotentialText(double e) {
     return FormatFixed(e, 7, 3);
@@ -34,7 +38,7 @@ ElementRow ElementToRow(const TElementRec& e) {
 
 StageRow StageToRow(const TEtapRec& s) {
     auto potential = [](float e) {
-        return StageHasPotential(e) ? PotentialText(e) : std::string(kNoPotentialText);
+        return StageHasPotential(e) ? PotentialText(e) : NoPotentialShown();
     };
     return {std::to_string(s.Mode), s.Name.str(),         potential(s.E1),        potential(s.E2),
             std::to_string(s.T),    std::to_string(s.UV), std::to_string(s.Vibr), std::to_string(s.VibrLevel),
@@ -42,7 +46,7 @@ StageRow StageToRow(const TEtapRec& s) {
 }
 
 StageRow BlankStageRow() {
-    return {"0", "", std::string(kNoPotentialText), std::string(kNoPotentialText), "0", "0", "0", "1", "0"};
+    return {"0", "", NoPotentialShown(), NoPotentialShown(), "0", "0", "0", "1", "0"};
 }
 
 bool PotentialChar(char32_t c) {
@@ -69,12 +73,12 @@ std::optional<CellKeys> StageColumnKeys(int column) {
 }
 
 std::string StageEditText(int column, const std::string& cell) {
-    if ((column == kStageE1 || column == kStageE2) && cell == kNoPotentialText) return {};
+    if ((column == kStageE1 || column == kStageE2) && (cell == kNoPotentialText || cell == NoPotentialShown())) return {};
     return cell;
 }
 
 std::string StageCommitText(int column, std::string text) {
-    if ((column == kStageE1 || column == kStageE2) && text.empty()) return std::string(kNoPotentialText);
+    if ((column == kStageE1 || column == kStageE2) && text.empty()) return NoPotentialShown();
     if (column == kStageLevel) {
         auto v = IniFile::parseInteger(text);
         if (!v || *v < ranges::VibrLevel.lo) return std::to_string(ranges::VibrLevel.lo);

@@ -3,6 +3,7 @@
 // are shown, which keys a cell takes, how an edited cell is kept, and how the rows become the
 // record's slots again.
 #include "MethodRec.h"
+#include "common/Translate.h"
 
 #include <array>
 #include <optional>
@@ -33,9 +34,12 @@ struct ElementRow {
 };
 
 // The text of "no potential" in the stage grid.
-inline constexpr std::string_view kNoPotentialText = "нет";
+inline constexpr std::string_view kNoPotentialText = QT_TRANSLATE_NOOP("Kestro", "нет");
 
 namespace grids {
+
+// The same as the grid shows it; the grid reads back both.
+std::string NoPotentialShown();
 
 // A potential as the grids show it: fixed with 3 decimals.
 std::string PotentialText(double e);

@@ -1,12 +1,26 @@
 #include "MethodHelpers.h"
 
+#include "MethodConstants.h"
 #include "common/AsciiCase.h"
+#include "common/Translate.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace kestro {
+
+namespace {
+// KindNames stay as archives and JSON store them; the windows and terminal lines show them
+// through Tr(KindNames[kind].data()). Marked here for the translation tools.
+[[maybe_unused]] constexpr const char* kShownKindNames[] = {
+    QT_TRANSLATE_NOOP("Kestro", "ФОН"), QT_TRANSLATE_NOOP("Kestro", "СТАНДАРТ"), QT_TRANSLATE_NOOP("Kestro", "ПРОБА"),
+    QT_TRANSLATE_NOOP("Kestro", "ПРОБА С ДОБАВКОЙ")};
+static_assert(std::size(kShownKindNames) == KindNames.size());
+static_assert(KindNames[0] == kShownKindNames[0] && KindNames[1] == kShownKindNames[1] &&
+              KindNames[2] == kShownKindNames[2] && KindNames[3] == kShownKindNames[3]);
+} // namespace
 
 std::string FormatFixed(double x, int precision, int digits) {
     if (!std::isfinite(x)) return std::isnan(x) ? "NAN" : (x > 0 ? "INF" : "-INF");
@@ -29,13 +43,13 @@ std::string FormatFixed(double x, int precision, int digits) {
 
 std::string FormatPotential(bool withUnit, double x, bool timeScale) {
     std::string s = FormatFixed(x, 7, 3);
-    if (withUnit) s += timeScale ? "c" : "В";
+    if (withUnit) s += timeScale ? std::string("c") : Tr(QT_TRANSLATE_NOOP("Kestro", "В"));
     return s;
 }
 
 std::string FormatCurrent(bool withUnit, double x) {
-    if (std::fabs(x) >= 0.1) return FormatFixed(x, 7, 3) + (withUnit ? "мкА" : "");
-    return FormatFixed(x * 1000.0, 7, 1) + (withUnit ? "нА" : "");
+    if (std::fabs(x) >= 0.1) return FormatFixed(x, 7, 3) + (withUnit ? Tr(QT_TRANSLATE_NOOP("Kestro", "мкА")) : "");
+    return FormatFixed(x * 1000.0, 7, 1) + (withUnit ? Tr(QT_TRANSLATE_NOOP("Kestro", "нА")) : "");
 }
 
 bool MethodsEqual(const TMethodRec& a, const TMethodRec& b) {

@@ -2,6 +2,7 @@
 
 #include "archive/Experiment.h"
 #include "calc/CalcDlgModel.h"
+#include "common/Translate.h"
 #include "method/MethodRec.h"
 
 namespace kestro {
@@ -11,7 +12,7 @@ std::string ProtocolTemplateName(int elementCount) {
 }
 
 std::string ProtocolProposedName(const std::string& date) {
-    return "Протокол анализа от " + date;
+    return Tr(QT_TRANSLATE_NOOP("Kestro", "Протокол анализа от ")) + date;
 }
 
 std::vector<Placeholder> ProtocolPlaceholders(const ProtocolFields& f) {

@@ -7,6 +7,7 @@
 #include "method/MethodConstants.h"
 #include "method/MethodHelpers.h"
 
+#include <QCoreApplication>
 #include <cmath>
 #include <cstdio>
 
@@ -14,7 +15,7 @@ namespace kestro {
 
 namespace {
 QString ChannelTitle(int n) {
-    return QString("Канал ") + QString::fromUtf8(ChannelLetters[n - 1].data());
+    return QCoreApplication::translate("Kestro", "Канал ") + QString::fromUtf8(ChannelLetters[n - 1].data());
 }
 constexpr double kChronoChannelStep = 0.0106383; // s between the channels of one frame
 } // namespace
@@ -64,7 +65,7 @@ void MeasurementRun::playStep(const PacketScript& script, std::function<void()> 
 }
 
 QString MeasurementRun::repetitionCaption() const {
-    return QString("Номер серии (из %1):").arg(experiment_.method().CurMethod.Rep);
+    return tr("Номер серии (из %1):").arg(experiment_.method().CurMethod.Rep);
 }
 
 int MeasurementRun::ms(int interval) const {
@@ -189,7 +190,7 @@ void MeasurementRun::startCurrentStep() {
 
 void MeasurementRun::startStage(int k) {
     const TEtapRec& e = experiment_.method().CurMethod.Etaps[k];
-    emit timeCaption("Осталось, сек:");
+    emit timeCaption(tr("Осталось, сек:"));
     stageFrameSeen_ = false;
     shakerStage_ = k;
     emit vibrationPanel(e.Vibr != 0, e.VibrLevel);
@@ -207,7 +208,7 @@ void MeasurementRun::startSweep() {
     const ExtraSettings& x = experiment_.method().Extra;
     const int slot = curEtap_ - kFirstSweepStep;
     log("-->Пакеты развёртки");
-    emit timeCaption("Прошло, сек:");
+    emit timeCaption(tr("Прошло, сек:"));
     PacketScript script;
     try {
         script = SweepPackets(context(), slot, reversePass_, &sweep_);
@@ -237,9 +238,9 @@ void MeasurementRun::startSweep() {
         }
         emit progressRange(maxPoints_);
         emit progressValue(progress_);
-        QString name = "Развертка";
+        QString name = tr("Развертка");
         if (experiment_.method().CurMethod.Cyclic)
-            name += reversePass_ ? " [обратный ход]" : " [прямой  ход]";
+            name += reversePass_ ? tr(" [обратный ход]") : tr(" [прямой  ход]");
         emit stepInfo(name, repetitionCaption(), curRep_ + 1);
         setSkip(false);
         queue_.clear();
@@ -448,7 +449,7 @@ void MeasurementRun::startHold() {
     skippedX_ = 0;
     sweepTimer_.start(everySecond());
     holdPhase_ = true;
-    emit stepInfo("Стоп потенциал", repetitionCaption(), curRep_ + 1);
+    emit stepInfo(tr("Стоп потенциал"), repetitionCaption(), curRep_ + 1);
     setSkip(true);
     // The hold's points reach the curves at its end: the drain timer stays stopped.
 }
@@ -565,7 +566,7 @@ void MeasurementRun::showStepInfo() {
     const TMethodRec& m = experiment_.method().CurMethod;
     const QString repCaption = repetitionCaption();
     if (curEtap_ >= kFirstSweepStep) {
-        emit stepInfo("Развертка", repCaption, curRep_ + 1);
+        emit stepInfo(tr("Развертка"), repCaption, curRep_ + 1);
         emit timeValue(0);
         return;
     }

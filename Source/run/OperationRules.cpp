@@ -1,5 +1,7 @@
 #include "OperationRules.h"
 
+#include "common/Translate.h"
+
 #include "instrument/Conversions.h"
 #include "instrument/ProtocolCodes.h"
 #include "method/MethodHelpers.h"
@@ -17,16 +19,18 @@ std::string WashElapsedText(long long seconds) {
 }
 
 std::string PrepareFrameText(std::int16_t rawCurrent, int secondsLeft) {
-    return "\n\rТок =" + FormatFixed(PrepareCurrent(rawCurrent), 7, 2) + "[мА]" + "\n\r" +
-           "Осталось =" + "\n\r" + std::to_string(secondsLeft) + "[c]";
+    return "\n\r" + Tr(QT_TRANSLATE_NOOP("Kestro", "Ток =")) + FormatFixed(PrepareCurrent(rawCurrent), 7, 2) +
+           Tr(QT_TRANSLATE_NOOP("Kestro", "[мА]")) + "\n\r" + Tr(QT_TRANSLATE_NOOP("Kestro", "Осталось =")) + "\n\r" +
+           std::to_string(secondsLeft) + "[c]";
 }
 
 std::string PrepareFinishedText() {
-    return "\n\rПодготовка закончена";
+    return "\n\r" + Tr(QT_TRANSLATE_NOOP("Kestro", "Подготовка закончена"));
 }
 
 std::string PrepareInterruptedText(int seconds) {
-    return "\n\rПодготовка прервана\n\rчерез " + std::to_string(seconds) + " с";
+    return "\n\r" + Tr(QT_TRANSLATE_NOOP("Kestro", "Подготовка прервана\n\rчерез ")) + std::to_string(seconds) +
+           Tr(QT_TRANSLATE_NOOP("Kestro", " с"));
 }
 
 std::optional<double> ParsePrepareCurrent(std::string_view text) {

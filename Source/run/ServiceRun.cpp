@@ -36,7 +36,7 @@ void ServiceRun::log(const QString& line) {
 
 void ServiceRun::recordHang() {
     emit hangRecorded(QDateTime::fromMSecsSinceEpoch(clock_()).toString("hh:mm:ss") +
-                      QString("  Этап %1: нет связи с прибором").arg(etap_));
+                      tr("  Этап %1: нет связи с прибором").arg(etap_));
 }
 
 void ServiceRun::play(const PacketScript& s, std::function<void()> done) {

@@ -1,6 +1,7 @@
 #include "SweepPlan.h"
 
 #include "common/GeneralFormat.h"
+#include "common/Translate.h"
 #include "method/MethodHelpers.h"
 
 #include <cmath>
@@ -26,9 +27,9 @@ double PointPotential(const TSweepRec& s, int c, int d, bool reversePass) {
 std::string StageStepName(const TEtapRec& e) {
     std::string name = e.Name.str();
     if (StageHasPotential(e.E2))
-        return name + ": " + FormatGeneral(e.E1, 3) + "<->" + FormatGeneral(e.E2, 3) + " В";
-    if (StageHasPotential(e.E1)) return name + ": " + FormatGeneral(e.E1, 3) + " В";
-    return name + ":  0 В ";
+        return name + ": " + FormatGeneral(e.E1, 3) + "<->" + FormatGeneral(e.E2, 3) + Tr(QT_TRANSLATE_NOOP("Kestro", " В"));
+    if (StageHasPotential(e.E1)) return name + ": " + FormatGeneral(e.E1, 3) + Tr(QT_TRANSLATE_NOOP("Kestro", " В"));
+    return name + ":  0" + Tr(QT_TRANSLATE_NOOP("Kestro", " В")) + " ";
 }
 
 } // namespace kestro

@@ -1,22 +1,23 @@
 #include "WinRestorer.h"
 
 #include "common/FileIO.h"
+#include "common/Translate.h"
 
 #include <stdexcept>
 
 namespace kestro {
 
-const char* TWinRestorer::kDefaultInCreateError =
-    "Попытка инициализации параметров с позицией окна по умолчанию  с установленным элементом [default]. "
-    "Параметры по умолчанию могут содержать только установленные элементы -[size, location, state]. ";
+const char* TWinRestorer::kDefaultInCreateError = QT_TRANSLATE_NOOP(
+    "Kestro", "Попытка инициализации параметров с позицией окна по умолчанию  с установленным элементом [default]. "
+              "Параметры по умолчанию могут содержать только установленные элементы -[size, location, state]. ");
 const char* TWinRestorer::kSaveChildrenNotMdiError =
-    "Попытка сохранения размеров дочернего окна для не-MDI окна родителя.";
+    QT_TRANSLATE_NOOP("Kestro", "Попытка сохранения размеров дочернего окна для не-MDI окна родителя.");
 const char* TWinRestorer::kRestoreChildrenNotMdiError =
-    "Попытка восстановления размеров дочернего окна для не-MDI окна родителя.";
+    QT_TRANSLATE_NOOP("Kestro", "Попытка восстановления размеров дочернего окна для не-MDI окна родителя.");
 
 TWinRestorer::TWinRestorer(std::filesystem::path iniFile, unsigned defaultWhat)
     : iniFile_(std::move(iniFile)), defaultWhat_(defaultWhat) {
-    if (defaultWhat & Default) throw std::invalid_argument(kDefaultInCreateError);
+    if (defaultWhat & Default) throw std::invalid_argument(Tr(kDefaultInCreateError));
 }
 
 std::filesystem::path TWinRestorer::fileFor(const std::filesystem::path& progDir,

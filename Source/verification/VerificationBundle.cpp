@@ -28,22 +28,20 @@ std::string MemberPath(const std::string& folder, const std::string& name) {
 } // namespace
 
 const char* BundleProblemText(BundleProblem p) {
-#define CTX "VerificationBundle"
     switch (p) {
     case BundleProblem::Unreadable:
-        return KESTRO_TR_NOOP(CTX, "Файл поверки не читается.");
+        return KESTRO_TR_NOOP("VerificationBundle", "Файл поверки не читается.");
     case BundleProblem::TooLarge:
-        return KESTRO_TR_NOOP(CTX, "Файл слишком велик для файла поверки.");
+        return KESTRO_TR_NOOP("VerificationBundle", "Файл слишком велик для файла поверки.");
     case BundleProblem::NotBundle:
-        return KESTRO_TR_NOOP(CTX, "Файл не является файлом поверки.");
+        return KESTRO_TR_NOOP("VerificationBundle", "Файл не является файлом поверки.");
     case BundleProblem::UnsafeName:
-        return KESTRO_TR_NOOP(CTX, "Файл поверки отклонён: файл \"%1\" в нём указывает за пределы рабочей папки.");
+        return KESTRO_TR_NOOP("VerificationBundle", "Файл поверки отклонён: файл \"%1\" в нём указывает за пределы рабочей папки.");
     case BundleProblem::DamagedMember:
-        return KESTRO_TR_NOOP(CTX, "Файл поверки повреждён: файл \"%1\" в нём не распаковывается.");
+        return KESTRO_TR_NOOP("VerificationBundle", "Файл поверки повреждён: файл \"%1\" в нём не распаковывается.");
     case BundleProblem::Empty:
-        return KESTRO_TR_NOOP(CTX, "Файл поверки пуст.");
+        return KESTRO_TR_NOOP("VerificationBundle", "Файл поверки пуст.");
     }
-#undef CTX
     return "";
 }
 

@@ -7,25 +7,23 @@
 namespace kestro {
 namespace {
 
-#define CTX "VerificationConditions"
 const std::array<ConditionRule, kConditionFieldCount> kRules = {{
-    {KESTRO_TR_NOOP(CTX, "Температура, гр. С"),
-     KESTRO_TR_NOOP(CTX, "Неверная температура.\r\nДолжна быть в диапазоне 15-25 град."), 15, 25, 50},
-    {KESTRO_TR_NOOP(CTX, "Атм. дав., мм.рт.ст."),
-     KESTRO_TR_NOOP(CTX, "Неверное давление.\r\nДолжно быть в диапазоне 630-800 мм.р.ст."), 630, 800, 900},
-    {KESTRO_TR_NOOP(CTX, "Отн. влажность, %"),
-     KESTRO_TR_NOOP(CTX, "Неверная влажность.\r\nДолжна быть в диапазоне 30-80 %"), 30, 80, 100},
-    {KESTRO_TR_NOOP(CTX, "АС-1"),
-     KESTRO_TR_NOOP(CTX, "Неверная дата.\r\nСрок хранения АС-1 не должен превышать 30 дней."), 0, 0, 0, 31},
-    {KESTRO_TR_NOOP(CTX, "АС-2"),
-     KESTRO_TR_NOOP(CTX, "Неверная дата.\r\nСрок хранения АС-2 не должен превышать 14 дней."), 0, 0, 0, 15},
-    {KESTRO_TR_NOOP(CTX, "АС-3"),
-     KESTRO_TR_NOOP(CTX, "Неверная дата.\r\nСрок хранения АС-3 не должен превышать 1 день."), 0, 0, 0, 2},
-    {KESTRO_TR_NOOP(CTX, "ГСО"),
-     KESTRO_TR_NOOP(CTX, "Неверная дата.\r\nСрок хранения ГСО не должен превышать 3 лет (запечатаная ампула)."),
+    {KESTRO_TR_NOOP("VerificationConditions", "Температура, гр. С"),
+     KESTRO_TR_NOOP("VerificationConditions", "Неверная температура.\r\nДолжна быть в диапазоне 15-25 град."), 15, 25, 50},
+    {KESTRO_TR_NOOP("VerificationConditions", "Атм. дав., мм.рт.ст."),
+     KESTRO_TR_NOOP("VerificationConditions", "Неверное давление.\r\nДолжно быть в диапазоне 630-800 мм.р.ст."), 630, 800, 900},
+    {KESTRO_TR_NOOP("VerificationConditions", "Отн. влажность, %"),
+     KESTRO_TR_NOOP("VerificationConditions", "Неверная влажность.\r\nДолжна быть в диапазоне 30-80 %"), 30, 80, 100},
+    {KESTRO_TR_NOOP("VerificationConditions", "АС-1"),
+     KESTRO_TR_NOOP("VerificationConditions", "Неверная дата.\r\nСрок хранения АС-1 не должен превышать 30 дней."), 0, 0, 0, 31},
+    {KESTRO_TR_NOOP("VerificationConditions", "АС-2"),
+     KESTRO_TR_NOOP("VerificationConditions", "Неверная дата.\r\nСрок хранения АС-2 не должен превышать 14 дней."), 0, 0, 0, 15},
+    {KESTRO_TR_NOOP("VerificationConditions", "АС-3"),
+     KESTRO_TR_NOOP("VerificationConditions", "Неверная дата.\r\nСрок хранения АС-3 не должен превышать 1 день."), 0, 0, 0, 2},
+    {KESTRO_TR_NOOP("VerificationConditions", "ГСО"),
+     KESTRO_TR_NOOP("VerificationConditions", "Неверная дата.\r\nСрок хранения ГСО не должен превышать 3 лет (запечатаная ампула)."),
      0, 0, 0, 1096},
 }};
-#undef CTX
 
 } // namespace
 

@@ -119,24 +119,22 @@ ResultLines ParseResultLines(std::string_view bytes) {
 }
 
 const char* ProblemText(WorkingFileProblem p) {
-#define CTX "WorkingFiles"
     switch (p) {
     case WorkingFileProblem::Missing:
-        return KESTRO_TR_NOOP(CTX, "Файл %1 не найден.");
+        return KESTRO_TR_NOOP("WorkingFiles", "Файл %1 не найден.");
     case WorkingFileProblem::NotRegular:
-        return KESTRO_TR_NOOP(CTX, "%1 не является обычным файлом.");
+        return KESTRO_TR_NOOP("WorkingFiles", "%1 не является обычным файлом.");
     case WorkingFileProblem::TooLarge:
-        return KESTRO_TR_NOOP(CTX, "Файл %1 слишком велик для файла поверки.");
+        return KESTRO_TR_NOOP("WorkingFiles", "Файл %1 слишком велик для файла поверки.");
     case WorkingFileProblem::NotText:
-        return KESTRO_TR_NOOP(CTX, "Файл %1 не является текстовым.");
+        return KESTRO_TR_NOOP("WorkingFiles", "Файл %1 не является текстовым.");
     case WorkingFileProblem::Empty:
-        return KESTRO_TR_NOOP(CTX, "Файл %1 пуст.");
+        return KESTRO_TR_NOOP("WorkingFiles", "Файл %1 пуст.");
     case WorkingFileProblem::Truncated:
-        return KESTRO_TR_NOOP(CTX, "Файл %1 обрезан: в нём меньше 13 строк.");
+        return KESTRO_TR_NOOP("WorkingFiles", "Файл %1 обрезан: в нём меньше 13 строк.");
     case WorkingFileProblem::NoVerdict:
-        return KESTRO_TR_NOOP(CTX, "В файле %1 нет итога \"Результат=уд.\" или \"Результат=неуд.\".");
+        return KESTRO_TR_NOOP("WorkingFiles", "В файле %1 нет итога \"Результат=уд.\" или \"Результат=неуд.\".");
     }
-#undef CTX
     return "%1";
 }
 

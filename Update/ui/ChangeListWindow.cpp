@@ -11,8 +11,9 @@
 namespace kestro::update {
 
 namespace {
-QString Qs(const char* utf8) {
-    return QString::fromUtf8(utf8);
+// A text of UpdateTexts.h in the interface language.
+QString Qs(const char* text) {
+    return QString::fromStdString(Tr(text));
 }
 } // namespace
 

@@ -14,8 +14,9 @@ namespace kestro::update {
 
 namespace {
 
-QString Qs(const char* utf8) {
-    return QString::fromUtf8(utf8);
+// A text of UpdateTexts.h in the interface language.
+QString Qs(const char* text) {
+    return QString::fromStdString(Tr(text));
 }
 
 QLabel* CenteredLabel(const QString& text, QWidget* parent, int pointDelta = 0, bool bold = false) {

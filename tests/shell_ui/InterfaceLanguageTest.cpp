@@ -2,6 +2,8 @@
 // turns the main window, the results dialog and the method editor into English, and without it
 // they keep their Russian texts. Each window is saved as a picture for a look
 // ("<window>-<language>.png" in the build's bin/). The language comes from KESTRO_TEST_LANG (ru|en).
+// In Russian the translation machinery changes no pixel: the main window and the results dialog
+// look the same before the translation is installed and after.
 #include "archive/ArchiveStore.h"
 #include "calc/ui/CalcDlg.h"
 #include "method/MethodFile.h"
@@ -14,6 +16,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
@@ -44,6 +47,42 @@ void SavePicture(QWidget& w, const QString& name) {
 
 const std::filesystem::path kFixtures = KESTRO_TEST_FIXTURES;
 const std::filesystem::path kMethod = std::filesystem::path(KESTRO_BIN_DIR) / "Methods" / "Zn, Cd, Pb, Cu  в воде.mtd";
+const std::filesystem::path kArchive = kFixtures / "calc_ui" / "water-three-channels.dat";
+
+// The main window with a saved analysis open, as a picture.
+QImage MainWindowPicture() {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "Methods");
+    std::filesystem::copy_file(kMethod, dir / "Methods" / kMethod.filename());
+    WorkstationSession session{ProgramFolder(dir.path())};
+    session.create();
+    ScriptedPrompts prompts;
+    MainFormOptions options;
+    options.language = TestLanguage();
+    MainForm form(session, prompts, options);
+    form.resize(1280, 860);
+    form.show();
+    form.firstShow();
+    if (!form.openArchiveAtStart(QString::fromStdString(kArchive.string()))) return {};
+    if (!QTest::qWaitForWindowExposed(&form)) return {};
+    QTest::qWait(200);
+    return form.grab().toImage();
+}
+
+// The results dialog of the same analysis, as a picture.
+QImage ResultsDialogPicture() {
+    test::TempDir dir;
+    ProgramFolder pf(dir.path());
+    MethodState ms;
+    Experiment e(ms);
+    LoadFromArchive(e, pf, kArchive);
+    ScriptedPrompts prompts;
+    TCalcDlg dlg(e, prompts, CalcDlgOptions{});
+    dlg.resize(900, 520);
+    dlg.show();
+    if (!QTest::qWaitForWindowExposed(&dlg)) return {};
+    return dlg.grab().toImage();
+}
 
 } // namespace
 
@@ -51,7 +90,27 @@ class InterfaceLanguageTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
+        if (!English()) {
+            untranslatedMain_ = MainWindowPicture();
+            untranslatedResults_ = ResultsDialogPicture();
+        }
         QVERIFY2(InstallTranslation(TestLanguage(), KESTRO_BIN_DIR), "kestro_en.qm is missing from bin/");
+    }
+
+    void russianPicturesUnchangedByTheTranslation() {
+        if (English()) QSKIP("the Russian interface only");
+        QVERIFY(!untranslatedMain_.isNull() && !untranslatedResults_.isNull());
+        const QImage main = MainWindowPicture();
+        const QImage results = ResultsDialogPicture();
+        if (main != untranslatedMain_ || results != untranslatedResults_) {
+            const QString bin(KESTRO_BIN_DIR);
+            untranslatedMain_.save(bin + "/main-window-untranslated.png");
+            untranslatedResults_.save(bin + "/results-dialog-untranslated.png");
+            main.save(bin + "/main-window-translated.png");
+            results.save(bin + "/results-dialog-translated.png");
+        }
+        QVERIFY2(main == untranslatedMain_, "the main window changed when the Russian translation was installed");
+        QVERIFY2(results == untranslatedResults_, "the results dialog changed when the Russian translation was installed");
     }
 
     void mainWindow() {
@@ -119,6 +178,19 @@ private slots:
             checks << b->text();
         QVERIFY2(checks.contains(Pick("Учет фона", "Subtract blank")), qPrintable(checks.join(", ")));
         QVERIFY2(checks.contains(Pick("Закрыть", "Close")), qPrintable(checks.join(", ")));
+        // The calculation's own words: the grid's header and limit column and the units line are
+        // shown in the interface language; the model keeps them as the printed table shows them.
+        const CalcDlgModel& m = dlg.model();
+        QCOMPARE(QString::fromStdString(m.shownCell(0, 0)), Pick("Элемент", "Element"));
+        QCOMPARE(QString::fromStdString(m.shownCell(1, 0)), Pick("Канал A", "Channel A"));
+        QCOMPARE(QString::fromStdString(m.shownCell(5, 0)), Pick("Результат", "Result"));
+        QCOMPARE(m.cell(0, 0), std::string("Элемент"));
+        QCOMPARE(m.cell(5, 0), std::string("Результат"));
+        QStringList labels;
+        for (QLabel* l : dlg.findChildren<QLabel*>())
+            labels << l->text();
+        QVERIFY2(labels.filter(Pick("Концентрации определяемых элементов в мг/дм", "Concentrations of the elements determined in mg/dm")).size() == 1,
+                 qPrintable(labels.join(" | ")));
         SavePicture(dlg, "results-dialog");
     }
 
@@ -137,6 +209,9 @@ private slots:
         QVERIFY2(buttons.contains(Pick("Отмена", "Cancel")), qPrintable(buttons.join(", ")));
         SavePicture(editor, "method-editor");
     }
+
+private:
+    QImage untranslatedMain_, untranslatedResults_;
 };
 
 QTEST_MAIN(InterfaceLanguageTest)

@@ -2,7 +2,7 @@
 """Finds Cyrillic string literals in the C++ sources that do not go through Qt's translation.
 
 A literal is translated when it is the text argument of tr(), QT_TR_NOOP(), Tr() (the core's and
-the updater's hook), or the second argument of QT_TRANSLATE_NOOP() / translate() (adjacent
+the updater's hook), or the second argument of QT_TRANSLATE_NOOP() / KESTRO_TR_NOOP() / translate() (adjacent
 literals count as one). Everything else needs a line in the list of raw texts:
     allow PATH "TEXT"   a text that must stay as it is in every language (a file-format constant,
                         a text written into protocols, archives or printouts)
@@ -17,7 +17,7 @@ import re
 import sys
 
 TRANSLATE_1 = {"tr", "QT_TR_NOOP", "Tr", "qsTr", "QT_TR_N_NOOP"}
-TRANSLATE_2 = {"QT_TRANSLATE_NOOP", "translate", "QT_TRANSLATE_NOOP3", "QT_TRANSLATE_N_NOOP"}
+TRANSLATE_2 = {"QT_TRANSLATE_NOOP", "translate", "QT_TRANSLATE_NOOP3", "QT_TRANSLATE_N_NOOP", "KESTRO_TR_NOOP"}
 CYRILLIC = re.compile("[\u0400-\u04ff]")
 
 

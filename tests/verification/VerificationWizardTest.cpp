@@ -1,7 +1,8 @@
 // The verification wizard in the main window, wired as KestroPro wires it, on the built-in
 // simulated analyser at a high speed: a whole verification passes its three points and leaves
 // its files, bundle and report; a faulty channel fails its point, which is repeated; cancelling
-// stops a registration and closes the wizard, and a second start begins at point 1.
+// stops a registration and closes the wizard, and a second start begins at point 1; a bundle handed
+// to the program at start opens in the panel, a file that is no bundle is refused.
 #include "WorkstationWiring.h"
 #include "Simulator/drivers/SimulatorHost.h"
 #include "common/FileIO.h"
@@ -204,6 +205,46 @@ private slots:
         QCOMPARE(panel.pointMark(1), QColor(0xEC, 0xE9, 0xD8));
         QVERIFY(f.form->experiment().channel(1).kindHasData(kAddition));
         f.shot("bundle");
+
+        // The same bundle handed to the program at start (a double click on the ".pov" file):
+        // unpacked into "TempP" and shown as "Открыть поверку" shows it, with no file dialog.
+        fs::remove_all(f.tempP());
+        f.form->experiment().channel(1).Clear(true);
+        const std::size_t dialogs = f.prompts.asked.size();
+        f.verification().openBundleFile(bundle.string());
+        QCOMPARE(f.prompts.asked.size(), dialogs);
+        QCOMPARE(ParseResultLines(ReadFileBytes(f.tempP() / "r2.res", 1 << 16)).lineValue(kResultLineP),
+                 r2.lineValue(kResultLineP));
+        QVERIFY(panel.isVisible());
+        QCOMPARE(panel.pointText(2, 2).toStdString(), r2.value("X2").value());
+        QCOMPARE(panel.pointMark(1), QColor(0x00, 0x80, 0xC0));
+        QVERIFY(f.form->experiment().channel(1).kindHasData(kAddition));
+    }
+
+    // A ".pov" handed at start that is no bundle: one error naming the file and the fault; the
+    // working folder and the panel stay as they were.
+    void startFileThatIsNoBundleIsRefused() {
+        Fixture f;
+        fs::create_directories(f.tempP());
+        WriteFileAtomically(f.tempP() / "if.dat", "kept");
+        struct Case {
+            const char* name;
+            std::string bytes;
+            const char* fault;
+        };
+        for (const Case& c : {Case{"empty.pov", "", "Файл поверки пуст."},
+                              Case{"text.pov", "not a bundle at all", "Файл не является файлом поверки."},
+                              Case{"missing.pov", {}, "Файл поверки не читается."}}) {
+            const fs::path file = f.dir / c.name;
+            if (std::string(c.name) != "missing.pov") WriteFileAtomically(file, c.bytes);
+            f.prompts.asked.clear();
+            f.verification().openBundleFile(file.string());
+            QCOMPARE(f.prompts.asked.size(), std::size_t{1});
+            QCOMPARE(f.prompts.asked[0].kind, std::string("tell"));
+            QCOMPARE(QString::fromStdString(f.prompts.asked[0].text), QString::fromStdString(file.string()) + "\n" + c.fault);
+            QVERIFY(!f.verification().panel()->isVisible());
+            QCOMPARE(ReadFileBytes(f.tempP() / "if.dat", 16), std::string("kept"));
+        }
     }
 
     void faultyChannelFailsItsPointWhichIsRepeated() {

@@ -6,6 +6,7 @@
 #include "InstrumentCommands.h"
 #include "InstrumentEnd.h"
 #include "ResultsReport.h"
+#include "common/Translate.h"
 #include "Simulator/model/ScenarioData.h"
 #include "archive/ArchiveStore.h"
 #include "calc/ParamsFile.h"
@@ -175,7 +176,7 @@ int Analyse(Args args, std::ostream& out) {
     // The context of every connection below: they end before the locals they use.
     QObject scope;
     QObject::connect(&run, &MeasurementRun::noAnswer, &scope, [&run, &failure] {
-        failure.set(" Нет ответа от прибора ");
+        failure.set(Tr(QT_TRANSLATE_NOOP("Kestro", " Нет ответа от прибора ")));
         run.cancelAfterNoAnswer();
     });
     // A link that goes away ends the run with that reason, not with the silence that follows.

@@ -2,6 +2,7 @@
 #include "CliCommand.h"
 #include "InstrumentCommands.h"
 #include "instrument/bluetooth/BluezManager.h"
+#include "instrument/bluetooth/DeviceConnector.h"
 #include "instrument/bluetooth/DeviceNames.h"
 #include "instrument/bluetooth/InstrumentEntry.h"
 
@@ -25,7 +26,7 @@ int Run(Args args, std::ostream& out) {
 
     BluezManager bluez(QDBusConnection::systemBus());
     if (!bluez.hasAdapter()) {
-        out << "Bluetooth адаптер не найден\n";
+        out << Tr(kNoAdapterText) << "\n";
         return 1;
     }
     QEventLoop loop;

@@ -4,6 +4,7 @@
 #include "InstrumentCommands.h"
 #include "InstrumentEnd.h"
 #include "common/FileIO.h"
+#include "common/Translate.h"
 #include "method/MethodFile.h"
 #include "method/MethodHelpers.h"
 #include "run/OperationRules.h"
@@ -98,7 +99,7 @@ int Prepare(Args args, std::ostream& out) {
     loop.exec();
     Drain(tx);
     if (silent) {
-        out << "Нет ответа от прибора" << std::endl;
+        out << Tr(QT_TRANSLATE_NOOP("Kestro", "Нет ответа от прибора")) << std::endl;
         return 1;
     }
     QString text = prep.output();

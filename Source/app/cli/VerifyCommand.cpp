@@ -6,6 +6,7 @@
 #include "common/FileIO.h"
 #include "common/IniFile.h"
 #include "common/Json.h"
+#include "common/Translate.h"
 #include "method/MethodFile.h"
 #include "run/MeasurementRun.h"
 #include "run/Washing.h"
@@ -68,13 +69,13 @@ void PrintRecord(const VerificationRecord& r, bool json, std::ostream& out) {
         out << "]}\n";
         return;
     }
-    out << "Дата поверки: " << c.dateNow << "\nПрибор №: " << c.number << "\nПоверитель: " << c.fio
-        << "\nГСО: " << c.gso << "\nАС-1: " << c.dates[0] << "\nАС-2: " << c.dates[1] << "\nАС-3: " << c.dates[2]
-        << "\nТемпература, гр. С: " << c.temperature << "\nОтн. влажность, %: " << c.humidity
-        << "\nАтм. дав., мм.рт.ст.: " << c.pressure << "\n";
+    out << Tr(QT_TRANSLATE_NOOP("Kestro", "Дата поверки: ")) << c.dateNow << Tr(QT_TRANSLATE_NOOP("Kestro", "\nПрибор №: ")) << c.number << Tr(QT_TRANSLATE_NOOP("Kestro", "\nПоверитель: ")) << c.fio
+        << Tr(QT_TRANSLATE_NOOP("Kestro", "\nГСО: ")) << c.gso << Tr(QT_TRANSLATE_NOOP("Kestro", "\nАС-1: ")) << c.dates[0] << Tr(QT_TRANSLATE_NOOP("Kestro", "\nАС-2: ")) << c.dates[1] << Tr(QT_TRANSLATE_NOOP("Kestro", "\nАС-3: ")) << c.dates[2]
+        << Tr(QT_TRANSLATE_NOOP("Kestro", "\nТемпература, гр. С: ")) << c.temperature << Tr(QT_TRANSLATE_NOOP("Kestro", "\nОтн. влажность, %: ")) << c.humidity
+        << Tr(QT_TRANSLATE_NOOP("Kestro", "\nАтм. дав., мм.рт.ст.: ")) << c.pressure << "\n";
     for (int k = 1; k <= 3; ++k) {
         const auto& p = r.points[static_cast<std::size_t>(k - 1)];
-        out << "\nТочка " << k << ":";
+        out << Tr(QT_TRANSLATE_NOOP("Kestro", "\nТочка ")) << k << ":";
         if (!p) {
             out << " ---\n";
             continue;
@@ -86,7 +87,7 @@ void PrintRecord(const VerificationRecord& r, bool json, std::ostream& out) {
     }
     for (const auto& issue : r.issues)
         out << "\n" << IssueText(issue);
-    out << "\nРезультаты поверки " << (VerificationSatisfactory(r) ? "удовлетворительны" : "неудовлетворительны")
+    out << Tr(QT_TRANSLATE_NOOP("Kestro", "\nРезультаты поверки ")) << (VerificationSatisfactory(r) ? Tr(QT_TRANSLATE_NOOP("Kestro", "удовлетворительны")) : Tr(QT_TRANSLATE_NOOP("Kestro", "неудовлетворительны")))
         << "\n";
 }
 
@@ -219,7 +220,7 @@ int Run(Args args, std::ostream& out) {
     }
     QString failure;
     QObject::connect(&run, &MeasurementRun::noAnswer, [&run, &failure] {
-        failure = " Нет ответа от прибора ";
+        failure = QString::fromStdString(Tr(QT_TRANSLATE_NOOP("Kestro", " Нет ответа от прибора ")));
         run.cancelAfterNoAnswer();
     });
     if (!quiet) {

@@ -52,7 +52,7 @@ public:
     ResultCellDelegate(const CalcDlgModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
 
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& index) const override {
-        PaintResultCell(*p, model_, index.column(), index.row(), o.rect, o.palette, o.font);
+        PaintResultCell(*p, model_, index.column(), index.row(), o.rect, o.palette, o.font, 0, true);
     }
 
 private:
@@ -416,9 +416,9 @@ void TCalcDlg::refreshView() {
     cbObjects->setCurrentIndex(model_.objectIndex);
 
     // The volume unit with its raised "3".
-    QString unit = Q(model_.units.unit).toHtmlEscaped();
+    QString unit = Q(Tr(model_.units.unit.c_str())).toHtmlEscaped();
     if (model_.units.raised3) unit += "<sup>3</sup>";
-    unitsLabel_->setText(Q(model_.units.label).toHtmlEscaped() + unit);
+    unitsLabel_->setText(Q(Tr(model_.units.label.c_str())).toHtmlEscaped() + unit);
 
     sgResults->setRowCount(model_.rowCount());
     if (!quality_->isHidden()) quality_->refresh();
@@ -442,7 +442,7 @@ std::array<int, CalcDlgModel::kCols> TCalcDlg::columnNeeds() const {
     for (int row = 0; row < model_.rowCount(); ++row)
         for (int col = 0; col < CalcDlgModel::kCols; ++col) {
             int text = 0;
-            for (const QString& line : Q(model_.cell(col, row)).trimmed().split(kLineBreak)) {
+            for (const QString& line : Q(model_.shownCell(col, row)).trimmed().split(kLineBreak)) {
                 const QString t = line.trimmed();
                 text = std::max(text, std::max(fm.horizontalAdvance(t), fmItalic.horizontalAdvance(t)));
             }

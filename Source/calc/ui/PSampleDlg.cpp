@@ -23,7 +23,7 @@ TPSampleDlg::TPSampleDlg(Experiment& experiment, Prompts& prompts, QWidget* pare
     DimBox = new QComboBox(this);
     DimBox->setObjectName("DimBox");
     for (const char* item : kDimItems)
-        DimBox->addItem(QString::fromUtf8(item));
+        DimBox->addItem(QString::fromStdString(Tr(item)));
     row->addWidget(DimBox);
     row->addStretch();
     top_->addLayout(row);

@@ -28,8 +28,8 @@ QFont ResultFont(const QFont& font, double points, int fontDpi) {
 }
 
 void PaintResultCell(QPainter& p, const CalcDlgModel& model, int col, int row, const QRect& r,
-                     const QPalette& palette, const QFont& font, int fontDpi) {
-    const QString text = QString::fromStdString(model.cell(col, row)).trimmed();
+                     const QPalette& palette, const QFont& font, int fontDpi, bool shown) {
+    const QString text = QString::fromStdString(shown ? model.shownCell(col, row) : model.cell(col, row)).trimmed();
     p.save();
     QFont f = ResultFont(font, 10, fontDpi);
     if (row == 0 || col == 0) {

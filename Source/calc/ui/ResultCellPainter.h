@@ -15,9 +15,10 @@ namespace kestro {
 
 // `font` gives the family; cells use 10 points. With fontDpi 0 the points are those of the painter's
 // device; otherwise they are counted at fontDpi pixels per inch of painter units (a picture drawn
-// in screen pixels and scaled onto a printer).
+// in screen pixels and scaled onto a printer). `shown`: the fixed words in the interface language
+// (the dialog); the printed table keeps them as the model holds them.
 void PaintResultCell(QPainter& p, const CalcDlgModel& model, int col, int row, const QRect& r,
-                     const QPalette& palette, const QFont& font, int fontDpi = 0);
+                     const QPalette& palette, const QFont& font, int fontDpi = 0, bool shown = false);
 // A font of `points` size for painting at fontDpi (0: the device's own points).
 QFont ResultFont(const QFont& font, double points, int fontDpi);
 

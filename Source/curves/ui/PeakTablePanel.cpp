@@ -4,6 +4,7 @@
 
 #include "method/MethodConstants.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -136,7 +137,7 @@ bool PeakTablePanel::eventFilter(QObject* watched, QEvent* event) {
             emit titleClicked();
             return true;
         }
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) emit hint(kTitleHint);
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) emit hint(QCoreApplication::translate("Kestro", kTitleHint));
         if (event->type() == QEvent::Leave) emit hint(QString()); // the hint goes with the pointer
         return false;
     }
@@ -150,7 +151,7 @@ bool PeakTablePanel::eventFilter(QObject* watched, QEvent* event) {
             set_.SelRow = row;
             paintRows();
         }
-        emit hint(kGridHint);
+        emit hint(QCoreApplication::translate("Kestro", kGridHint));
     } else if (event->type() == QEvent::Leave) {
         hover_ = -1;
         set_.SelRow = -1;

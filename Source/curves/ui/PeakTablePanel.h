@@ -14,9 +14,10 @@ namespace kestro {
 class PeakTablePanel : public QFrame {
     Q_OBJECT
 public:
-    static constexpr const char* kGridHint = "\"ALT\" + Левая кнопка мыши - Вкл./Откл. авторазметки кривой.  "
-                                             " Правая кнопка мыши - исключение кривой.";
-    static constexpr const char* kTitleHint = "Щелкните Левой кнопкой мыши для вызова вспомогательного меню";
+    static constexpr const char* kGridHint = QT_TRANSLATE_NOOP("Kestro", "\"ALT\" + Левая кнопка мыши - Вкл./Откл. авторазметки кривой.  "
+                                             " Правая кнопка мыши - исключение кривой.");
+    static constexpr const char* kTitleHint =
+        QT_TRANSLATE_NOOP("Kestro", "Щелкните Левой кнопкой мыши для вызова вспомогательного меню");
 
     PeakTablePanel(ChannelSet& set, QWidget* parent);
 

@@ -48,7 +48,8 @@ void ConnectionMachine::openNow() {
         sink_.hideWait();
         sink_.entryState(active_, EntryState::Error);
         sink_.alert(ConnectionAlert::NotFound);
-        sink_.connectError("Прибор " + active_ + " не найден среди сопряжённых устройств");
+        sink_.connectError(Tr(QT_TRANSLATE_NOOP("Kestro", "Прибор ")) + active_ +
+                           Tr(QT_TRANSLATE_NOOP("Kestro", " не найден среди сопряжённых устройств")));
     }
 }
 

@@ -14,11 +14,11 @@ namespace kestro {
 
 enum class ConnectionAlert { NoData, NotFound };
 
-inline constexpr const char* kAlertHeading = "Сообщение";
-inline constexpr const char* kAlertNoData = "К прибору невозможно подключиться.\r\n";
+inline constexpr const char* kAlertHeading = QT_TRANSLATE_NOOP("Kestro", "Сообщение");
+inline constexpr const char* kAlertNoData = QT_TRANSLATE_NOOP("Kestro", "К прибору невозможно подключиться.\r\n");
 inline constexpr const char* kAlertNotFound =
-    "Прибор не найден.\r\nВозможно он выключен, либо нет связи с прибором.";
-inline constexpr const char* kWaitConnecting = "Идёт подключение к устройству ";
+    QT_TRANSLATE_NOOP("Kestro", "Прибор не найден.\r\nВозможно он выключен, либо нет связи с прибором.");
+inline constexpr const char* kWaitConnecting = QT_TRANSLATE_NOOP("Kestro", "Идёт подключение к устройству ");
 
 // What the machine asks of the program around it.
 class ConnectionSink {

@@ -4,6 +4,8 @@
 #include "instrument/SerialLink.h"
 #include "instrument/TcpLink.h"
 
+#include <QCoreApplication>
+
 namespace kestro {
 
 namespace {
@@ -81,7 +83,7 @@ void DeviceConnector::init(bool search, bool fullNames) {
     machine_.setOriginalNames(fullNames);
     updating_ = true;
     ++generation_;
-    emit waitPanel(kWaitListText);
+    emit waitPanel(QCoreApplication::translate("Kestro", kWaitListText));
     emit searchEnabled(false);
     entries_.clear();
     paired_.clear();
@@ -137,16 +139,16 @@ QString DeviceConnector::devicePath(const QString& name, bool paired) {
 void DeviceConnector::addDevice(const QString& name, const QString& passkey) {
     const QString path = devicePath(name, false);
     if (path.isEmpty()) {
-        emit failure("Ошибка", "Устройство не может быть добавлено");
+        emit failure(tr("Ошибка"), tr("Устройство не может быть добавлено"));
         return;
     }
-    emit waitPanel(kWaitAddText);
+    emit waitPanel(QCoreApplication::translate("Kestro", kWaitAddText));
     auto conn = std::make_shared<QMetaObject::Connection>();
     *conn = connect(bluez_, &BluezManager::pairFinished, this, [this, name, conn](bool ok, const QString&) {
         disconnect(*conn);
         if (!ok) {
             emit waitPanel({});
-            emit failure("Ошибка", "Устройство не может быть добавлено");
+            emit failure(tr("Ошибка"), tr("Устройство не может быть добавлено"));
             return;
         }
         // The analyser needs a while after pairing before its serial port answers.
@@ -161,17 +163,17 @@ void DeviceConnector::addDevice(const QString& name, const QString& passkey) {
 void DeviceConnector::deleteDevice(const QString& name) {
     const QString path = devicePath(name, true);
     if (path.isEmpty()) {
-        emit failure("Сообщение", "Ошибка удаления устройства");
+        emit failure(tr("Сообщение"), tr("Ошибка удаления устройства"));
         return;
     }
-    emit waitPanel(kWaitDeleteText);
+    emit waitPanel(QCoreApplication::translate("Kestro", kWaitDeleteText));
     link_.close();
     auto conn = std::make_shared<QMetaObject::Connection>();
     *conn = connect(bluez_, &BluezManager::removeFinished, this, [this, conn](bool ok, const QString&) {
         disconnect(*conn);
         if (!ok) {
             emit waitPanel({});
-            emit failure("Сообщение", "Ошибка удаления устройства");
+            emit failure(tr("Сообщение"), tr("Ошибка удаления устройства"));
             return;
         }
         afterDelay(timing_.removeSettleMs, [this] { init(false, false); });
@@ -207,7 +209,7 @@ std::unique_ptr<Link> DeviceConnector::makeLink(const InstrumentEntry& e) {
 // ConnectionSink
 
 void DeviceConnector::showWait(const std::string& name) {
-    emit waitWindow(kWaitConnecting + Q(name));
+    emit waitWindow(QCoreApplication::translate("Kestro", kWaitConnecting) + Q(name));
 }
 
 void DeviceConnector::hideWait() {

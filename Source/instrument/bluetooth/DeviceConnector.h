@@ -16,10 +16,10 @@
 
 namespace kestro {
 
-inline constexpr const char* kWaitListText = "Идёт обновления списка устройств\n\rВремя обновления - 1 мин.";
-inline constexpr const char* kWaitAddText = "Идёт добавление устройства";
-inline constexpr const char* kWaitDeleteText = "Идёт удаление устройства";
-inline constexpr const char* kNoAdapterText = "Bluetooth адаптер не найден";
+inline constexpr const char* kWaitListText = QT_TRANSLATE_NOOP("Kestro", "Идёт обновления списка устройств\n\rВремя обновления - 1 мин.");
+inline constexpr const char* kWaitAddText = QT_TRANSLATE_NOOP("Kestro", "Идёт добавление устройства");
+inline constexpr const char* kWaitDeleteText = QT_TRANSLATE_NOOP("Kestro", "Идёт удаление устройства");
+inline constexpr const char* kNoAdapterText = QT_TRANSLATE_NOOP("Kestro", "Bluetooth адаптер не найден");
 
 struct ConnectorTiming {
     int shortScanMs = 1280;   // the list at start and after adding or removing

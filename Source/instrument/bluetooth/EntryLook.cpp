@@ -11,27 +11,27 @@ EntryLook LookOf(EntryState state) {
         break;
     case EntryState::Connecting:
         l.infoVisible = true;
-        l.infoText = "Подключение...";
+        l.infoText = QT_TRANSLATE_NOOP("Kestro", "Подключение...");
         l.infoColor = 0x008080;
         l.numberColorChanges = false;
         break;
     case EntryState::Connected:
         l.infoVisible = true;
-        l.infoText = "Подключено";
+        l.infoText = QT_TRANSLATE_NOOP("Kestro", "Подключено");
         l.infoColor = 0x008000;
         l.buttonCaption = kCaptionDisconnect;
         l.numberColor = 0x008000;
         break;
     case EntryState::Error:
         l.infoVisible = true;
-        l.infoText = "Ошибка";
+        l.infoText = QT_TRANSLATE_NOOP("Kestro", "Ошибка");
         l.infoColor = 0x0000FF;
         l.buttonCaption = kCaptionConnect;
         l.numberColor = 0x000000;
         break;
     case EntryState::Unpaired:
         l.infoVisible = true;
-        l.infoText = "Прибор не в списке";
+        l.infoText = QT_TRANSLATE_NOOP("Kestro", "Прибор не в списке");
         l.infoColor = 0x000000;
         l.buttonCaption = kCaptionConnect;
         l.numberColor = 0x000000;

@@ -2,6 +2,8 @@
 // How one entry of the instrument list looks in each state: status text and colour, the connect
 // button's caption, the colour of the number, and the three background colours. Colours are
 // Windows colour values (blue in the high byte, $00BBGGRR); WinColorRgb turns them into 0xRRGGBB.
+#include "common/Translate.h"
+
 #include <cstdint>
 #include <string>
 
@@ -22,9 +24,9 @@ struct EntryColours {
     std::uint32_t normal, active, select; // normal, under the mouse, expanded
 };
 
-inline constexpr const char* kCaptionConnect = "Подключиться";
-inline constexpr const char* kCaptionDisconnect = "Разъединиться";
-inline constexpr const char* kCaptionDelete = "Удалить";
+inline constexpr const char* kCaptionConnect = QT_TRANSLATE_NOOP("Kestro", "Подключиться");
+inline constexpr const char* kCaptionDisconnect = QT_TRANSLATE_NOOP("Kestro", "Разъединиться");
+inline constexpr const char* kCaptionDelete = QT_TRANSLATE_NOOP("Kestro", "Удалить");
 
 EntryLook LookOf(EntryState state);
 EntryColours ColoursOf(bool paired);

@@ -69,7 +69,7 @@ ConnectionController::ConnectionController(MainWindowHost& host, WorkstationSess
     connect(connector_.get(), &DeviceConnector::retryMark, wait_, &TFormWait::setMark);
     connect(connector_.get(), &DeviceConnector::alertRaised, this, &ConnectionController::raiseAlert);
     connect(connector_.get(), &DeviceConnector::noAdapter, this, [this] {
-        const QString t = kNoAdapterText;
+        const QString t = QCoreApplication::translate("Kestro", kNoAdapterText);
         host_.alert(t, t);
     });
     connect(connector_.get(), &DeviceConnector::deviceConnected, this,
@@ -220,8 +220,8 @@ void ConnectionController::hideDeviceList() {
 }
 
 void ConnectionController::raiseAlert(ConnectionAlert which) {
-    const QString text = which == ConnectionAlert::NoData ? kAlertNoData : kAlertNotFound;
-    host_.alert(kAlertHeading, text);
+    const QString text = QCoreApplication::translate("Kestro", which == ConnectionAlert::NoData ? kAlertNoData : kAlertNotFound);
+    host_.alert(QCoreApplication::translate("Kestro", kAlertHeading), text);
 }
 
 void ConnectionController::showAbout() {

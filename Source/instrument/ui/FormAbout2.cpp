@@ -49,7 +49,7 @@ void TFormAbout2::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (asked_) return;
     if (busy_) {
-        Memo->setPlainText(kBusyText);
+        Memo->setPlainText(QCoreApplication::translate("Kestro", kBusyText));
         return;
     }
     asked_ = true;

@@ -15,7 +15,7 @@ namespace kestro {
 class TFormAbout2 : public QDialog, private FrameConsumer {
     Q_OBJECT
 public:
-    static constexpr const char* kBusyText = "Во время эксперимента, данные о приборе не доступны.";
+    static constexpr const char* kBusyText = QT_TRANSLATE_NOOP("Kestro", "Во время эксперимента, данные о приборе не доступны.");
 
     // `tx` and `parser` are the program's; either may be null (nothing is asked then).
     TFormAbout2(Transmitter* tx, FrameParser* parser, bool busy, QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "instrument/bluetooth/DeviceNames.h"
 
+#include <QCoreApplication>
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,12 +42,12 @@ TFrameDevice::TFrameDevice(const InstrumentEntry& entry, QWidget* parent)
     top->addWidget(LabelInfo);
     lay->addLayout(top);
     auto* buttons = new QHBoxLayout;
-    ButtonConnect = new QPushButton(kCaptionConnect, this);
+    ButtonConnect = new QPushButton(QCoreApplication::translate("Kestro", kCaptionConnect), this);
     ButtonConnect->setObjectName("ButtonConnect");
     buttons->addWidget(ButtonConnect);
     // Only a paired Bluetooth analyser can be removed from the computer.
     if (FIsDel && entry.kind == InstrumentKind::Bluetooth) {
-        ButtonDelete = new QPushButton(kCaptionDelete, this);
+        ButtonDelete = new QPushButton(QCoreApplication::translate("Kestro", kCaptionDelete), this);
         ButtonDelete->setObjectName("ButtonDelete");
         buttons->addWidget(ButtonDelete);
         connect(ButtonDelete, &QPushButton::clicked, this, [this] { emit deleteClicked(this); });
@@ -66,9 +67,9 @@ void TFrameDevice::setState(EntryState s) {
     state_ = s;
     const EntryLook l = LookOf(s);
     LabelInfo->setVisible(l.infoVisible);
-    LabelInfo->setText(QString::fromStdString(l.infoText));
+    LabelInfo->setText(QCoreApplication::translate("Kestro", l.infoText.c_str()));
     LabelInfo->setStyleSheet("color:" + Css(l.infoColor));
-    if (!l.buttonCaption.empty()) ButtonConnect->setText(QString::fromStdString(l.buttonCaption));
+    if (!l.buttonCaption.empty()) ButtonConnect->setText(QCoreApplication::translate("Kestro", l.buttonCaption.c_str()));
     if (l.numberColorChanges) LabelNo->setStyleSheet("color:" + Css(l.numberColor));
     FIsConnect = s != EntryState::Connected;
     if (s == EntryState::Unpaired) setStyleSheet("QLabel#LabelInfo{color:" + Css(kUnpairedPanelText) + "}");

@@ -2,6 +2,7 @@
 
 #include "ProgressPanel.h"
 #include "common/Prompts.h"
+#include "common/Translate.h"
 #include "host/ui/MainWindowHost.h"
 #include "method/MethodConstants.h"
 #include "settings/WorkstationSession.h"
@@ -51,9 +52,9 @@ RunController::RunController(MainWindowHost& host, Experiment& experiment, Works
     });
     connect(run_.get(), &MeasurementRun::pointsDropped, this,
             [this](Kind kind, int repetition, int dropped, int offered, bool excluded) {
-                const std::string_view name = KindNames[static_cast<std::size_t>(kind)];
+                const std::string name = Tr(KindNames[static_cast<std::size_t>(kind)].data());
                 QString text = tr("%1, повтор %2: отброшено точек, которые прибор не мог измерить: %3 из %4")
-                                   .arg(QString::fromUtf8(name.data(), static_cast<int>(name.size())))
+                                   .arg(QString::fromStdString(name))
                                    .arg(repetition)
                                    .arg(dropped)
                                    .arg(offered);
@@ -88,7 +89,7 @@ void RunController::startKind(Kind kind) {
     if (session_.settings().Warnings > 0 && experiment_.channel(1).kindHasData(kind)) {
         QApplication::beep();
         std::string q = tr("Все кривые, записанные ранее как \"%1\" будут переписаны заново.\n\rПродолжить ?")
-                            .arg(QString::fromStdString(std::string(KindNames[static_cast<std::size_t>(kind)])))
+                            .arg(QString::fromStdString(Tr(KindNames[static_cast<std::size_t>(kind)].data())))
                             .toStdString();
         if (prompts_.ask("", q, kYes | kNo, PromptIcon::Question) != PromptAnswer::Yes) return;
     }

@@ -271,15 +271,18 @@ void VerificationController::writeReport() {
 void VerificationController::openBundle() {
     const auto file = prompts_.openFile(tr("Открыть данные поверки").toStdString(),
                                         tr("Архив поверки (*.pov)").toStdString(), (folder_ / files::kMuster).string());
-    if (!file) return;
+    if (file) openBundleFile(*file);
+}
+
+void VerificationController::openBundleFile(const std::string& file) {
     std::vector<ArchiveMember> members;
     try {
-        members = ReadBundleFile(PathFromUtf8(*file));
+        members = ReadBundleFile(PathFromUtf8(file));
     } catch (const BundleError& e) {
         // A bundle that is not whole or would write outside "TempP" is refused; "TempP" stays.
         const QString text = QCoreApplication::translate("VerificationBundle", BundleProblemText(e.problem()))
                                  .arg(QString::fromStdString(e.member()));
-        fail(QString::fromStdString(*file) + "\n" + text);
+        fail(QString::fromStdString(file) + "\n" + text);
         return;
     }
     ExtractBundle(members, engine_.workFolder());

@@ -32,6 +32,8 @@ public:
     void start();
     // "Открыть поверку": a bundle chosen, unpacked into "TempP" and shown in the panel.
     void openBundle();
+    // The same for a bundle already named (a ".pov" file handed to the program at start).
+    void openBundleFile(const std::string& file);
     bool running() const { return running_; }
 
     VerificationWizard* wizard() const { return wizard_; }
