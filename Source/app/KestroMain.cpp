@@ -2,9 +2,12 @@
 // Qt and without the libraries of the other commands (a batch of archives runs it once per file),
 // and hands every other command over to the helper beside it that carries it out:
 // kestro-instrument for the instrument commands, kestro-commands for the rest (help included).
+// The texts of this program are Russian, so in an English interface evaluation goes to
+// kestro-commands too, which loads the translation.
 #include "cli/ArchiveEvaluation.h"
 #include "cli/HelperProgram.h"
 #include "cli/InstrumentCommands.h"
+#include "common/UiLanguage.h"
 
 #include <algorithm>
 #include <clocale>
@@ -39,12 +42,22 @@ bool IsInstrumentCommand(const std::string& word) {
                        [&](const auto& t) { return word == t.name; });
 }
 
+// Whether this program's own (Russian) texts suit the interface language. A wrong "--lang" is left
+// to the helper, which tells it.
+bool RussianInterface(Args args) {
+    try {
+        return kestro::ChooseUiLanguage(args) == kestro::UiLanguage::Russian;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     Args args(argv + 1, argv + argc);
-    if (!args.empty() && args[0] == "evaluate")
+    if (!args.empty() && args[0] == "evaluate" && RussianInterface(args))
         if (const auto code = EvaluateHere(Args(args.begin() + 1, args.end()))) return *code;
     const char* helper = !args.empty() && IsInstrumentCommand(args[0]) ? "kestro-instrument" : "kestro-commands";
     try {
