@@ -150,7 +150,7 @@ void LoadExperiment(Experiment& target, const ArchiveContents& contents, const s
     staged.currentChannel = target.currentChannel;
     WindowSlots stored{};
     for (int c = 1; c <= 3; ++c)
-        staged.channel(c).onMeanCurveRead = [&stored, c](int kind, const TCurve& mean) {
+        staged.channel(c).onMeanCurveRead = [&stored, c](Kind kind, const TCurve& mean) {
             for (int i = 0; i < kPeakSlots; ++i)
                 stored[c - 1][kind][i] = mean.Peaks[static_cast<std::size_t>(i)].active();
         };

@@ -59,7 +59,7 @@ void ChannelSet::deselect() {
     Cindex = -1;
     unselectVisible = false;
     lineButtonsEnabled = true;
-    highlightedKind = -1;
+    highlightedKind.reset();
     reapplyColors();
 }
 

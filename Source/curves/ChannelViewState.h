@@ -7,6 +7,7 @@
 #include "method/MethodConstants.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace kestro {
@@ -44,8 +45,8 @@ struct ChannelViewState {
     Color chartBackground = kWhite;
     bool unselectVisible = false;
     bool lineButtonsEnabled = true;
-    int highlightedKind = -1;
-    int curveMenuKind = -1;
+    std::optional<Kind> highlightedKind; // the lit kind panel, none when no panel is lit
+    std::optional<Kind> curveMenuKind;   // the checked kind of the marking menu
     bool markerStripVisible = true;
     AxisState bottomAxis, leftAxis;
 };

@@ -93,7 +93,7 @@ signals:
     void noAnswer(); // " Нет ответа от прибора "
     // At the end of a sweep that brought frames the instrument cannot have sent: how many of its
     // points were dropped, of how many; with too many the repetition is excluded (greyed).
-    void pointsDropped(int kind, int repetition, int dropped, int offered, bool excluded);
+    void pointsDropped(Kind kind, int repetition, int dropped, int offered, bool excluded);
     void runFinished();
     void sweepRefused(const QString& reason);
 

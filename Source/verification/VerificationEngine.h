@@ -71,7 +71,7 @@ signals:
     void pointEntered(int point);
     void washingFinished();
     // The registration ended; gotCurves: some channel holds curves of the kind.
-    void registrationFinished(int kind, bool gotCurves);
+    void registrationFinished(Kind kind, bool gotCurves);
     // Curves were chosen or evaluated: the windows draw them again.
     void experimentChanged();
 

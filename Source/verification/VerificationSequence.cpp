@@ -29,12 +29,12 @@ VerificationSequence::VerificationSequence(VerificationEngine& engine, QObject* 
     connect(&engine_, &VerificationEngine::washingFinished, this, [this] {
         if (running_) QTimer::singleShot(0, this, [this] { registerNext(kBlank); });
     });
-    connect(&engine_, &VerificationEngine::registrationFinished, this, [this](int kind, bool got) {
+    connect(&engine_, &VerificationEngine::registrationFinished, this, [this](Kind kind, bool got) {
         if (!running_) return;
         if (!got)
             return fail(QString("point %1: the %2 registration gave no curves")
                             .arg(engine_.point())
-                            .arg(StepName(static_cast<Kind>(kind))));
+                            .arg(StepName(kind)));
         if (kind != kAddition) {
             const Kind next = kind == kBlank ? kSample : kAddition;
             QTimer::singleShot(0, this, [this, next] { registerNext(next); });

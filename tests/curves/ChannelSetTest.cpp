@@ -243,18 +243,18 @@ TEST_F(ChannelFixture, KindPanelSelectsTheMeanThenChoosesTheKindThenLeavesMarkin
 
     ASSERT_TRUE(cs->clickKindPanel(kSample));
     EXPECT_EQ(cs->Cindex, CurveTag(kSample, 0));
-    EXPECT_EQ(cs->highlightedKind, int(kSample));
+    EXPECT_EQ(cs->highlightedKind, kSample);
     EXPECT_EQ(cs->shownKind, int(kSample));
     EXPECT_EQ(cs->chartBackground, kMarkingBackground);
     // In marking mode another kind's panel only chooses the kind; the selection stays.
     ASSERT_TRUE(cs->clickKindPanel(kBlank));
     EXPECT_EQ(cs->Cindex, CurveTag(kSample, 0));
-    EXPECT_EQ(cs->highlightedKind, int(kBlank));
+    EXPECT_EQ(cs->highlightedKind, kBlank);
     EXPECT_EQ(cs->shownKind, int(kBlank));
     // The highlighted kind's panel leaves marking mode.
     ASSERT_TRUE(cs->clickKindPanel(kBlank));
     EXPECT_EQ(cs->Cindex, -1);
-    EXPECT_EQ(cs->highlightedKind, -1);
+    EXPECT_EQ(cs->highlightedKind, std::nullopt);
     EXPECT_EQ(cs->chartBackground, kWhite);
 
     ms.CurMethod.Elements[0].Name.set("Fe");
@@ -322,7 +322,7 @@ TEST_F(ChannelFixture, MarkingMenuKeepsTheChosenKindSelected) {
         cs->Average(k, true);
     cs->chooseMarkingKind(kStandard);
     EXPECT_EQ(cs->Cindex, CurveTag(kStandard, 0));
-    EXPECT_EQ(cs->curveMenuKind, int(kStandard));
+    EXPECT_EQ(cs->curveMenuKind, kStandard);
     // Chosen again it stays selected (a second click on the curve would leave the mode).
     cs->chooseMarkingKind(kStandard);
     EXPECT_EQ(cs->Cindex, CurveTag(kStandard, 0));
@@ -459,8 +459,8 @@ TEST_F(ChannelFixture, TakingOverASetMovesCurvesAndViewButKeepsTheWindowsOwnStat
     LinearAxisMapping chartAxis(-2, 2, 0, 500, 0, 300);
     target.setAxisMapping(&chartAxis);
     target.SelRow = 2;
-    int announced = -1;
-    target.onShownKindLoaded = [&](int kind) { announced = kind; };
+    std::optional<Kind> announced;
+    target.onShownKindLoaded = [&](Kind kind) { announced = kind; };
     target.takeFrom(*cs);
 
     // The view state travels whole.

@@ -213,7 +213,7 @@ private slots:
         w.form->chartClick(w.uniquePixel(kSample, 2), Qt::LeftButton);
         QCOMPARE(w.set->Cindex, c.Tag);
         // From the chart: the curve's kind panel is lit and the table shows that kind.
-        QCOMPARE(w.set->highlightedKind, int(kSample));
+        QCOMPARE(w.set->highlightedKind, std::optional<Kind>(kSample));
         QCOMPARE(w.set->shownKind, int(kSample));
         QCOMPARE(w.form->kindPanel(kSample)->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
         QCOMPARE(w.form->kindPanel(kBlank)->palette().color(QPalette::Window), QColor(Qt::white));
@@ -420,7 +420,7 @@ private slots:
         // A left click selects repetition 3 for marking; its label turns purple.
         PressRow(*w.form, 3, Qt::LeftButton);
         QCOMPARE(w.set->Cindex, CurveTag(kSample, 3));
-        QCOMPARE(w.set->highlightedKind, -1); // from the table: no kind panel lit
+        QCOMPARE(w.set->highlightedKind, std::nullopt); // from the table: no kind panel lit
         QCOMPARE(w.form->table()->grid()->item(3, 0)->foreground().color(), QColor(0x80, 0x00, 0x80));
         // ALT with the Σ row while the mean curve is shown does nothing to the backgrounds.
         PressRow(*w.form, 3, Qt::LeftButton); // leaves marking mode
@@ -532,7 +532,7 @@ private slots:
         QCOMPARE(w.set->Cindex, -1);
         QTest::mouseClick(w.form->kindPanel(kSample), Qt::LeftButton);
         QCOMPARE(w.set->Cindex, -1);
-        QCOMPARE(w.set->highlightedKind, -1);
+        QCOMPARE(w.set->highlightedKind, std::nullopt);
         PressRow(*w.form, 1, Qt::LeftButton);
         QCOMPARE(w.set->Cindex, -1);
         QCOMPARE(w.set->chartBackground, kWhite);
@@ -560,7 +560,7 @@ private slots:
         // And a left click on a kind panel selects that kind's mean curve.
         QTest::mouseClick(w.form->kindPanel(kSample), Qt::LeftButton);
         QCOMPARE(w.set->Cindex, CurveTag(kSample, 0));
-        QCOMPARE(w.set->highlightedKind, int(kSample));
+        QCOMPARE(w.set->highlightedKind, std::optional<Kind>(kSample));
     }
 
     void rightClickOnAnEmptyPlaceOpensTheMarkingMenuButADragPans() {

@@ -23,7 +23,7 @@ private slots:
         QCOMPARE(applied.count(), 1);
         auto s = applied.last()[0].value<KindColourSettings>();
         QCOMPARE(s.background(2), 0xFFFFFFu); // above 240: white
-        dlg.setKindColour(0, 0x808080);       // a grey kind colour gives a grey background
+        dlg.setKindColour(kBlank, 0x808080);      // a grey kind colour gives a grey background
         QCOMPARE(dlg.settings().background(0), WithLuminance(0x808080, 160));
     }
     void defaultsAndPersistence() {

@@ -194,7 +194,7 @@ int Analyse(Args args, std::ostream& out) {
                   << "\n";
     });
     QObject::connect(&run, &MeasurementRun::pointsDropped, &scope,
-                     [](int kind, int repetition, int dropped, int offered, bool excluded) {
+                     [](Kind kind, int repetition, int dropped, int offered, bool excluded) {
                          std::cerr << "kestro analyse: " << KindNames[static_cast<std::size_t>(kind)]
                                    << ", repetition " << repetition << ": " << dropped << " of " << offered
                                    << " points could not have been measured (beyond the converter's range or "

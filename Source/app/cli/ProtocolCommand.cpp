@@ -111,9 +111,9 @@ int Run(Args args, std::ostream& out) {
         Print(out, s, hex, "washing, method \"" + name + "\"");
         return 0;
     }
-    const int kind = kindText.empty()
-                         ? kSample
-                         : static_cast<int>(ParseWholeOption(kindText, "--kind", 0, kKindCount - 1));
+    const Kind kind = kindText.empty()
+                          ? kSample
+                          : static_cast<Kind>(ParseWholeOption(kindText, "--kind", 0, kKindCount - 1));
     PacketScript s = RunPackets(c);
     Print(out, s, hex, "method \"" + name + "\", kind " + std::string(KindNames[kind]));
     return 0;

@@ -620,7 +620,7 @@ std::vector<TChartForm::PrintLabel> TChartForm::printLabels() const {
 bool TChartForm::eventFilter(QObject* watched, QEvent* event) {
     if (QVariant kind = watched->property("kind");
         kind.isValid() && event->type() == QEvent::MouseButtonPress) {
-        clickKindPanel(static_cast<Kind>(kind.toInt()));
+        if (const std::optional<Kind> k = KindFromNumber(kind.toInt())) clickKindPanel(*k);
         return true;
     }
     if (watched != plot_) return false;

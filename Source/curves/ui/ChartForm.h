@@ -61,7 +61,7 @@ public:
     GuideLine* guideLine() const { return guide_; }
     PeakTablePanel* table() const { return table_; }
     QToolButton* button(const QString& name) const;
-    QFrame* kindPanel(int kind) const { return kindPanels_[kind]; }
+    QFrame* kindPanel(Kind kind) const { return kindPanels_[kind]; }
     QMenu* menuRaz() const { return menuRaz_; }
 
     // What the chart does with a pointer action at a chart pixel (also the route of tests).

@@ -8,21 +8,27 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace kestro {
 
 namespace {
-// Button order and names; kinds 0 blank, 2 sample, 3 addition, 1 standard, then the peak.
+// Button order and names: blank, sample, addition, standard, then the peak.
 struct ButtonDef {
     const char* name;
     const char* caption;
-    int kind; // -1: peak
-} const kButtons[] = {{"stBlank", QT_TRANSLATE_NOOP("kestro::TColorsDlg", "Фон"), 0},
-                      {"stSample", QT_TRANSLATE_NOOP("kestro::TColorsDlg", "Проба"), 2},
-                      {"stAddition", QT_TRANSLATE_NOOP("kestro::TColorsDlg", "Добавка"), 3},
-                      {"stStandart", QT_TRANSLATE_NOOP("kestro::TColorsDlg", "Стандарт"), 1},
-                      {"spPeak", QT_TRANSLATE_NOOP("kestro::TColorsDlg", "Пик"), -1}};
+    std::optional<Kind> kind; // none: the peak colour
+} const kButtons[] = {{"stBlank", QT_TRANSLATE_NOOP("kestro::TColorsDlg", "Фон"), kBlank},
+                      {"stSample", QT_TRANSLATE_NOOP("kestro::TColorsDlg", "Проба"), kSample},
+                      {"stAddition", QT_TRANSLATE_NOOP("kestro::TColorsDlg", "Добавка"), kAddition},
+                      {"stStandart", QT_TRANSLATE_NOOP("kestro::TColorsDlg", "Стандарт"), kStandard},
+                      {"spPeak", QT_TRANSLATE_NOOP("kestro::TColorsDlg", "Пик"), std::nullopt}};
 QColor ToQColor(std::uint32_t rgb) {
     return QColor::fromRgb(rgb);
+}
+// The colour a button stands for: its kind's or the peak's.
+std::uint32_t& ColourOf(KindColourSettings& s, const ButtonDef& b) {
+    return b.kind ? s.kind[*b.kind] : s.peak;
 }
 } // namespace
 
@@ -47,7 +53,7 @@ TColorsDlg::TColorsDlg(FormStorage& storage, QWidget* parent) : QDialog(parent),
     auto* right = new QGridLayout;
     right->addWidget(new QLabel(tr("Яркость остаточного тока"), this), 0, 0, 1, 2);
     const char* barCaptions[] = {QT_TR_NOOP("Фон"), QT_TR_NOOP("Стандарт"), QT_TR_NOOP("Проба"), QT_TR_NOOP("Добавка")};
-    for (int k = 0; k < 4; ++k) {
+    for (Kind k : kKinds) {
         auto* s = new QSlider(Qt::Horizontal, this);
         s->setObjectName(QString("Bar%1").arg(k + 1));
         s->setRange(100, 250);
@@ -85,12 +91,10 @@ void TColorsDlg::load() {
         return TColorToRgb(static_cast<std::uint32_t>(v));
     };
     for (const auto& b : kButtons) {
-        if (b.kind < 0)
-            s.peak = colour(b.name, s.peak);
-        else
-            s.kind[b.kind] = colour(b.name, s.kind[b.kind]);
+        std::uint32_t& rgb = ColourOf(s, b);
+        rgb = colour(b.name, rgb);
     }
-    for (int k = 0; k < 4; ++k)
+    for (Kind k : kKinds)
         s.bar[k] =
             storage_.readInteger(kStorageSection, "Bar" + std::to_string(k + 1) + ".Position", s.bar[k]);
     settings_ = s;
@@ -99,11 +103,11 @@ void TColorsDlg::load() {
 
 void TColorsDlg::save() {
     for (const auto& b : kButtons) {
-        std::uint32_t rgb = b.kind < 0 ? settings_.peak : settings_.kind[b.kind];
+        const std::uint32_t rgb = ColourOf(settings_, b);
         storage_.writeInteger(kStorageSection, std::string(b.name) + ".SelectedColor",
                               static_cast<int>(RgbToTColor(rgb)));
     }
-    for (int k = 0; k < 4; ++k)
+    for (Kind k : kKinds)
         storage_.writeInteger(kStorageSection, "Bar" + std::to_string(k + 1) + ".Position", settings_.bar[k]);
     storage_.save();
 }
@@ -123,13 +127,13 @@ void TColorsDlg::setSettings(const KindColourSettings& s) {
     emit applied(settings_);
 }
 
-void TColorsDlg::setBar(int kind, int position) {
+void TColorsDlg::setBar(Kind kind, int position) {
     settings_.bar[kind] = position;
     updateControls();
     emit applied(settings_);
 }
 
-void TColorsDlg::setKindColour(int kind, std::uint32_t rgb) {
+void TColorsDlg::setKindColour(Kind kind, std::uint32_t rgb) {
     settings_.kind[kind] = rgb;
     updateControls();
     emit applied(settings_);
@@ -148,25 +152,24 @@ void TColorsDlg::resetDefaults() {
 void TColorsDlg::updateControls() {
     updating_ = true;
     for (int i = 0; i < 5; ++i) {
-        std::uint32_t rgb = kButtons[i].kind < 0 ? settings_.peak : settings_.kind[kButtons[i].kind];
-        QColor c = ToQColor(rgb);
+        QColor c = ToQColor(ColourOf(settings_, kButtons[i]));
         colourButtons_[i]->setStyleSheet(QString("background-color: %1; color: %2;")
                                              .arg(c.name(), c.lightness() > 140 ? "black" : "white"));
     }
-    for (int k = 0; k < 4; ++k)
+    for (Kind k : kKinds)
         bars_[k]->setValue(settings_.bar[k]);
     updating_ = false;
 }
 
 void TColorsDlg::chooseColour(int index) {
-    std::uint32_t current = kButtons[index].kind < 0 ? settings_.peak : settings_.kind[kButtons[index].kind];
-    QColor c = QColorDialog::getColor(ToQColor(current), this, tr(kButtons[index].caption));
+    const ButtonDef& b = kButtons[index];
+    QColor c = QColorDialog::getColor(ToQColor(ColourOf(settings_, b)), this, tr(b.caption));
     if (!c.isValid()) return;
     std::uint32_t rgb = c.rgb() & 0xFFFFFF;
-    if (kButtons[index].kind < 0)
-        setPeakColour(rgb);
+    if (b.kind)
+        setKindColour(*b.kind, rgb);
     else
-        setKindColour(kButtons[index].kind, rgb);
+        setPeakColour(rgb);
 }
 
 } // namespace kestro

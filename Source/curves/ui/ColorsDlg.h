@@ -2,6 +2,7 @@
 // "Задание цветов": the colours of the curve kinds and the peaks, and the brightness of each
 // kind's background line. Every change is applied at once; the values persist in the form storage.
 #include "common/ColourHls.h"
+#include "method/MethodConstants.h"
 #include "settings/FormStorage.h"
 
 #include <QDialog>
@@ -18,8 +19,8 @@ public:
 
     const KindColourSettings& settings() const { return settings_; }
     void setSettings(const KindColourSettings& s); // updates the controls and applies
-    void setBar(int kind, int position);
-    void setKindColour(int kind, std::uint32_t rgb);
+    void setBar(Kind kind, int position);
+    void setKindColour(Kind kind, std::uint32_t rgb);
     void setPeakColour(std::uint32_t rgb);
     void resetDefaults();
 

@@ -51,7 +51,7 @@ RunController::RunController(MainWindowHost& host, Experiment& experiment, Works
                       PromptIcon::Warning);
     });
     connect(run_.get(), &MeasurementRun::pointsDropped, this,
-            [this](int kind, int repetition, int dropped, int offered, bool excluded) {
+            [this](Kind kind, int repetition, int dropped, int offered, bool excluded) {
                 const std::string name = Tr(KindNames[static_cast<std::size_t>(kind)].data());
                 QString text = tr("%1, повтор %2: отброшено точек, которые прибор не мог измерить: %3 из %4")
                                    .arg(QString::fromStdString(name))

@@ -95,7 +95,7 @@ VerificationController::VerificationController(MainWindowHost& host, Experiment&
         model_.washingEnded();
         refresh();
     });
-    connect(&engine_, &VerificationEngine::registrationFinished, this, [this](int, bool got) {
+    connect(&engine_, &VerificationEngine::registrationFinished, this, [this](Kind, bool got) {
         model_.registrationEnded(got);
         // The registered curves alone, without their backgrounds, until the result page.
         showResidualCurrent(false);
