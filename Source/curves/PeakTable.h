@@ -1,12 +1,18 @@
 #pragma once
 // The content of a channel's peak table (the widget only draws it): one row per repetition
 // 1..Rep and a last row "S" (drawn as Σ) for the mean curve; one column per named element.
+#include "common/Translate.h"
 #include "method/MethodConstants.h"
 
 #include <string>
 #include <vector>
 
 namespace kestro {
+
+// What the mouse does on a peak table (and on the curves), told in the status bar while the
+// pointer is over it. Shown through Qt's translation (context "Kestro").
+inline constexpr const char* kPeakTableMouseHint = QT_TRANSLATE_NOOP(
+    "Kestro", "\"ALT\" + Левая кнопка мыши - Вкл./Откл. авторазметки кривой.   Правая кнопка мыши - исключение кривой.");
 
 class ChannelSet;
 

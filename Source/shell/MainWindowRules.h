@@ -1,6 +1,7 @@
 #pragma once
 // Rules of the main window that need no widgets: captions, the about text, the Esc decision.
 #include "common/Translate.h"
+#include "curves/PeakTable.h"
 
 #include <string>
 #include <string_view>
@@ -9,8 +10,7 @@ namespace kestro {
 
 inline constexpr const char* kMainCaption = "Kestro Professional";
 // Shown through Qt's translation (QCoreApplication::translate("Kestro", ...)).
-inline constexpr const char* kStatusMouseHint = QT_TRANSLATE_NOOP(
-    "Kestro", "\"ALT\" + Левая кнопка мыши - Вкл./Откл. авторазметки кривой.   Правая кнопка мыши - исключение кривой.");
+inline constexpr const char* kStatusMouseHint = kPeakTableMouseHint;
 inline constexpr const char* kStatusCursorInitial = QT_TRANSLATE_NOOP("Kestro", "-99,99 В : -99,99 мкА");
 
 // "Kestro Professional", plus " {name}" (file name without folder and extension) when an archive

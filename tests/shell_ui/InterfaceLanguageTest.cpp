@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <cstdlib>
+#include <memory>
 
 using namespace kestro;
 
@@ -51,58 +52,95 @@ const std::filesystem::path kFixtures = KESTRO_TEST_FIXTURES;
 const std::filesystem::path kMethod = std::filesystem::path(KESTRO_BIN_DIR) / "Methods" / "Zn, Cd, Pb, Cu  в воде.mtd";
 const std::filesystem::path kArchive = kFixtures / "calc_ui" / "water-three-channels.dat";
 
-// The main window with a saved analysis open, as a picture.
-QImage MainWindowPicture() {
-    test::TempDir dir;
+// A program folder holding the shipped method, as the main window expects it.
+const test::TempDir& WithShippedMethod(const test::TempDir& dir) {
     std::filesystem::create_directories(dir / "Methods");
     std::filesystem::copy_file(kMethod, dir / "Methods" / kMethod.filename());
-    WorkstationSession session{ProgramFolder(dir.path())};
-    session.create();
-    ScriptedPrompts prompts;
+    return dir;
+}
+
+MainFormOptions InTestLanguage() {
     MainFormOptions options;
     options.language = TestLanguage();
-    MainForm form(session, prompts, options);
-    form.resize(1280, 860);
-    form.show();
-    form.firstShow();
-    if (!form.openArchiveAtStart(QString::fromStdString(kArchive.string()))) return {};
-    if (!QTest::qWaitForWindowExposed(&form)) return {};
-    QTest::qWait(200);
-    return form.grab().toImage();
+    return options;
 }
 
-// The results dialog of the same analysis, as a picture.
-QImage ResultsDialogPicture() {
+// The main window with a saved analysis open; `shown` tells whether it opened and was drawn.
+struct OpenMainWindow {
     test::TempDir dir;
-    ProgramFolder pf(dir.path());
-    MethodState ms;
-    Experiment e(ms);
-    LoadFromArchive(e, pf, kArchive);
+    WorkstationSession session{ProgramFolder(WithShippedMethod(dir).path())};
     ScriptedPrompts prompts;
-    TCalcDlg dlg(e, prompts, CalcDlgOptions{});
-    dlg.resize(900, 520);
-    dlg.show();
-    if (!QTest::qWaitForWindowExposed(&dlg)) return {};
-    return dlg.grab().toImage();
+    std::unique_ptr<MainForm> form;
+    bool shown = false;
+
+    OpenMainWindow() {
+        session.create();
+        form = std::make_unique<MainForm>(session, prompts, InTestLanguage());
+        form->resize(1280, 860);
+        form->show();
+        form->firstShow();
+        shown = form->openArchiveAtStart(QString::fromStdString(kArchive.string())) &&
+                QTest::qWaitForWindowExposed(form.get());
+    }
+};
+
+// The results dialog of the same analysis.
+struct OpenResultsDialog {
+    test::TempDir dir;
+    ProgramFolder pf{dir.path()};
+    MethodState ms;
+    Experiment e{ms};
+    ScriptedPrompts prompts;
+    std::unique_ptr<TCalcDlg> dlg;
+    bool shown = false;
+
+    OpenResultsDialog() {
+        LoadFromArchive(e, pf, kArchive);
+        dlg = std::make_unique<TCalcDlg>(e, prompts, CalcDlgOptions{});
+        dlg->resize(900, 520);
+        dlg->show();
+        shown = QTest::qWaitForWindowExposed(dlg.get());
+    }
+};
+
+// The method editor with the shipped method.
+struct OpenMethodEditor {
+    MethodState ms;
+    ScriptedPrompts prompts;
+    TTrassDlg editor{prompts};
+    bool shown = false;
+
+    OpenMethodEditor() {
+        LoadMethod(ms, kMethod);
+        editor.setMethod(ms.CurMethod, ms.Extra);
+        editor.show();
+        shown = QTest::qWaitForWindowExposed(&editor);
+    }
+};
+
+QImage MainWindowPicture() {
+    OpenMainWindow w;
+    if (!w.shown) return {};
+    QTest::qWait(200);
+    return w.form->grab().toImage();
 }
 
-// The method editor with the shipped method, as a picture (its three pages side by side, so that
-// every label is in it).
+QImage ResultsDialogPicture() {
+    OpenResultsDialog w;
+    return w.shown ? w.dlg->grab().toImage() : QImage();
+}
+
+// The editor's three pages side by side, so that every label is in the picture.
 QImage MethodEditorPicture() {
-    MethodState ms;
-    LoadMethod(ms, kMethod);
-    ScriptedPrompts prompts;
-    TTrassDlg editor(prompts);
-    editor.setMethod(ms.CurMethod, ms.Extra);
-    editor.show();
-    if (!QTest::qWaitForWindowExposed(&editor)) return {};
-    auto* pages = editor.findChild<QTabWidget*>();
-    if (!pages) return editor.grab().toImage();
+    OpenMethodEditor w;
+    if (!w.shown) return {};
+    auto* pages = w.editor.findChild<QTabWidget*>();
+    if (!pages) return w.editor.grab().toImage();
     QList<QImage> shots;
     for (int i = 0; i < pages->count(); ++i) {
         pages->setCurrentIndex(i);
         QCoreApplication::processEvents();
-        shots << editor.grab().toImage();
+        shots << w.editor.grab().toImage();
     }
     QImage all(shots[0].width() * int(shots.size()), shots[0].height(), shots[0].format());
     all.fill(Qt::white);
@@ -148,20 +186,10 @@ private slots:
     }
 
     void mainWindow() {
-        test::TempDir dir;
-        std::filesystem::create_directories(dir / "Methods");
-        std::filesystem::copy_file(kMethod, dir / "Methods" / kMethod.filename());
-        WorkstationSession session{ProgramFolder(dir.path())};
-        session.create();
-        ScriptedPrompts prompts;
-        MainFormOptions options;
-        options.language = TestLanguage();
-        MainForm form(session, prompts, options);
-        form.resize(1280, 860);
-        form.show();
-        form.firstShow();
-        QVERIFY(form.openArchiveAtStart(QString::fromStdString((kFixtures / "calc_ui" / "water-three-channels.dat").string())));
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        OpenMainWindow w;
+        QVERIFY(w.shown);
+        MainForm& form = *w.form;
+        test::TempDir& dir = w.dir;
 
         QStringList menus;
         for (QAction* a : form.menuBar()->actions())
@@ -195,16 +223,9 @@ private slots:
     }
 
     void resultsDialog() {
-        test::TempDir dir;
-        ProgramFolder pf(dir.path());
-        MethodState ms;
-        Experiment e(ms);
-        LoadFromArchive(e, pf, kFixtures / "calc_ui" / "water-three-channels.dat");
-        ScriptedPrompts prompts;
-        TCalcDlg dlg(e, prompts, CalcDlgOptions{});
-        dlg.resize(900, 520);
-        dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        OpenResultsDialog w;
+        QVERIFY(w.shown);
+        TCalcDlg& dlg = *w.dlg;
         QCOMPARE(dlg.windowTitle(),
                  Pick("Расчёт массовой концентрации ионов в пробе", "Mass concentration of ions in the sample"));
         QStringList checks;
@@ -229,13 +250,9 @@ private slots:
     }
 
     void methodEditor() {
-        MethodState ms;
-        LoadMethod(ms, kMethod);
-        ScriptedPrompts prompts;
-        TTrassDlg editor(prompts);
-        editor.setMethod(ms.CurMethod, ms.Extra);
-        editor.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        OpenMethodEditor w;
+        QVERIFY(w.shown);
+        TTrassDlg& editor = w.editor;
         QCOMPARE(editor.windowTitle(), Pick("Текущий метод анализа", "Current analysis method"));
         QStringList buttons;
         for (QAbstractButton* b : editor.findChildren<QAbstractButton*>())

@@ -3,6 +3,7 @@
 // Σ row of the mean curve, one column per named element. Rows of excluded curves are grey, the
 // label of the selected curve purple, the row under the pointer highlighted.
 #include "curves/ChannelSet.h"
+#include "curves/PeakTable.h"
 
 #include <QFrame>
 
@@ -14,8 +15,7 @@ namespace kestro {
 class PeakTablePanel : public QFrame {
     Q_OBJECT
 public:
-    static constexpr const char* kGridHint = QT_TRANSLATE_NOOP("Kestro", "\"ALT\" + Левая кнопка мыши - Вкл./Откл. авторазметки кривой.  "
-                                             " Правая кнопка мыши - исключение кривой.");
+    static constexpr const char* kGridHint = kPeakTableMouseHint;
     static constexpr const char* kTitleHint =
         QT_TRANSLATE_NOOP("Kestro", "Щелкните Левой кнопкой мыши для вызова вспомогательного меню");
 
