@@ -18,13 +18,13 @@ QString ChannelTitle(int n) {
     return QCoreApplication::translate("Kestro", "Канал ") + QString::fromUtf8(ChannelLetters[n - 1].data());
 }
 constexpr double kChronoChannelStep = 0.0106383; // s between the channels of one frame
+constexpr double kChronoFrameSeconds = kChannelCount * kChronoChannelStep;
 } // namespace
 
 MeasurementRun::MeasurementRun(Experiment& experiment, Transmitter& tx, Receiver& rx, ProgramFolder folder,
                                QObject* parent)
     : QObject(parent), experiment_(experiment), tx_(tx), rx_(rx), folder_(std::move(folder)) {
     wallClock_.start();
-    setInstrumentClock({});
     timerEtap_.setInterval(1000);
     connect(&timerEtap_, &QTimer::timeout, this, &MeasurementRun::stageDisplay);
     timerEtapEnd_.setSingleShot(true);
@@ -52,10 +52,6 @@ MeasurementRun::MeasurementRun(Experiment& experiment, Transmitter& tx, Receiver
         log("!!! ОШИБКА !!!");
         emit noAnswer();
     });
-}
-
-void MeasurementRun::setInstrumentClock(Clock clock) {
-    instrumentClock_ = clock ? std::move(clock) : Clock([this] { return wallClock_.elapsed(); });
 }
 
 void MeasurementRun::playStep(const PacketScript& script, std::function<void()> then) {
@@ -292,10 +288,15 @@ bool MeasurementRun::sweepPoint(const ChannelValues& cur, const ChannelValues& b
         double e = PointPotential(s, c, pointsLeft + c - 1, reversePass_);
         if (chrono) {
             if (pointsLeft == -2) {
-                chronoStartMs_ = instrumentClock_();
+                chronoStartMs_ = wallClock_.elapsed();
+                chronoFrames_ = 0;
                 globalH_ = 0;
             }
-            const double elapsed = chronoStartMs_ >= 0 ? (instrumentClock_() - chronoStartMs_) / 1000.0 : 0.0;
+            const bool framesTimed = framesKeepTime_ || tx_.clockRate() != 1.0;
+            const double elapsed = framesTimed ? chronoFrames_ * kChronoFrameSeconds
+                                   : chronoStartMs_ >= 0 ? (wallClock_.elapsed() - chronoStartMs_) / 1000.0
+                                                         : 0.0;
+            ++chronoFrames_;
             progress_ = static_cast<int>(std::lround(elapsed));
             if (elapsed > s.W) {
                 log("Завершение развёртки");

@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <cmath>
 #include <filesystem>
 
@@ -172,9 +173,17 @@ private slots:
             }
     }
 
+    void chronoamperometryEndsAtItsDurationOnTheInstrumentsClock_data() {
+        QTest::addColumn<int>("busyMs");
+        QTest::newRow("a workstation keeping up") << 0;
+        // Meanwhile the simulator measures on: its frames arrive all at once afterwards.
+        QTest::newRow("a workstation busy for 0.4 s during the record") << 400;
+    }
     void chronoamperometryEndsAtItsDurationOnTheInstrumentsClock() {
         // The simulator runs 15 times faster than real time: the record still spans the two
-        // seconds of the instrument's clock, not two seconds of the workstation's.
+        // seconds of the instrument's clock, not two seconds of the workstation's, also when the
+        // workstation falls behind and the frames queue up.
+        QFETCH(int, busyMs);
         Bench b(1);
         TMethodRec& m = b.method.CurMethod;
         m.Etaps[1].T = 1;
@@ -185,9 +194,10 @@ private slots:
         for (int n = 1; n <= 3; ++n)
             b.experiment.channel(n).UpdateScale();
 
-        int ends = 0;
+        int ends = 0, frames = 0;
         connect(&b.run, &MeasurementRun::logLine, this, [&](const QString& line) {
             if (line == "Завершение развёртки") ++ends;
+            if (line.endsWith("Получили $55 (6 байт)") && ++frames == 10 && busyMs > 0) QThread::msleep(busyMs);
         });
         QVERIFY(b.measure(kBlank));
         QCOMPARE(ends, 1);

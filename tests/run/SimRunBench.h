@@ -36,7 +36,7 @@ struct Bench {
         host.setSpeed(15);
         if (exact) host.control().execute("noise 0");
         rx.setLink(&link);
-        run.setInstrumentClock([this] { return host.instrument().nowUs() / 1000; });
+        run.setFramesKeepTime(true);
         link.open();
         QTest::qWait(50); // the greeting
         for (int n = 1; n <= 3; ++n) {

@@ -167,7 +167,7 @@ int Analyse(Args args, std::ostream& out) {
     Receiver rx(nullptr);
     rx.setLink(link);
     MeasurementRun run(experiment, tx, rx, folder);
-    if (host) run.setInstrumentClock([host] { return host->instrument().nowUs() / 1000; });
+    if (host) run.setFramesKeepTime(true);
     inst.open();
 
     RunFailure failure;
