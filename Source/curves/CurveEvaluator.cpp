@@ -1,5 +1,6 @@
 #include "CurveEvaluator.h"
 #include "TwoLanes.h"
+#include "WindowSlopes.h"
 
 #include <algorithm>
 #include <array>
@@ -488,14 +489,23 @@ bool CurveEvaluator::runningSumsNeverUsable() const {
     };
     const double edge = static_cast<double>(w + 1), full = static_cast<double>(2 * w + 1);
     if (!certain(edge, xs[w + 1] - xs[1]) || !certain(edge, xs[n - w - 1] - xs[n - 2 * w - 1])) return false;
-    double widest = 0;
-    for (long i = w + 1; i <= n - 1 - w; ++i) {
-        const double r = xs[i + w] - xs[i - w];
-        if (!(r <= widest)) {
-            if (!(r > widest)) return false; // not a number
-            widest = r;
-        }
+    // The widest window; any window whose width is not a number decides at once. Two windows at a
+    // time: a maximum does not depend on the order it is taken in.
+    V2 widest2 = {0, 0};
+    M2 nan = {0, 0};
+    long i = w + 1;
+    for (; i + 1 <= n - 1 - w; i += 2) {
+        const V2 r = LoadV2(xs + i + w) - LoadV2(xs + i - w);
+        nan |= r != r;
+        widest2 = MaxV2(r, widest2);
     }
+    double widest = std::max(widest2[0], widest2[1]);
+    for (; i <= n - 1 - w; ++i) {
+        const double r = xs[i + w] - xs[i - w];
+        if (r != r) return false;
+        widest = std::max(widest, r);
+    }
+    if (nan[0] || nan[1]) return false;
     return certain(full, widest);
 }
 
@@ -538,38 +548,8 @@ long CurveEvaluator::interiorSlopes(long first, long last, double epsN, double m
 }
 
 void CurveEvaluator::directSlopes(long first, long last, double* out) const {
-    // The sums of computeSlope, term by term in the same order, for four neighbouring points at
-    // once (one vector lane each, so every lane rounds exactly as the single sum does).
-    const long w = kHalfWindow;
-    const double* xs = c_.Plot.x.data();
-    const double* ys = c_.Plot.y.data();
-    const V2 shift = {shift_, shift_};
-    const long cnt = 2 * w + 1;
-    auto load = LoadV2;
-    long i = first;
-    for (; i + 3 <= last; i += 4) {
-        V2 sx0 = {}, sy0 = {}, sxy0 = {}, sxx0 = {}, sx1 = {}, sy1 = {}, sxy1 = {}, sxx1 = {};
-        for (long off = -w; off <= w; ++off) {
-            const V2 x0 = load(xs + i + off), x1 = load(xs + i + off + 2);
-            const V2 y0 = load(ys + i + off) - shift, y1 = load(ys + i + off + 2) - shift;
-            sx0 += x0;
-            sy0 += y0;
-            sxy0 += x0 * y0;
-            sxx0 += x0 * x0;
-            sx1 += x1;
-            sy1 += y1;
-            sxy1 += x1 * y1;
-            sxx1 += x1 * x1;
-        }
-        const double sx[4] = {sx0[0], sx0[1], sx1[0], sx1[1]}, sy[4] = {sy0[0], sy0[1], sy1[0], sy1[1]};
-        const double sxy[4] = {sxy0[0], sxy0[1], sxy1[0], sxy1[1]}, sxx[4] = {sxx0[0], sxx0[1], sxx1[0], sxx1[1]};
-        for (long j = 0; j < 4; ++j) {
-            double den = cnt * sxx[j] - sx[j] * sx[j];
-            out[i + j] = den == 0 ? 0.0 : (cnt * sxy[j] - sx[j] * sy[j]) / den;
-        }
-    }
-    for (; i <= last; ++i)
-        out[i] = computeSlope(i);
+    // The sums of computeSlope, term by term in the same order, several points at a time.
+    DirectWindowSlopes(xs_, ys_, shift_, kHalfWindow, first, last, out);
 }
 
 void CurveEvaluator::evaluate(bool tuneCrops) {

@@ -1,8 +1,12 @@
 #include "Synthetic.h"
 #include "curves/CurveEvaluator.h"
 #include "curves/PointFilter.h"
+#include "curves/WindowSlopes.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
 
 using namespace kestro;
 using namespace kestro::test;
@@ -299,4 +303,54 @@ TEST_F(EvalFixture, CachedSlopesAgreeWithDirectSums) {
             ASSERT_NEAR(ev.slope(i), direct, 1e-8 * (std::fabs(direct) + 1e-6)) << k.n << " " << i;
         }
     }
+}
+
+// The window slopes summed several points at a time must be those of the plain loop over one
+// window to the last bit (the boundary decisions compare them), whatever the vector width, for
+// runs of any length (whole vectors and the points left over), noisy points far from zero, and
+// windows whose X values are all equal.
+TEST(WindowSlopesTest, EveryLaneWidthGivesThePlainLoopsBits) {
+    std::mt19937_64 rng(7);
+    std::normal_distribution<double> noise(0, 1);
+    struct Case {
+        const char* what;
+        double x0, dx, yOffset, shift;
+        bool flatX;
+    } cases[] = {
+        {"a sweep", -1.2, 0.003, 0.0, 0.0, false},
+        {"far from zero, shifted", 900.0, 0.25, 1e4, 3.5, false},
+        {"all X equal", 0.5, 0.0, 0.0, 0.0, true},
+    };
+    const long w = 6;
+    for (const auto& k : cases)
+        for (long run = 1; run <= 21; ++run) {
+            const long n = run + 2 * w + 5, first = w + 2, last = first + run - 1;
+            std::vector<double> xs(n), ys(n);
+            for (long i = 0; i < n; ++i) {
+                xs[i] = k.flatX ? k.x0 : k.x0 + k.dx * i;
+                ys[i] = k.yOffset + std::sin(0.3 * i) + 0.01 * noise(rng);
+            }
+            std::vector<double> plain(n, -7.0);
+            for (long i = first; i <= last; ++i) {
+                double sx = 0, sy = 0, sxy = 0, sxx = 0;
+                for (long j = i - w; j <= i + w; ++j) {
+                    const double x = xs[j], y = ys[j] - k.shift;
+                    sx += x;
+                    sy += y;
+                    sxy += x * y;
+                    sxx += x * x;
+                }
+                const double den = (2 * w + 1) * sxx - sx * sx;
+                plain[i] = den == 0 ? 0.0 : ((2 * w + 1) * sxy - sx * sy) / den;
+            }
+            for (SlopeLanes lanes : {SlopeLanes::Widest, SlopeLanes::Two}) {
+                std::vector<double> got(n, -7.0);
+                DirectWindowSlopes(xs.data(), ys.data(), k.shift, w, first, last, got.data(), lanes);
+                EXPECT_EQ(std::memcmp(got.data(), plain.data(), n * sizeof(double)), 0)
+                    << k.what << ", " << run << " points, " << (lanes == SlopeLanes::Two ? "two lanes" : "widest");
+            }
+            if (k.flatX) {
+                EXPECT_EQ(plain[first], 0.0);
+            }
+        }
 }
