@@ -2,6 +2,7 @@
 // window ends to the feet of the peak (tangent touch on the left, tangent or smooth-line fit on
 // the right), merging a window with the next one when their peaks overlap.
 #include "CurveEvaluator.h"
+#include "TwoLanes.h"
 
 #include <algorithm>
 #include <array>
@@ -14,6 +15,41 @@ struct Window {
     int slot;
     long a, b, p;
 };
+
+using namespace lanes;
+
+// The first i of from..to where the slope turns from rising to falling (S[i] <= 0, S[i - 1] > 0,
+// S[i + 1] < 0), -1 when there is none. Two points at a time: most points are no such place.
+long FirstSlopeMaximum(const double* S, long from, long to) {
+    const V2 zero = {0, 0};
+    long i = from;
+    for (; i + 1 <= to; i += 2) {
+        const M2 at = (LoadV2(S + i) <= zero) & (LoadV2(S + i - 1) > zero) & (LoadV2(S + i + 1) < zero);
+        if (at[0]) return i;
+        if (at[1]) return i + 1;
+    }
+    if (i <= to && S[i] <= 0 && S[i - 1] > 0 && S[i + 1] < 0) return i;
+    return -1;
+}
+
+// The first j of from..to whose point lies on or below the line through (xi, yi) of slope si,
+// -1 when none does. Each lane computes the line exactly as yi + (xs[j] - xi) * si alone would.
+long FirstOnOrBelowLine(const double* xs, const double* ys, double xi, double yi, double si, long from, long to) {
+    const V2 x0 = {xi, xi}, y0 = {yi, yi}, k = {si, si};
+    long j = from;
+    for (; j + 3 <= to; j += 4) {
+        const M2 lo = LoadV2(ys + j) <= y0 + (LoadV2(xs + j) - x0) * k;
+        const M2 hi = LoadV2(ys + j + 2) <= y0 + (LoadV2(xs + j + 2) - x0) * k;
+        if (!(lo[0] | lo[1] | hi[0] | hi[1])) continue;
+        if (lo[0]) return j;
+        if (lo[1]) return j + 1;
+        if (hi[0]) return j + 2;
+        return j + 3;
+    }
+    for (; j <= to; ++j)
+        if (ys[j] <= yi + (xs[j] - xi) * si) return j;
+    return -1;
+}
 } // namespace
 
 void CurveEvaluator::tuneBoundaries() {
@@ -37,8 +73,7 @@ void CurveEvaluator::tuneBoundaries() {
         long b = std::min<long>(index(pk.RCrop), N - 7);
         long p = -1;
         double bestY = 0;
-        for (long i = a + 6; i <= b - 6; ++i) {
-            if (!(S[i] <= 0 && S[i - 1] > 0 && S[i + 1] < 0)) continue;
+        for (long i = FirstSlopeMaximum(S, a + 6, b - 6); i >= 0; i = FirstSlopeMaximum(S, i + 1, b - 6)) {
             bool nearEarlier =
                 std::any_of(W.begin(), W.begin() + nW, [&](const Window& w) { return std::labs(i - w.p) < 6; });
             if (nearEarlier) continue;
@@ -105,16 +140,13 @@ void CurveEvaluator::tuneBoundaries() {
                 continue;
             }
             touch = false;
-            for (long j = R; j <= N - 1; ++j) {
-                if (ys[j] <= yi + (xs[j] - xi) * si) {
-                    best = d;
-                    L = i;
-                    R = j;
-                    found = true;
-                    touch = true;
-                    closed = true;
-                    break;
-                }
+            if (const long j = FirstOnOrBelowLine(xs, ys, xi, yi, si, R, N - 1); j >= 0) {
+                best = d;
+                L = i;
+                R = j;
+                found = true;
+                touch = true;
+                closed = true;
             }
             if ((found || i == L0) && !touch) {
                 L = i;
