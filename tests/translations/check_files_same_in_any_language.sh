@@ -12,8 +12,12 @@ for lang in en_US.UTF-8 ru_RU.UTF-8; do
   mkdir -p "$out"
   in_lang() { env LANG="$lang" LC_ALL= LC_MESSAGES= "$@"; }
   in_lang "$bin/kestro" analyse --method "$method" -o "$out/water.dat" --speed 200 --seed 7 \
-      --prog-dir "$out/prog" --quiet >"$out/analyse.txt" 2>"$out/analyse.err" \
+      --prog-dir "$out/prog" >"$out/analyse.txt" 2>"$out/analyse.err" \
     || { cat "$out/analyse.err"; echo "FAIL: kestro analyse under $lang"; exit 1; }
+  # The progress names each kind in the interface language (the stage names are the method's own).
+  kind=$([ "$lang" = en_US.UTF-8 ] && echo "BLANK" || echo "ФОН")
+  grep -qx "kestro analyse: $kind" "$out/analyse.err" \
+    || { cat "$out/analyse.err"; echo "FAIL: the progress under $lang does not name the kind \"$kind\""; exit 1; }
   in_lang "$bin/kestro" report "$out/water.dat" -o "$out/water.rtf" --prog-dir "$out/prog" >/dev/null 2>"$out/report.err" \
     || { cat "$out/report.err"; echo "FAIL: kestro report under $lang"; exit 1; }
   in_lang "$bin/kestro" export "$out/water.dat" "$out/csv" >/dev/null
