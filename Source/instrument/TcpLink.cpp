@@ -4,8 +4,10 @@ namespace kestro {
 
 TcpLink::TcpLink(QString host, quint16 port, QObject* parent)
     : Link(parent), host_(std::move(host)), port_(port) {
-    socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(&socket_, &QTcpSocket::connected, this, [this] {
+        // Each packet of the dialogue is a few bytes that must go at once, not wait for the last
+        // one's acknowledgement. Set on the connected socket: before it there is none to set.
+        socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
         gate_.connectionOpened();
         emit opened();
     });

@@ -130,7 +130,11 @@ private slots:
         sim::SimTcpServer server(&host);
         QVERIFY(server.listen(0));
         TcpLink link("127.0.0.1", server.port());
+        // A packet of a few bytes must not wait for the acknowledgement of the one before.
+        bool atOnce = false;
+        connect(&link, &Link::opened, this, [&] { atOnce = link.sendsAtOnce(); });
         stageAndSweep(link, host);
+        QVERIFY(atOnce);
     }
 
     void inProcess() {
