@@ -14,6 +14,7 @@ public:
     bool acquireSingleInstance() override { return lock_.tryAcquire(); }
     bool internetPresent(const std::vector<Server>& servers) override;
     CheckDate today() override;
+    bool canWrite(const std::filesystem::path& folder) override;
     void waitMs(int ms) override;
 
 private:

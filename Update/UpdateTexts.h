@@ -9,6 +9,9 @@ inline constexpr const char* kProgressCaption = QT_TRANSLATE_NOOP("Update", "О�
 inline constexpr const char* kPleaseWait = QT_TRANSLATE_NOOP("Update", "Подождите...\r\n");
 inline constexpr const char* kAlreadyRunning = QT_TRANSLATE_NOOP("Update", "Процесс обновления уже запущен");
 inline constexpr const char* kNoInternet = QT_TRANSLATE_NOOP("Update", "Соединение с Интернет отсутствует");
+inline constexpr const char* kFolderReadOnly = QT_TRANSLATE_NOOP(
+    "Update", "Папка программы %1 закрыта для записи: программу обновляет тот, кто её установил "
+              "(пакет Debian обновляется через apt)");
 inline constexpr const char* kCannotConnect = QT_TRANSLATE_NOOP("Update", "Невозможно соединится с сервером...");
 inline constexpr const char* kChecking = QT_TRANSLATE_NOOP("Update", "Проверка новой версии...");
 inline constexpr const char* kFound =

@@ -41,6 +41,12 @@ void Updater::run(const CommandWords& words) {
         if (words_.force) ui_.showMessage(Tr(texts::kAlreadyRunning));
         return;
     }
+    // A folder this user cannot change (the Debian package's, for one) is updated by whoever
+    // installed it: nothing is downloaded that could never be installed.
+    if (words_.any() && !host_.canWrite(appDir_)) {
+        if (words_.force) ui_.showMessage(Tr(texts::kFolderReadOnly, {PathToUtf8(appDir_)}));
+        return;
+    }
     if (!host_.internetPresent(config_.servers)) {
         if (words_.force) ui_.showMessage(Tr(texts::kNoInternet));
         return;

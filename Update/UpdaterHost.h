@@ -3,6 +3,7 @@
 #include "CheckDate.h"
 #include "Server.h"
 
+#include <filesystem>
 #include <vector>
 
 namespace kestro::update {
@@ -14,6 +15,9 @@ public:
     virtual bool acquireSingleInstance() = 0;
     virtual bool internetPresent(const std::vector<Server>& servers) = 0;
     virtual CheckDate today() = 0;
+    // Whether this user may change the program folder (an installation by the system's package
+    // manager may not be).
+    virtual bool canWrite(const std::filesystem::path& folder) = 0;
     // Waits while window events are handled.
     virtual void waitMs(int ms) = 0;
 };

@@ -1271,6 +1271,10 @@ Replace it?</translation>
         <source>Подпись пакета обновления неверна: пакет не принят</source>
         <translation>The signature of the update package is wrong: package not accepted</translation>
     </message>
+    <message>
+        <source>Папка программы %1 закрыта для записи: программу обновляет тот, кто её установил (пакет Debian обновляется через apt)</source>
+        <translation>The program folder %1 cannot be written: the program is updated by whoever installed it (the Debian package is updated through apt)</translation>
+    </message>
 </context>
 <context>
     <name>VerificationBundle</name>

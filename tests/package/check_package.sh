@@ -84,5 +84,14 @@ done
 run kestro wash "$user/Methods/Zn, Cd, Pb, Cu  в воде.mtd" --time 1 --speed 50 >"$work/wash.log" 2>&1 \
   || bad "kestro wash (through the helper kestro-instrument) failed: $(cat "$work/wash.log")"
 
+# The updater of a read-only installation fetches nothing it could never install; asked by hand,
+# it says that whoever installed the program updates it.
+if [ "$gui" = gui ]; then
+  run "$root$p/Update" force >"$work/update.log" 2>&1 || bad "Update force failed: $(cat "$work/update.log")"
+  grep -qF "$root$p" "$work/update.log" && grep -q "apt" "$work/update.log" \
+    || bad "Update force in a read-only installation printed: $(cat "$work/update.log")"
+  [ -e "$root$p/TempUpdate" ] && bad "Update made a staging folder in the read-only installation"
+fi
+
 [ $fail -eq 0 ] && echo "package: all checks passed"
 exit $fail

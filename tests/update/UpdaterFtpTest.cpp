@@ -450,6 +450,46 @@ TEST_F(UpdaterFtp, SecondInstanceAndNoInternetEndAtOnce) {
     EXPECT_EQ(site.ftp().count("connect"), 0);
 }
 
+// A program folder this user cannot change (an installed Debian package): nothing is fetched that
+// could never be installed, a staged update stays where it is, and only the manual check says why.
+TEST_F(UpdaterFtp, ReadOnlyProgramFolderIsLeftToWhoeverInstalledIt) {
+    site.publish(test::kChanges, kPackage);
+    site.writeConfig({site.ftp().server()});
+    site.setInstalled("2.4");
+    Stage(site, "version.dat", "2.5\r\n");
+    host.writable = false;
+    struct Case {
+        const char* what;
+        CommandWords words;
+        bool told;
+    } cases[] = {
+        {"the check at start-up", Words(true, false, false), false},
+        {"the install at exit", Words(false, false, true), false},
+        {"the manual check", Words(false, true, false), true},
+        {"all three", Words(true, true, true), true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        RecordingUi seen;
+        site.updater(seen, host).run(k.words);
+        const std::string told =
+            std::string("message:") + Tr(texts::kFolderReadOnly, {PathToUtf8(site.appDir())});
+        if (k.told) {
+            EXPECT_EQ(seen.events.back(), told);
+            EXPECT_NE(told.find(PathToUtf8(site.appDir())), std::string::npos);
+        } else {
+            EXPECT_TRUE(seen.events.empty());
+        }
+        EXPECT_EQ(site.ftp().count("connect"), 0);
+        EXPECT_EQ(ReadFileBytes(site.app("version.dat")), "2.4\r\n");
+        EXPECT_EQ(ReadFileBytes(site.app("TempUpdate/version.dat")), "2.5\r\n");
+    }
+    // Once the folder may be written, the same updater goes on as always.
+    host.writable = true;
+    site.updater(ui, host).run(Words(false, false, true));
+    EXPECT_EQ(ReadFileBytes(site.app("version.dat")), "2.5\r\n");
+}
+
 TEST_F(UpdaterFtp, MissingConfigIsClearWithForceAndSilentOtherwise) {
     site.setInstalled("2.4");
     site.updater(ui, host).run(Words(true, false, false));

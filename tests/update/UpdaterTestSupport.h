@@ -38,11 +38,13 @@ class ScriptedHost : public UpdaterHost {
 public:
     bool lockFree = true;
     bool online = true;
+    bool writable = true;
     CheckDate day{2026, 12, 13};
     std::vector<int> waits;
     bool acquireSingleInstance() override { return lockFree; }
     bool internetPresent(const std::vector<Server>&) override { return online; }
     CheckDate today() override { return day; }
+    bool canWrite(const std::filesystem::path&) override { return writable; }
     void waitMs(int ms) override { waits.push_back(ms); }
 };
 
