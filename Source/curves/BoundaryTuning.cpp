@@ -34,7 +34,8 @@ long FirstSlopeMaximum(const double* S, long from, long to) {
 
 // The first j of from..to whose point lies on or below the line through (xi, yi) of slope si,
 // -1 when none does. Each lane computes the line exactly as yi + (xs[j] - xi) * si alone would.
-long FirstOnOrBelowLine(const double* xs, const double* ys, double xi, double yi, double si, long from, long to) {
+long FirstOnOrBelowLine(const double* xs, const double* ys, double xi, double yi, double si, long from,
+                        long to) {
     const V2 x0 = {xi, xi}, y0 = {yi, yi}, k = {si, si};
     long j = from;
     for (; j + 3 <= to; j += 4) {

@@ -28,8 +28,8 @@ using V2d = double __attribute__((vector_size(16)));
 using V4d = double __attribute__((vector_size(32)));
 
 template <class V>
-[[gnu::always_inline]] inline long LaneSlopes(const double* xs, const double* ys, double shift, long w, long first,
-                                              long last, double* out) {
+[[gnu::always_inline]] inline long LaneSlopes(const double* xs, const double* ys, double shift, long w,
+                                              long first, long last, double* out) {
     constexpr int L = sizeof(V) / sizeof(double);
     V sh;
     for (int j = 0; j < L; ++j)
@@ -65,14 +65,15 @@ template <class V>
     return i;
 }
 
-long BaselineSlopes(const double* xs, const double* ys, double shift, long w, long first, long last, double* out) {
+long BaselineSlopes(const double* xs, const double* ys, double shift, long w, long first, long last,
+                    double* out) {
     return LaneSlopes<V2d>(xs, ys, shift, w, first, last, out);
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 // AVX2 without FMA: the compiler may not fuse the multiplications into the additions.
-[[gnu::target("avx2")]] long Avx2Slopes(const double* xs, const double* ys, double shift, long w, long first, long last,
-                                        double* out) {
+[[gnu::target("avx2")]] long Avx2Slopes(const double* xs, const double* ys, double shift, long w, long first,
+                                        long last, double* out) {
     return LaneSlopes<V4d>(xs, ys, shift, w, first, last, out);
 }
 

@@ -292,10 +292,11 @@ bool MeasurementRun::sweepPoint(const ChannelValues& cur, const ChannelValues& b
                 chronoFrames_ = 0;
                 globalH_ = 0;
             }
-            const bool framesTimed = framesKeepTime_ || tx_.clockRate() != 1.0;
-            const double elapsed = framesTimed ? chronoFrames_ * kChronoFrameSeconds
-                                   : chronoStartMs_ >= 0 ? (wallClock_.elapsed() - chronoStartMs_) / 1000.0
-                                                         : 0.0;
+            double elapsed = 0.0;
+            if (framesKeepTime_ || tx_.clockRate() != 1.0)
+                elapsed = chronoFrames_ * kChronoFrameSeconds;
+            else if (chronoStartMs_ >= 0)
+                elapsed = (wallClock_.elapsed() - chronoStartMs_) / 1000.0;
             ++chronoFrames_;
             progress_ = static_cast<int>(std::lround(elapsed));
             if (elapsed > s.W) {

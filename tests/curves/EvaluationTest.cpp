@@ -347,7 +347,8 @@ TEST(WindowSlopesTest, EveryLaneWidthGivesThePlainLoopsBits) {
                 std::vector<double> got(n, -7.0);
                 DirectWindowSlopes(xs.data(), ys.data(), k.shift, w, first, last, got.data(), lanes);
                 EXPECT_EQ(std::memcmp(got.data(), plain.data(), n * sizeof(double)), 0)
-                    << k.what << ", " << run << " points, " << (lanes == SlopeLanes::Two ? "two lanes" : "widest");
+                    << k.what << ", " << run << " points, "
+                    << (lanes == SlopeLanes::Two ? "two lanes" : "widest");
             }
             if (k.flatX) {
                 EXPECT_EQ(plain[first], 0.0);

@@ -197,7 +197,8 @@ private slots:
         int ends = 0, frames = 0;
         connect(&b.run, &MeasurementRun::logLine, this, [&](const QString& line) {
             if (line == "Завершение развёртки") ++ends;
-            if (line.endsWith("Получили $55 (6 байт)") && ++frames == 10 && busyMs > 0) QThread::msleep(busyMs);
+            if (line.endsWith("Получили $55 (6 байт)") && ++frames == 10 && busyMs > 0)
+                QThread::msleep(busyMs);
         });
         QVERIFY(b.measure(kBlank));
         QCOMPARE(ends, 1);

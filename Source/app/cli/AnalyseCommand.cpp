@@ -195,8 +195,9 @@ int Analyse(Args args, std::ostream& out) {
     });
     QObject::connect(&run, &MeasurementRun::pointsDropped, &scope,
                      [](Kind kind, int repetition, int dropped, int offered, bool excluded) {
-                         std::cerr << "kestro analyse: " << Tr(KindNames[static_cast<std::size_t>(kind)].data())
-                                   << ", repetition " << repetition << ": " << dropped << " of " << offered
+                         std::cerr << "kestro analyse: "
+                                   << Tr(KindNames[static_cast<std::size_t>(kind)].data()) << ", repetition "
+                                   << repetition << ": " << dropped << " of " << offered
                                    << " points could not have been measured (beyond the converter's range or "
                                       "outside the sweep) and were dropped"
                                    << (excluded ? "; the repetition is excluded from the results" : "")
@@ -211,7 +212,9 @@ int Analyse(Args args, std::ostream& out) {
     try {
         for (Kind kind : kinds) {
             if (host) host->control().applyKind(kind);
-            if (!quiet) std::cerr << "kestro analyse: " << Tr(KindNames[static_cast<std::size_t>(kind)].data()) << "\n";
+            if (!quiet)
+                std::cerr << "kestro analyse: " << Tr(KindNames[static_cast<std::size_t>(kind)].data())
+                          << "\n";
             QEventLoop loop;
             QObject::connect(&run, &MeasurementRun::runFinished, &loop, &QEventLoop::quit);
             if (!link->isOpen()) failure.set("the link to the instrument was lost");
