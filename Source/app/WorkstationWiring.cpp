@@ -60,8 +60,6 @@ WorkstationWiring::WorkstationWiring(MainForm& main, WorkstationSession& session
     if (simulator_) {
         connect(&run_->run(), &MeasurementRun::kindStarted, this,
                 [this](Kind kind) { simulator_->control().applyKind(kind); });
-        // The simulated analyser keeps its own time (faster with --demo-speed): its frames tell it.
-        run_->run().setFramesKeepTime(true);
     }
 
     // The windows show what the run adds: points once a second, evaluations after each repetition.

@@ -489,8 +489,8 @@ bool CurveEvaluator::runningSumsNeverUsable() const {
     };
     const double edge = static_cast<double>(w + 1), full = static_cast<double>(2 * w + 1);
     if (!certain(edge, xs[w + 1] - xs[1]) || !certain(edge, xs[n - w - 1] - xs[n - 2 * w - 1])) return false;
-    // The widest window; any window whose width is not a number decides at once. Two windows at a
-    // time: a maximum does not depend on the order it is taken in.
+    // The widest window, two windows at a time (a maximum does not depend on the order it is taken
+    // in); a window whose width is not a number makes the answer false.
     V2 widest2 = {0, 0};
     M2 nan = {0, 0};
     long i = w + 1;

@@ -17,6 +17,7 @@ public:
     bool write(const QByteArray& bytes) override;
     QString description() const override { return "in-process"; }
     double clockRate() const override;
+    bool simulatorClock() const override { return static_cast<bool>(rate_); }
     // The other end's clock (the simulator's speed); real time when none is set.
     void setClockRate(std::function<double()> rate) { rate_ = std::move(rate); }
 

@@ -27,6 +27,8 @@ public:
     // the built-in simulator may run faster, and then the byte pacing and the waits of the
     // dialogue follow its clock.
     virtual double clockRate() const { return 1.0; }
+    // True when the simulator is at the other end and keeps its own clock (whatever its rate).
+    virtual bool simulatorClock() const { return false; }
 
 signals:
     void opened();

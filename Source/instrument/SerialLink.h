@@ -18,6 +18,7 @@ public:
     QString description() const override { return "serial " + name_; }
     // Real time, unless the peer announced itself as a simulator (SimulatorClock.h).
     double clockRate() const override { return gate_.rate(); }
+    bool simulatorClock() const override { return gate_.announced(); }
 
 private:
     void onError(QSerialPort::SerialPortError e);

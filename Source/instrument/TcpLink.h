@@ -18,6 +18,7 @@ public:
     QString description() const override { return "tcp " + host_ + ":" + QString::number(port_); }
     // Real time, unless the peer announced itself as a simulator (SimulatorClock.h).
     double clockRate() const override { return gate_.rate(); }
+    bool simulatorClock() const override { return gate_.announced(); }
     // True while the connection sends each write at once instead of gathering small ones.
     bool sendsAtOnce() { return socket_.socketOption(QAbstractSocket::LowDelayOption).toInt() == 1; }
 

@@ -38,6 +38,7 @@ public:
     bool busy() const { return !queue_.empty(); }
     // The instrument's clock rate (Link::clockRate); 1 without a link.
     double clockRate() const { return link_ ? link_->clockRate() : 1.0; }
+    bool simulatorClock() const { return link_ && link_->simulatorClock(); }
     // A wait of `ms` on the instrument's clock, in real milliseconds.
     int onInstrumentClock(int ms) const;
 

@@ -292,8 +292,13 @@ bool MeasurementRun::sweepPoint(const ChannelValues& cur, const ChannelValues& b
                 chronoFrames_ = 0;
                 globalH_ = 0;
             }
+            // A chronoamperometric record lasts its duration. A real instrument's is timed by the
+            // workstation's monotonic clock from the first frame. The simulator (in-process, or on a
+            // link that announced its clock) sends one frame per frame period of its own clock, which
+            // may run faster than real time: its record is timed by its frames, so frames that waited
+            // behind a busy workstation count at the time they were measured.
             double elapsed = 0.0;
-            if (framesKeepTime_ || tx_.clockRate() != 1.0)
+            if (tx_.simulatorClock())
                 elapsed = chronoFrames_ * kChronoFrameSeconds;
             else if (chronoStartMs_ >= 0)
                 elapsed = (wallClock_.elapsed() - chronoStartMs_) / 1000.0;

@@ -35,12 +35,6 @@ public:
     bool visual() const { return onVisual_; }
     // Shortens the fixed waits in tests (1.0 = the workstation's timing).
     void setTimeScale(double scale) { timeScale_ = scale; }
-    // How a chronoamperometric record is timed. A real instrument: by the workstation's monotonic
-    // clock from the record's first frame. The simulator (in-process, or on a link that announced
-    // its clock) sends its frames exactly one frame period apart on its own clock, which may run
-    // faster than real time; its record is timed by its frames, so frames that wait behind a busy
-    // workstation still count at the time they were measured instead of cutting the record short.
-    void setFramesKeepTime(bool on) { framesKeepTime_ = on; }
 
     bool busy() const { return busy_; }
     // The instrument flag shared with the washing and the electrode preparation: a run starts
@@ -154,7 +148,6 @@ private:
     double skippedX_ = 0; // the increment of dropped points, added to the next point kept
     double globalH_ = 0;
     QElapsedTimer wallClock_;
-    bool framesKeepTime_ = false;
     qint64 chronoStartMs_ = -1; // workstation time of a chronoamperometric record's first frame
     long chronoFrames_ = 0;     // frames of the record before the current one
     std::vector<TAddPoint> queue_;

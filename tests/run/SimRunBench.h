@@ -36,7 +36,6 @@ struct Bench {
         host.setSpeed(15);
         if (exact) host.control().execute("noise 0");
         rx.setLink(&link);
-        run.setFramesKeepTime(true);
         link.open();
         QTest::qWait(50); // the greeting
         for (int n = 1; n <= 3; ++n) {

@@ -167,7 +167,6 @@ int Analyse(Args args, std::ostream& out) {
     Receiver rx(nullptr);
     rx.setLink(link);
     MeasurementRun run(experiment, tx, rx, folder);
-    if (host) run.setFramesKeepTime(true);
     inst.open();
 
     RunFailure failure;

@@ -25,6 +25,7 @@ public:
     bool write(const QByteArray& bytes) override { return target_ && target_->write(bytes); }
     QString description() const override { return target_ ? target_->description() : QString(); }
     double clockRate() const override { return target_ ? target_->clockRate() : 1.0; }
+    bool simulatorClock() const override { return target_ && target_->simulatorClock(); }
 
 private:
     std::unique_ptr<Link> target_;
