@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Fuzzes every target in fuzz/ for a time budget with libFuzzer, the libraries they call
 # instrumented too (coverage, AddressSanitizer, UndefinedBehaviorSanitizer). Fails on any finding:
-# a crash, a sanitizer report, a leak, a time-out or running out of memory.
+# a crash, a sanitizer report, a leak, a time-out or running out of memory. Helpers that a target
+# runs as processes of their own (the Access reader kestro-mdb) are instrumented as well; the
+# report of one that failed is passed on into the target's log, and any sanitizer report in a log
+# is a finding even when the target itself went on.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]      (default 60 s per target, every target)
 # Environment: KESTRO_FUZZ_JOBS targets at a time (default: half the processors, at least 1),
 #              KESTRO_FUZZ_BUILD the build folder (default build-fuzz).
@@ -34,7 +37,7 @@ if command -v ccache >/dev/null; then
 fi
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKESTRO_FUZZ=ON -DKESTRO_GUI=OFF -DKESTRO_BENCH=OFF "${launcher[@]}" >/dev/null
-cmake --build "$build" -j "${KESTRO_JOBS:-$(nproc)}" --target "${targets[@]}"
+cmake --build "$build" -j "${KESTRO_JOBS:-$(nproc)}" --target kestro-mdb "${targets[@]}"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
@@ -44,15 +47,17 @@ run_one() {
   mkdir -p "$build/corpus/$t" "$build/findings/$t" "$build/logs"
   # -timeout: one input that takes longer is a finding (a reader that hangs);
   # -rss_limit_mb: one that needs more memory is a finding (an unbounded allocation).
+  local sanitizer='ERROR: (Address|Leak|Memory|Thread)Sanitizer|runtime error:|SUMMARY: UndefinedBehaviorSanitizer'
   if "$build/bin/$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
        -print_final_stats=1 -artifact_prefix="$build/findings/$t/" \
-       "$build/corpus/$t" "$root/fuzz/corpus/$t" >"$log" 2>&1; then
+       "$build/corpus/$t" "$root/fuzz/corpus/$t" >"$log" 2>&1 &&
+     ! grep -qE "$sanitizer" "$log"; then
     local cov
     cov="$(grep -o 'cov: [0-9]*' "$log" | tail -1 || true)"
     echo "ok       $t (${cov:-cov: ?}, $(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || echo ?) runs)"
   else
     echo "FINDING  $t: see $log and $build/findings/$t/"
-    grep -m1 -E 'ERROR:|runtime error:|==[0-9]+==' "$log" || tail -3 "$log"
+    grep -m1 -E "$sanitizer|ERROR:|==[0-9]+==" "$log" || tail -3 "$log"
     return 1
   fi
 }

@@ -1,6 +1,7 @@
-// The repeatability table of a legacy Access "methods.mdb", read through mdbtools.
+// The repeatability table of a legacy Access "methods.mdb", read through mdbtools. Only the helper
+// "kestro-mdb" runs this: mdbtools trusts the file, and a damaged one can crash it.
+#include "AccessReader.h"
 #include "MethodsColumns.h"
-#include "MethodsDatabase.h"
 
 #include <glib.h> // before mdbtools.h, which uses its types
 #include <mdbtools.h>
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <unistd.h>
 
 namespace kestro {
 namespace {
@@ -41,47 +41,6 @@ bool ParseNumber(std::string s, double& v) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     return !s.empty() && ec == std::errc() && end == s.data() + s.size();
 }
-
-// mdbtools writes its own diagnostics of a damaged file to standard error. While it reads, they go
-// to a scratch file instead; the first of them is added to our one message when reading fails.
-class Diagnostics {
-public:
-    Diagnostics() : scratch_(std::tmpfile()) {
-        std::fflush(stderr);
-        if (scratch_) saved_ = ::dup(STDERR_FILENO);
-        if (saved_ >= 0) ::dup2(::fileno(scratch_), STDERR_FILENO);
-    }
-    ~Diagnostics() {
-        restore();
-        if (scratch_) std::fclose(scratch_);
-    }
-    Diagnostics(const Diagnostics&) = delete;
-    Diagnostics& operator=(const Diagnostics&) = delete;
-
-    // The first line mdbtools wrote, as " (mdbtools: ...)", or nothing.
-    std::string firstLine() {
-        restore();
-        if (!scratch_) return {};
-        char line[256] = {};
-        std::rewind(scratch_);
-        if (!std::fgets(line, sizeof line, scratch_)) return {};
-        std::string s(line);
-        while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
-            s.pop_back();
-        return s.empty() ? s : " (mdbtools: " + s + ")";
-    }
-
-private:
-    void restore() {
-        if (saved_ < 0) return;
-        std::fflush(stderr);
-        ::dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-        saved_ = -1;
-    }
-    std::FILE* scratch_;
-    int saved_ = -1;
-};
 
 std::vector<RepeatabilityRow> ReadAccessRows(const std::filesystem::path& file) {
     const std::string where = file.string() + ": ";
@@ -146,12 +105,23 @@ std::vector<RepeatabilityRow> ReadAccessRows(const std::filesystem::path& file) 
 
 } // namespace
 
-std::vector<RepeatabilityRow> ReadAccessMethods(const std::filesystem::path& file) {
-    Diagnostics diagnostics;
+std::vector<RepeatabilityRow> ReadAccessMethodsInProcess(const std::filesystem::path& file) {
+    return ReadAccessRows(file);
+}
+
+int RunAccessReader(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: kestro-mdb FILE\n", stderr);
+        return 2;
+    }
     try {
-        return ReadAccessRows(file);
-    } catch (const MethodsDbError& e) {
-        throw MethodsDbError(e.what() + diagnostics.firstLine());
+        const std::string csv = FormatMethodsCsv(ReadAccessMethodsInProcess(argv[1]));
+        std::fwrite(csv.data(), 1, csv.size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : kAccessReaderRefused;
+    } catch (const std::exception& e) {
+        std::fputs(e.what(), stdout);
+        std::fflush(stdout);
+        return kAccessReaderRefused;
     }
 }
 

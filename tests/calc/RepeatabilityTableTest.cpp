@@ -49,6 +49,13 @@ std::string AccessWithRenamed(const std::string& from, const std::string& to) {
     return bytes;
 }
 
+// The legacy Access file with one byte changed: this one crashes mdbtools while it reads the catalog.
+std::string AccessThatCrashesMdbtools() {
+    std::string bytes = Fixture("methods-legacy.mdb");
+    bytes[8247] = static_cast<char>(255);
+    return bytes;
+}
+
 RepeatabilityRow Row() {
     RepeatabilityRow r;
     r.Element = "Zn";
@@ -144,6 +151,9 @@ TEST(MethodsDatabase, UnusableFilesLeaveAnEmptyTableAndSayWhy) {
         {"Access file cut at a page", Fixture("methods-legacy.mdb").substr(0, 16384), "methods.mdb"},
         {"Access table without a column", AccessWithRenamed("delta4", "deltaX"), "no column \"delta4\""},
         {"Access file without the table", AccessWithRenamed("methods", "methodz"), "no table \"methods\""},
+        // mdbtools runs in a helper process: its crash is this one line, not ours.
+        {"Access file that crashes mdbtools", AccessThatCrashesMdbtools(),
+         "a damaged Access database: its reader (mdbtools) stopped by signal"},
         // Every row is checked as the CSV source is: nothing unusable reads as 0.
         {"SQLite table without a column",
          SqliteBytes(

@@ -29,7 +29,7 @@ grep -q "^ Depends: .*libqt6core6" "$work/info.txt" || bad "the package does not
 dpkg-deb --contents "$deb" | sed -E 's/^([^ ]+ +){5}//; s/ -> .*//; s|^\./|/|' >"$work/contents.txt"
 p=/usr/$progdir
 expected=(
-  "$p/kestro" "$p/kestro-commands" "$p/kestro-instrument" "$p/libKestroMet.so.1"
+  "$p/kestro" "$p/kestro-commands" "$p/kestro-instrument" "$p/kestro-mdb" "$p/libKestroMet.so.1"
   "$p/Methods/Zn, Cd, Pb, Cu  в воде.mtd" "$p/Methods/Поверка по Cd.mst" "$p/Archive/methods.mdb"
   "$p/version.dat" "$p/First.dat" "$p/ControlSamples.ini" "$p/Protocol0.rtf" "$p/Protocol6.rtf"
   "$p/Manual Kestro Professional.pdf" "$p/Manual Kestro Professional (English).pdf" "$p/kestro_en.qm"
