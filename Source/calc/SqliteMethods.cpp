@@ -1,9 +1,11 @@
 // The repeatability table as an SQLite database.
 #include "MethodsColumns.h"
 #include "MethodsDatabase.h"
+#include "common/FileIO.h"
+#include "common/SqliteGuard.h"
+#include "common/WrittenFile.h"
 #include "common/SqliteHandles.h"
 
-#include <chrono>
 #include <system_error>
 
 namespace kestro {
@@ -22,39 +24,8 @@ std::string SelectText() {
     throw MethodsDbError(msg);
 }
 
-// A table of a few dozen rows reads in milliseconds. A hostile file (a view that recurses for
-// ever, a join of huge tables) is interrupted after this much time or work and refused.
-constexpr auto kReadBudget = std::chrono::seconds(2);
-constexpr long long kStepBudget = 50'000'000; // virtual machine steps
-constexpr int kStepsPerCheck = 10'000;
+// A table of a few dozen rows reads in milliseconds; a hostile file is stopped by the budget.
 constexpr int kMaxValueBytes = 64 * 1024; // the longest text or blob a cell may hold
-
-struct Budget {
-    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + kReadBudget;
-    long long steps = 0;
-    bool exceeded = false;
-};
-
-int OverBudget(void* p) {
-    auto* b = static_cast<Budget*>(p);
-    b->steps += kStepsPerCheck;
-    b->exceeded = b->exceeded || b->steps > kStepBudget || std::chrono::steady_clock::now() > b->deadline;
-    return b->exceeded ? 1 : 0;
-}
-
-// The file is outside data: its schema may not run functions of ours or change anything, a
-// double-quoted name is never taken as a text (a missing column would read as its own name),
-// and no value may be large.
-void Harden(sqlite3* db) {
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
-    sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 100'000);
-    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
-}
 
 std::string CellText(sqlite3_stmt* st, int k) {
     const unsigned char* t = sqlite3_column_text(st, k);
@@ -69,11 +40,10 @@ std::vector<RepeatabilityRow> ReadSqliteMethods(const std::filesystem::path& fil
     SqliteDb db;
     if (sqlite3_open_v2(file.c_str(), &db.h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         Fail(file, "cannot open the repeatability table", db.h);
-    Harden(db.h);
-    Budget budget;
-    sqlite3_progress_handler(db.h, kStepsPerCheck, OverBudget, &budget);
+    HardenSqlite(db.h, kMaxValueBytes);
+    SqliteBudget budget(db.h);
     auto failRead = [&](const std::string& what) {
-        if (budget.exceeded)
+        if (budget.exceeded())
             Fail(file, "reading table \"methods\" takes too long (a table of this kind reads at once)",
                  nullptr);
         Fail(file, what, db.h);
@@ -112,46 +82,53 @@ std::vector<RepeatabilityRow> ReadSqliteMethods(const std::filesystem::path& fil
 }
 
 void WriteSqliteMethods(const std::filesystem::path& file, const std::vector<RepeatabilityRow>& rows) {
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    std::error_code ec;
-    std::filesystem::remove(tmp, ec);
-    {
+    // Built in a temporary file beside the target and renamed into place. On any failure (a full
+    // disk) the temporary file is removed; one that a killed program left is removed by the next
+    // write once it is stale.
+    RemoveStaleTemporariesOf(file);
+    const std::filesystem::path tmp = TemporaryBeside(file);
+    try {
         SqliteDb db;
-        if (sqlite3_open_v2(tmp.c_str(), &db.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-            SQLITE_OK)
-            Fail(tmp, "cannot create the repeatability table", db.h);
+        if (sqlite3_open_v2(tmp.c_str(), &db.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE,
+                            nullptr) != SQLITE_OK)
+            Fail(file, "cannot create the repeatability table", db.h);
+        // No rollback journal: an unfinished temporary file is thrown away whole.
+        if (sqlite3_exec(db.h, "PRAGMA journal_mode = OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
+            Fail(file, "cannot create the repeatability table", db.h);
         std::string create = "CREATE TABLE \"methods\" (\"Element\" TEXT NOT NULL, \"Object\" TEXT NOT NULL";
         for (std::size_t k = 2; k < methodsdb::kColumns.size(); ++k)
             create += ", \"" + std::string(methodsdb::kColumns[k]) + "\" REAL NOT NULL";
         create += ", PRIMARY KEY (\"Element\", \"Object\"));";
         if (sqlite3_exec(db.h, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
             sqlite3_exec(db.h, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-            Fail(tmp, "cannot create table \"methods\"", db.h);
+            Fail(file, "cannot create table \"methods\"", db.h);
         std::string insert = "INSERT INTO \"methods\" VALUES (?";
         for (std::size_t k = 1; k < methodsdb::kColumns.size(); ++k)
             insert += ", ?";
         insert += ")";
         SqliteStmt st;
         if (sqlite3_prepare_v2(db.h, insert.c_str(), -1, &st.h, nullptr) != SQLITE_OK)
-            Fail(tmp, "cannot prepare the insert", db.h);
+            Fail(file, "cannot prepare the insert", db.h);
         for (const auto& r : rows) {
             sqlite3_reset(st.h);
-            sqlite3_bind_text(st.h, 1, r.Element.c_str(), static_cast<int>(r.Element.size()),
-                              SQLITE_TRANSIENT);
+            sqlite3_bind_text(st.h, 1, r.Element.c_str(), static_cast<int>(r.Element.size()), SQLITE_TRANSIENT);
             sqlite3_bind_text(st.h, 2, r.Object.c_str(), static_cast<int>(r.Object.size()), SQLITE_TRANSIENT);
             for (int k = 2; k < 15; ++k)
                 sqlite3_bind_double(st.h, k + 1, methodsdb::GetNumber(r, k));
-            if (sqlite3_step(st.h) != SQLITE_DONE)
-                Fail(tmp, "cannot insert " + r.Element + " / " + r.Object, db.h);
+            if (sqlite3_step(st.h) != SQLITE_DONE) Fail(file, "cannot insert " + r.Element + " / " + r.Object, db.h);
         }
         if (sqlite3_exec(db.h, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-            Fail(tmp, "cannot commit the table", db.h);
-    }
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) {
+            Fail(file, "cannot commit the table", db.h);
+    } catch (...) {
+        std::error_code ec;
         std::filesystem::remove(tmp, ec);
-        throw MethodsDbError(file.string() + ": cannot replace the repeatability table");
+        throw;
+    }
+    // The bytes are on the disk before the rename, so the old table is never replaced by a cut one.
+    try {
+        CommitTemporaryFile(tmp, file);
+    } catch (const FileError& e) {
+        throw MethodsDbError(file.string() + ": cannot replace the repeatability table: " + e.what());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/FileIO.h"
 #include "common/Json.h"
+#include "common/SqliteGuard.h"
 #include "common/SqliteHandles.h"
 
 #include <openssl/evp.h>
@@ -26,7 +27,14 @@ constexpr const char* kZeroHash = "000000000000000000000000000000000000000000000
 // No text of a row is anywhere near this; a longer one is not ours.
 constexpr int kMaxValueBytes = 1 << 20;
 
-constexpr const char* kSchema = R"(
+#define KESTRO_JOURNAL_TRIGGER(name, event)                                                                  \
+    "CREATE TRIGGER " name " BEFORE " event " ON entries\n"                                                  \
+    "  BEGIN SELECT RAISE(ABORT, 'the results journal is append-only'); END"
+constexpr const char* kUpdateTrigger = KESTRO_JOURNAL_TRIGGER("entries_append_only_update", "UPDATE");
+constexpr const char* kDeleteTrigger = KESTRO_JOURNAL_TRIGGER("entries_append_only_delete", "DELETE");
+#undef KESTRO_JOURNAL_TRIGGER
+
+constexpr const char* kTables = R"(
 CREATE TABLE journal_info (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);
 CREATE TABLE entries (
   seq INTEGER PRIMARY KEY, batch INTEGER NOT NULL, time TEXT NOT NULL,
@@ -36,13 +44,29 @@ CREATE TABLE entries (
   result REAL, U REAL, LOQ REAL, belowLoq INTEGER NOT NULL, repeatability TEXT NOT NULL,
   recovery REAL, recoveryWithin INTEGER,
   prevHash TEXT NOT NULL, hash TEXT NOT NULL);
-CREATE TRIGGER entries_append_only_update BEFORE UPDATE ON entries
-  BEGIN SELECT RAISE(ABORT, 'the results journal is append-only'); END;
-CREATE TRIGGER entries_append_only_delete BEFORE DELETE ON entries
-  BEGIN SELECT RAISE(ABORT, 'the results journal is append-only'); END;
 INSERT INTO journal_info VALUES ('rows', '0');
 INSERT INTO journal_info VALUES ('head', '0000000000000000000000000000000000000000000000000000000000000000');
 )";
+
+std::string Schema() {
+    return std::string(kTables) + kUpdateTrigger + ";\n" + kDeleteTrigger + ";\n";
+}
+
+// What a journal holds and nothing else: a view in place of a table, an index or trigger of
+// someone else's (which would run on our reads and appends) makes it no journal of ours.
+const std::vector<SqliteSchemaObject>& ExpectedSchema() {
+    static const std::vector<SqliteSchemaObject> objects = {
+        {"table", "journal_info", {}},
+        {"table", "entries", {}},
+        // A journal whose guards someone dropped is still read and verified (its rows tell).
+        {"trigger", "entries_append_only_update", kUpdateTrigger, false},
+        {"trigger", "entries_append_only_delete", kDeleteTrigger, false},
+    };
+    return objects;
+}
+
+// A journal of a lab's lifetime reads in seconds; one that takes longer is hostile or damaged.
+constexpr SqliteBudgetLimits kBudget{std::chrono::seconds(30), 2000000000};
 
 constexpr const char* kColumns =
     "seq, batch, time, comment, object, method, archive, element, unit, cA, cB, cC, used, result, U, LOQ, "
@@ -86,21 +110,42 @@ bool CheckFile(const std::filesystem::path& file) {
     return true;
 }
 
+// Why the last statement failed; an interrupted one went past the budget.
+std::string Why(sqlite3* db) {
+    if (sqlite3_errcode(db) == SQLITE_INTERRUPT)
+        return "reading it takes too long (a results journal reads at once; this one is damaged or hostile)";
+    return sqlite3_errmsg(db);
+}
+
 void Exec(sqlite3* db, const std::filesystem::path& file, const char* sql, const char* what) {
     char* err = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string why = err ? err : sqlite3_errmsg(db);
+        std::string why = sqlite3_errcode(db) == SQLITE_INTERRUPT ? Why(db) : err ? err : sqlite3_errmsg(db);
         sqlite3_free(err);
         Fail(file, std::string(what) + ": " + why);
     }
 }
 
-void Open(SqliteDb& db, const std::filesystem::path& file, int flags) {
-    if (sqlite3_open_v2(file.c_str(), &db.h, flags, nullptr) != SQLITE_OK)
-        Fail(file, std::string("cannot be opened: ") + sqlite3_errmsg(db.h));
-    sqlite3_limit(db.h, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
-    sqlite3_busy_timeout(db.h, 5000);
-}
+// A connection to a journal that passed CheckFile: hardened, on a budget, its schema ours.
+class Connection {
+public:
+    Connection(const std::filesystem::path& file, int flags) {
+        if (sqlite3_open_v2(file.c_str(), &db_.h, flags, nullptr) != SQLITE_OK)
+            Fail(file, std::string("cannot be opened: ") + sqlite3_errmsg(db_.h));
+        HardenSqlite(db_.h, kMaxValueBytes, true);
+        sqlite3_busy_timeout(db_.h, 5000);
+        budget_.emplace(db_.h, kBudget);
+        const std::string bad = CheckSqliteSchema(db_.h, ExpectedSchema());
+        if (!bad.empty())
+            Fail(file, "not a usable results journal: " +
+                           (sqlite3_errcode(db_.h) == SQLITE_INTERRUPT ? Why(db_.h) : bad));
+    }
+    sqlite3* h() const { return db_.h; }
+
+private:
+    SqliteDb db_;
+    std::optional<SqliteBudget> budget_;
+};
 
 std::string UtcNow() {
     const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -161,7 +206,7 @@ void ReadRows(sqlite3* db, const std::filesystem::path& file, OnRow onRow, OnBad
     SqliteStmt st;
     const std::string sql = std::string("SELECT ") + kColumns + " FROM entries ORDER BY seq";
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st.h, nullptr) != SQLITE_OK)
-        Fail(file, std::string("not a usable results journal: ") + sqlite3_errmsg(db));
+        Fail(file, "not a usable results journal: " + Why(db));
     int rc;
     while ((rc = sqlite3_step(st.h)) == SQLITE_ROW) {
         JournalEntry e;
@@ -208,13 +253,13 @@ void ReadRows(sqlite3* db, const std::filesystem::path& file, OnRow onRow, OnBad
         if (!wrong.empty()) bad(e, "row " + std::to_string(e.seq) + ": a value of the wrong type in " + wrong);
         onRow(std::move(e));
     }
-    if (rc != SQLITE_DONE) Fail(file, std::string("a damaged results journal: ") + sqlite3_errmsg(db));
+    if (rc != SQLITE_DONE) Fail(file, "a damaged results journal: " + Why(db));
 }
 
 std::string InfoValue(sqlite3* db, const std::filesystem::path& file, const char* key) {
     SqliteStmt st;
     if (sqlite3_prepare_v2(db, "SELECT value FROM journal_info WHERE key = ?", -1, &st.h, nullptr) != SQLITE_OK)
-        Fail(file, std::string("not a usable results journal: ") + sqlite3_errmsg(db));
+        Fail(file, "not a usable results journal: " + Why(db));
     sqlite3_bind_text(st.h, 1, key, -1, SQLITE_STATIC);
     if (sqlite3_step(st.h) != SQLITE_ROW) Fail(file, std::string("a damaged results journal: no \"") + key + "\" in its header table");
     const unsigned char* t = sqlite3_column_text(st.h, 0);
@@ -226,7 +271,7 @@ void SetInfo(sqlite3* db, const std::filesystem::path& file, const char* key, co
     if (sqlite3_prepare_v2(db, "UPDATE journal_info SET value = ? WHERE key = ?", -1, &st.h, nullptr) != SQLITE_OK ||
         sqlite3_bind_text(st.h, 1, value.c_str(), -1, SQLITE_TRANSIENT) != SQLITE_OK ||
         sqlite3_bind_text(st.h, 2, key, -1, SQLITE_STATIC) != SQLITE_OK || sqlite3_step(st.h) != SQLITE_DONE)
-        Fail(file, std::string("cannot be written: ") + sqlite3_errmsg(db));
+        Fail(file, "cannot be written: " + Why(db));
 }
 
 // A new, empty journal made beside the target and linked into place only when nothing is
@@ -244,7 +289,7 @@ void Create(const std::filesystem::path& file) {
                                     "; PRAGMA user_version = " + std::to_string(kFormat) + ";";
         try {
             Exec(db.h, file, pragmas.c_str(), "cannot be created");
-            Exec(db.h, file, (std::string("BEGIN;") + kSchema + "COMMIT;").c_str(), "cannot be created");
+            Exec(db.h, file, ("BEGIN;" + Schema() + "COMMIT;").c_str(), "cannot be created");
         } catch (...) {
             sqlite3_close(db.h);
             db.h = nullptr;
@@ -280,20 +325,19 @@ std::vector<JournalEntry> AppendToJournal(const std::filesystem::path& file, std
         Create(file);
         CheckFile(file);
     }
-    SqliteDb db;
-    Open(db, file, SQLITE_OPEN_READWRITE);
-    Exec(db.h, file, "BEGIN IMMEDIATE", "cannot be used as a results journal");
+    Connection db(file, SQLITE_OPEN_READWRITE);
+    Exec(db.h(), file, "BEGIN IMMEDIATE", "cannot be used as a results journal");
     try {
         // The tail must be what the header says, or the new rows would hang on a broken chain.
-        const std::string head = InfoValue(db.h, file, "head");
-        const std::string rows = InfoValue(db.h, file, "rows");
+        const std::string head = InfoValue(db.h(), file, "head");
+        const std::string rows = InfoValue(db.h(), file, "rows");
         std::int64_t lastSeq = 0, lastBatch = 0;
         std::string lastHash = kZeroHash;
         {
             SqliteStmt st;
-            if (sqlite3_prepare_v2(db.h, "SELECT seq, batch, hash FROM entries ORDER BY seq DESC LIMIT 1", -1, &st.h,
+            if (sqlite3_prepare_v2(db.h(), "SELECT seq, batch, hash FROM entries ORDER BY seq DESC LIMIT 1", -1, &st.h,
                                    nullptr) != SQLITE_OK)
-                Fail(file, std::string("not a usable results journal: ") + sqlite3_errmsg(db.h));
+                Fail(file, "not a usable results journal: " + Why(db.h()));
             const int rc = sqlite3_step(st.h);
             if (rc == SQLITE_ROW) {
                 lastSeq = sqlite3_column_int64(st.h, 0);
@@ -301,7 +345,7 @@ std::vector<JournalEntry> AppendToJournal(const std::filesystem::path& file, std
                 const unsigned char* t = sqlite3_column_text(st.h, 2);
                 lastHash = t ? reinterpret_cast<const char*>(t) : "";
             } else if (rc != SQLITE_DONE) {
-                Fail(file, std::string("a damaged results journal: ") + sqlite3_errmsg(db.h));
+                Fail(file, "a damaged results journal: " + Why(db.h()));
             }
         }
         if (head != lastHash || rows != std::to_string(lastSeq))
@@ -312,8 +356,8 @@ std::vector<JournalEntry> AppendToJournal(const std::filesystem::path& file, std
         SqliteStmt ins;
         const std::string sql = std::string("INSERT INTO entries (") + kColumns +
                                 ") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
-        if (sqlite3_prepare_v2(db.h, sql.c_str(), -1, &ins.h, nullptr) != SQLITE_OK)
-            Fail(file, std::string("not a usable results journal: ") + sqlite3_errmsg(db.h));
+        if (sqlite3_prepare_v2(db.h(), sql.c_str(), -1, &ins.h, nullptr) != SQLITE_OK)
+            Fail(file, "not a usable results journal: " + Why(db.h()));
         std::string prev = lastHash;
         std::int64_t seq = lastSeq;
         for (JournalEntry& e : entries) {
@@ -361,13 +405,13 @@ std::vector<JournalEntry> AppendToJournal(const std::filesystem::path& file, std
             text(e.prevHash);
             text(e.hash);
             if (sqlite3_step(ins.h) != SQLITE_DONE)
-                Fail(file, std::string("cannot be written: ") + sqlite3_errmsg(db.h));
+                Fail(file, "cannot be written: " + Why(db.h()));
         }
-        SetInfo(db.h, file, "head", prev);
-        SetInfo(db.h, file, "rows", std::to_string(seq));
-        Exec(db.h, file, "COMMIT", "cannot be written");
+        SetInfo(db.h(), file, "head", prev);
+        SetInfo(db.h(), file, "rows", std::to_string(seq));
+        Exec(db.h(), file, "COMMIT", "cannot be written");
     } catch (...) {
-        sqlite3_exec(db.h, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(db.h(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
     return entries;
@@ -375,24 +419,22 @@ std::vector<JournalEntry> AppendToJournal(const std::filesystem::path& file, std
 
 std::vector<JournalEntry> ReadJournal(const std::filesystem::path& file) {
     if (!CheckFile(file)) Fail(file, "there is no results journal here yet");
-    SqliteDb db;
-    Open(db, file, SQLITE_OPEN_READONLY);
+    Connection db(file, SQLITE_OPEN_READONLY);
     std::vector<JournalEntry> out;
     ReadRows(
-        db.h, file, [&](JournalEntry e) { out.push_back(std::move(e)); },
+        db.h(), file, [&](JournalEntry e) { out.push_back(std::move(e)); },
         [&](const JournalEntry&, const std::string& why) { Fail(file, why); });
     return out;
 }
 
 JournalVerification VerifyJournal(const std::filesystem::path& file) {
     if (!CheckFile(file)) Fail(file, "there is no results journal here yet");
-    SqliteDb db;
-    Open(db, file, SQLITE_OPEN_READONLY);
+    Connection db(file, SQLITE_OPEN_READONLY);
     JournalVerification v;
     std::string prev = kZeroHash;
     std::int64_t expected = 1;
     ReadRows(
-        db.h, file,
+        db.h(), file,
         [&](JournalEntry e) {
             const std::string n = std::to_string(e.seq);
             if (e.seq > expected)
@@ -412,8 +454,8 @@ JournalVerification VerifyJournal(const std::filesystem::path& file) {
         },
         [&](const JournalEntry&, const std::string& why) { v.problems.push_back(why); });
     v.head = prev;
-    const std::string rows = InfoValue(db.h, file, "rows");
-    const std::string head = InfoValue(db.h, file, "head");
+    const std::string rows = InfoValue(db.h(), file, "rows");
+    const std::string head = InfoValue(db.h(), file, "head");
     if (rows != std::to_string(expected - 1) || head != prev)
         v.problems.push_back("the journal's header counts " + rows +
                              " rows ending in another hash: its last rows were removed or changed");

@@ -275,6 +275,69 @@ TEST(ResultsJournal, HostileFiles) {
     EXPECT_THROW(VerifyJournal(longer), JournalError);
 }
 
+// Journals of ours whose schema someone changed so that reading or appending would hang, take all
+// memory or run code of theirs: refused in one line before any row is read, the file untouched.
+TEST(ResultsJournal, HostileSchemas) {
+    const std::string endless = "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r)";
+    const std::string asView = std::string(kDropGuards) + "ALTER TABLE entries RENAME TO e0; ";
+    struct Case {
+        const char* what;
+        std::string sql;
+        const char* reason;
+    } cases[] = {
+        {"entries a recursive view", asView + "CREATE VIEW entries AS " + endless + " SELECT e0.* FROM r, e0",
+         "\"entries\" is a view, not a table"},
+        {"entries a view of three million rows",
+         asView + "CREATE VIEW entries AS SELECT e0.* FROM e0, (" + endless + " SELECT n FROM r LIMIT 3000000)",
+         "\"entries\" is a view, not a table"},
+        {"an INSERT trigger with an endless CTE",
+         "CREATE TRIGGER grow AFTER INSERT ON entries BEGIN INSERT INTO journal_info SELECT n, n FROM (" + endless +
+             " SELECT n FROM r); END",
+         "a foreign trigger \"grow\""},
+        {"our guard's name on another body",
+         "DROP TRIGGER entries_append_only_update; CREATE TRIGGER entries_append_only_update BEFORE UPDATE ON "
+         "entries BEGIN SELECT 1; END",
+         "the trigger \"entries_append_only_update\" is not ours"},
+        {"journal_info a view",
+         "ALTER TABLE journal_info RENAME TO j0; CREATE VIEW journal_info AS " + endless + " SELECT * FROM j0, r",
+         "\"journal_info\" is a view, not a table"},
+        {"an index on an expression", "CREATE INDEX busy ON entries(abs(result) * 2)", "a foreign index \"busy\""},
+        {"a table of someone else's", "CREATE TABLE notes (a)", "a foreign table \"notes\""},
+        {"a view beside the tables", "CREATE VIEW v AS " + endless + " SELECT n FROM r", "a foreign view \"v\""},
+        {"entries dropped", asView, "no table \"entries\""},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        const auto file = ThreeAcceptances(dir);
+        ASSERT_EQ(Sql(file, c.sql), "") << c.what;
+        const std::string before = Bytes(file);
+        for (const char* how : {"read", "verify", "append"}) {
+            try {
+                if (std::string(how) == "read")
+                    ReadJournal(file);
+                else if (std::string(how) == "verify")
+                    VerifyJournal(file);
+                else
+                    AppendToJournal(file, {Entry("Zn", 0.05)});
+                ADD_FAILURE() << c.what << ": " << how << " accepted";
+            } catch (const JournalError& e) {
+                const std::string msg = e.what();
+                EXPECT_NE(msg.find(c.reason), std::string::npos) << c.what << " (" << how << "): " << msg;
+                EXPECT_EQ(msg.find('\n'), std::string::npos) << msg;
+                EXPECT_EQ(msg.rfind(PathToUtf8(file) + ": not a usable results journal: ", 0), 0u) << msg;
+            }
+            EXPECT_EQ(Bytes(file), before) << c.what << " changed by " << how;
+        }
+    }
+    // Without its guards a journal is still read, verified and appended to: its rows tell.
+    test::TempDir dir;
+    const auto file = ThreeAcceptances(dir);
+    ASSERT_EQ(Sql(file, kDropGuards), "");
+    EXPECT_EQ(ReadJournal(file).size(), 4u);
+    EXPECT_TRUE(VerifyJournal(file).ok());
+    EXPECT_EQ(AppendToJournal(file, {Entry("Zn", 0.05)}).front().seq, 5);
+}
+
 TEST(ResultsJournal, CsvExport) {
     test::TempDir dir;
     const auto rows = ReadJournal(ThreeAcceptances(dir));
