@@ -7,7 +7,10 @@
 #include "quality/ui/ControlChartPlot.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 #include <iostream>
 
 int main(int argc, char** argv) {
@@ -26,8 +29,25 @@ int main(int argc, char** argv) {
         const auto rows = kestro::ReadJournal(std::filesystem::path(a[1].toStdString()));
         kestro::ControlChartPlot plot;
         plot.setChart(kestro::BuildControlChart(rows, a[2].toStdString(), a[3].toStdString()));
-        if (!plot.exportTo(a[4], a[5].toInt(), a[6].toInt())) {
-            std::cerr << "kestro chart: " << a[4].toStdString() << ": cannot be written\n";
+        std::string why;
+        bool written = false;
+        {
+            // libpng writes its own line about a failed write straight to standard error; ours,
+            // naming the file, is the one the user gets.
+            std::fflush(stderr);
+            const int saved = ::dup(STDERR_FILENO);
+            const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+            if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+            written = plot.exportTo(a[4], a[5].toInt(), a[6].toInt(), &why);
+            std::fflush(stderr);
+            if (saved >= 0) {
+                ::dup2(saved, STDERR_FILENO);
+                ::close(saved);
+            }
+            if (null >= 0) ::close(null);
+        }
+        if (!written) {
+            std::cerr << "kestro chart: " << why << "\n";
             return 1;
         }
     } catch (const std::exception& e) {

@@ -88,20 +88,6 @@ std::optional<std::string> ReadRegular(const fs::path& path, std::size_t maxByte
     throw FileError("Cannot open file \"" + PathToUtf8(path) + "\". " + why);
 }
 
-void RemoveStaleTemporariesOf(const fs::path& target) {
-    std::error_code ec;
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const std::string prefix = PathToUtf8(target.filename()) + ".tmp";
-    const auto now = fs::file_time_type::clock::now();
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = PathToUtf8(it->path().filename());
-        if (name.rfind(prefix, 0) != 0 || !IsAtomicWriteTemporary(name)) continue;
-        std::error_code e2;
-        const auto written = fs::last_write_time(it->path(), e2);
-        if (!e2 && now - written >= kStaleAge) fs::remove(it->path(), e2);
-    }
-}
-
 } // namespace
 
 fs::path PathFromUtf8(std::string_view utf8) {
@@ -146,6 +132,34 @@ std::string ReadTextFile(const fs::path& path, std::size_t maxBytes) {
     if (auto why = NotTextReason(data))
         throw FileError("File \"" + PathToUtf8(path) + "\" is no text file: " + *why + ".");
     return data;
+}
+
+void RemoveStaleTemporariesOf(const fs::path& target) {
+    std::error_code ec;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = PathToUtf8(target.filename()) + ".tmp";
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = PathToUtf8(it->path().filename());
+        if (name.rfind(prefix, 0) != 0 || !IsAtomicWriteTemporary(name)) continue;
+        std::error_code e2;
+        const auto written = fs::last_write_time(it->path(), e2);
+        if (!e2 && now - written >= kStaleAge) fs::remove(it->path(), e2);
+    }
+}
+
+void CommitTemporaryFile(const fs::path& temporary, const fs::path& target) {
+    auto fail = [&](const std::string& why) {
+        std::error_code ec;
+        fs::remove(temporary, ec);
+        throw FileError("Cannot write file \"" + PathToUtf8(target) + "\". " + why);
+    };
+    Fd fd(::open(temporary.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) fail(std::strerror(errno));
+    if (::fsync(fd.get()) != 0) fail(std::strerror(errno));
+    std::error_code ec;
+    fs::rename(temporary, target, ec);
+    if (ec) fail(ec.message());
 }
 
 bool IsAtomicWriteTemporary(std::string_view name) {
@@ -199,25 +213,57 @@ void CheckCanWrite(const fs::path& path) {
     fs::remove(tmp, ec);
 }
 
-void WriteFileAtomically(const fs::path& path, std::string_view bytes) {
-    RemoveStaleTemporariesOf(path);
-    fs::path tmp;
-    Fd fd = CreateTemporary(path, tmp);
-    int saved = 0;
-    for (std::size_t done = 0; done < bytes.size() && saved == 0;) {
-        const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+namespace {
+
+// Writes all bytes; 0 or the errno of the failure.
+int WriteAll(int fd, std::string_view bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            saved = n < 0 ? errno : ENOSPC;
-        else
-            done += static_cast<std::size_t>(n);
+        if (n <= 0) return n < 0 ? errno : ENOSPC;
+        done += static_cast<std::size_t>(n);
     }
-    if (saved == 0 && ::fsync(fd.get()) != 0) saved = errno;
-    if (::close(fd.release()) != 0 && saved == 0) saved = errno;
+    return 0;
+}
+
+// The file written without a name first (O_TMPFILE): a program killed while writing leaves
+// nothing behind. Named beside the target only once complete. False when the file system cannot
+// do this (then the caller writes a named temporary file); throws FileError for a write failure.
+bool WriteUnnamed(const fs::path& path, std::string_view bytes, AtomicWrite how, fs::path& tmp) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    Fd fd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (fd.get() < 0) return false;
+    int saved = WriteAll(fd.get(), bytes);
+    if (saved == 0 && how == AtomicWrite::Durable && ::fsync(fd.get()) != 0) saved = errno;
+    if (saved != 0) throw FileError("Cannot write file \"" + PathToUtf8(path) + "\". " + std::strerror(saved));
+    const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
+    std::random_device rd;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tmp = path;
+        tmp += ".tmp" + std::to_string(rd() % 1000000);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+} // namespace
+
+void WriteFileAtomically(const fs::path& path, std::string_view bytes, AtomicWrite how) {
+    if (how == AtomicWrite::Durable) RemoveStaleTemporariesOf(path);
     std::error_code ec;
-    if (saved != 0) {
-        fs::remove(tmp, ec);
-        throw FileError("Cannot write file \"" + PathToUtf8(path) + "\". " + std::strerror(saved));
+    if (fs::is_directory(path, ec))
+        throw FileError("Cannot create file \"" + PathToUtf8(path) + "\". It is a folder.");
+    fs::path tmp;
+    if (!WriteUnnamed(path, bytes, how, tmp)) {
+        Fd fd = CreateTemporary(path, tmp);
+        int saved = WriteAll(fd.get(), bytes);
+        if (saved == 0 && how == AtomicWrite::Durable && ::fsync(fd.get()) != 0) saved = errno;
+        if (::close(fd.release()) != 0 && saved == 0) saved = errno;
+        if (saved != 0) {
+            fs::remove(tmp, ec);
+            throw FileError("Cannot write file \"" + PathToUtf8(path) + "\". " + std::strerror(saved));
+        }
     }
     fs::rename(tmp, path, ec);
     if (ec) {

@@ -30,9 +30,25 @@ std::string ReadTextFile(const std::filesystem::path& path, std::size_t maxBytes
 // Like ReadFileBytes, but a missing, unreadable or special file gives nothing.
 std::optional<std::string> TryReadFileBytes(const std::filesystem::path& path,
                                             std::size_t maxBytes = SIZE_MAX);
-// Throws FileError (with the system's reason) when the file cannot be written. Temporary files
-// that an earlier, interrupted write of the same target left behind are removed first.
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+enum class AtomicWrite {
+    // Temporary files that an earlier, interrupted write of the same target left behind are
+    // removed first, and the data is on the disk before the rename.
+    Durable,
+    // Many files into a folder that was just emptied (unpacking working copies that the archive
+    // still holds): no look for earlier temporary files (a scan of the folder for each file made
+    // unpacking quadratic) and no wait for the disk.
+    IntoFreshFolder,
+};
+
+// Throws FileError (with the system's reason) when the file cannot be written.
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         AtomicWrite how = AtomicWrite::Durable);
+
+// Puts a finished temporary file (written beside `target` by a library) in place: waits for it to
+// be on the disk, then renames it. On failure removes it and throws FileError naming `target`.
+void CommitTemporaryFile(const std::filesystem::path& temporary, const std::filesystem::path& target);
+// Removes temporary files of earlier, interrupted writes of `target` that are at least a minute old.
+void RemoveStaleTemporariesOf(const std::filesystem::path& target);
 
 // Throws FileError, as WriteFileAtomically would, when `path` cannot be written (its folder is
 // missing or read-only, or it names a folder). Leaves nothing behind.

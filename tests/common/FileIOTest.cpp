@@ -1,9 +1,15 @@
 #include "common/FileIO.h"
+#include "common/WrittenFile.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 using namespace kestro;
 namespace fs = std::filesystem;
@@ -121,4 +127,108 @@ TEST(FileIO, WhatCannotBeWrittenIsKnownBeforehand) {
             EXPECT_NE(std::string(e.what()).find(PathToUtf8(p)), std::string::npos) << e.what();
         }
     }
+}
+
+namespace {
+
+// The names in a folder besides the small disk's own filler.
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename() != ".filler") names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// A full disk and a program killed while it writes: the old file stays whole and no temporary file
+// is left behind, by every writer of ours.
+TEST(FileIO, FullDiskAndKilledWritesLeaveTheOldFileAndNothingElse) {
+    test::SmallDisk disk(256 * 1024);
+    KESTRO_NEED_SMALL_DISK(disk);
+    const fs::path target = disk / "OUT.dat";
+    WriteFileAtomically(target, "the good archive");
+    const std::string big(512 * 1024, 'a');
+
+    // More than the disk holds.
+    EXPECT_THROW(WriteFileAtomically(target, big), FileError);
+    // A full disk.
+    disk.fill();
+    for (AtomicWrite how : {AtomicWrite::Durable, AtomicWrite::IntoFreshFolder}) {
+        try {
+            WriteFileAtomically(target, std::string(8192, 'b'), how);
+            ADD_FAILURE() << "written on a full disk";
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find("OUT.dat"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(ReadFileBytes(target), "the good archive");
+    EXPECT_EQ(Names(disk.path()), std::vector<std::string>{"OUT.dat"});
+    disk.free();
+
+    // Killed while writing: the file size limit ends the child with SIGXFSZ in the middle of the
+    // write, as a kill -9 would.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            WriteFileAtomically(target, big);
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    EXPECT_EQ(ReadFileBytes(target), "the good archive");
+    EXPECT_EQ(Names(disk.path()), std::vector<std::string>{"OUT.dat"});
+}
+
+// Files a library wrote for us are checked whole before they replace the old one.
+TEST(FileIO, WrittenFilesAreCheckedBeforeTheyReplaceTheOldOne) {
+    test::TempDir dir;
+    const std::string pdf = "%PDF-1.4\n1 0 obj << >> endobj\ntrailer << >>\n%%EOF\n";
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(20, '\1') +
+                            std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        WrittenFormat format;
+        const char* says; // empty: whole
+    } cases[] = {
+        {"a whole PDF", pdf, WrittenFormat::Pdf, ""},
+        {"a PDF with CR LF after its end", pdf + "\r\n", WrittenFormat::Pdf, ""},
+        {"an empty file", "", WrittenFormat::Pdf, "it is empty: the disk may be full"},
+        {"a PDF cut short", pdf.substr(0, 30), WrittenFormat::Pdf, "ends before its end marker"},
+        {"a PDF with bytes after its end", pdf + "garbage", WrittenFormat::Pdf, "ends before its end marker"},
+        {"no PDF at all", "<html></html>", WrittenFormat::Pdf, "it is no PDF file"},
+        {"a whole PNG", png, WrittenFormat::Png, ""},
+        {"a PNG cut short", png.substr(0, 20), WrittenFormat::Png, "ends before its end marker"},
+        {"a PDF as PNG", pdf, WrittenFormat::Png, "it is no PNG file"},
+    };
+    for (const auto& c : cases) {
+        const fs::path target = dir.write("report.pdf", "the old report");
+        const fs::path written = dir.write("report.pdf.tmp000001", c.bytes);
+        const auto reason = IncompleteFileReason(written, c.format);
+        if (std::string(c.says).empty()) {
+            EXPECT_FALSE(reason) << c.what << ": " << *reason;
+            CommitWrittenFile(written, target, c.format);
+            EXPECT_EQ(ReadFileBytes(target), c.bytes) << c.what;
+        } else {
+            ASSERT_TRUE(reason) << c.what;
+            EXPECT_NE(reason->find(c.says), std::string::npos) << c.what << ": " << *reason;
+            try {
+                CommitWrittenFile(written, target, c.format);
+                ADD_FAILURE() << c.what << ": committed";
+            } catch (const FileError& e) {
+                EXPECT_NE(std::string(e.what()).find("report.pdf\": " + *reason), std::string::npos) << e.what();
+            }
+            EXPECT_EQ(ReadFileBytes(target), "the old report") << c.what;
+        }
+        EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"report.pdf"}) << c.what;
+    }
+    EXPECT_TRUE(IncompleteFileReason(dir / "missing.pdf", WrittenFormat::Pdf));
+    EXPECT_TRUE(IncompleteFileReason(dir.path(), WrittenFormat::Pdf));
 }

@@ -10,6 +10,7 @@
 #include "reports/ui/ResultTablePrint.h"
 #include "support/DocumentTools.h"
 #include "support/KestroCli.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -232,6 +233,51 @@ private slots:
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
     }
 
+    // A full disk: Qt's PDF printer says nothing, so what it wrote is checked before it replaces
+    // the file. The old report stays whole and nothing else is left, from the command line (exit
+    // code 1 and one line) and from the dialog (a message, the dialog stays open).
+    void fullDiskKeepsTheOldPrintout() {
+        SmallDisk disk(512 * 1024);
+        if (!disk.mounted()) QSKIP(("a small tmpfs cannot be mounted here: " + disk.why()).c_str());
+        const fs::path pdf = disk / "report.pdf";
+        CliRun first = Kestro("print " + Q(kArchive) + " -o " + Q(pdf));
+        QVERIFY2(first.code == 0, first.out.c_str());
+        const std::string good = ReadFileBytes(pdf);
+        QVERIFY(good.size() > 1000);
+        auto onlyTheReport = [&] {
+            std::vector<std::string> names;
+            for (const auto& e : fs::directory_iterator(disk.path()))
+                if (e.path().filename() != ".filler") names.push_back(e.path().filename().string());
+            return names == std::vector<std::string>{"report.pdf"};
+        };
+        disk.fill();
+        for (const char* more : {"", " --results --object 'Питьевая вода'"}) {
+            CliRun r = Kestro("print " + Q(kArchive) + " -o " + Q(pdf) + more);
+            QVERIFY2(r.code == 1, r.out.c_str());
+            QVERIFY2(r.out.find("written") == std::string::npos, r.out.c_str());
+            QVERIFY2(r.out.find("report.pdf") != std::string::npos, r.out.c_str());
+            // One line of ours (Qt may add its own note about the test's environment).
+            QVERIFY2(r.out.find("kestro print: ") == r.out.rfind("kestro print: "), r.out.c_str());
+            QVERIFY2(r.out.find("kestro print: Cannot write file \"" + pdf.string() + "\"") != std::string::npos,
+                     r.out.c_str());
+            QVERIFY(ReadFileBytes(pdf) == good);
+            QVERIFY(onlyTheReport());
+        }
+
+        Charts charts;
+        QPrinter printer(QPrinter::ScreenResolution);
+        ScriptedPrompts prompts;
+        prompts.files = {pdf.string()};
+        TPrintDlg dlg(charts.forms, printer, prompts);
+        dlg.btnPdfClick();
+        QVERIFY(ReadFileBytes(pdf) == good);
+        QVERIFY(onlyTheReport());
+        QVERIFY(!prompts.asked.empty());
+        QCOMPARE(prompts.asked.back().kind, std::string("tell"));
+        QVERIFY2(prompts.asked.back().text.find("report.pdf") != std::string::npos, prompts.asked.back().text.c_str());
+        QVERIFY(dlg.result() != int(QDialog::Accepted));
+    }
+
     void resultTablePrintout() {
         MethodState ms;
         Experiment e(ms);
@@ -318,8 +364,8 @@ private slots:
             QVERIFY2(br.code == b.code, (b.args + "\n" + br.out).c_str());
             QVERIFY2(br.out.find(b.says) != std::string::npos, br.out.c_str());
         }
-        QVERIFY(!fs::exists(dir / "x.pdf"));
-        QVERIFY(!fs::exists(dir / "x.pdf.part"));
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            QVERIFY2(e.path().filename().string().rfind("x.pdf", 0) != 0, e.path().c_str());
     }
 };
 

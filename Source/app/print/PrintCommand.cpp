@@ -4,6 +4,7 @@
 #include "cli/ArchiveFile.h"
 #include "cli/ResultsReport.h"
 #include "common/FileIO.h"
+#include "common/WrittenFile.h"
 #include "curves/ui/ChartForm.h"
 #include "reports/ui/ChartPrint.h"
 #include "reports/ui/ResultTablePrint.h"
@@ -80,9 +81,10 @@ int RunPrint(Args args, std::ostream& out) {
     Experiment e(ms);
     LoadArchiveFile(e, args[0]);
 
-    // Printed beside the target and renamed into place: a failed printout leaves no partial file.
+    // Printed beside the target, checked and renamed into place: a failed or cut printout (a full
+    // disk, which Qt's printer does not report) leaves the old file as it was and no partial one.
     const std::filesystem::path path = PathFromUtf8(target);
-    const std::filesystem::path part = PathFromUtf8(target + ".part");
+    const std::filesystem::path part = TemporaryBeside(path);
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageSize(QPageSize(QPageSize::A4));
@@ -93,18 +95,15 @@ int RunPrint(Args args, std::ostream& out) {
         else
             PrintChartsOf(e, printer, layout, channels);
     } catch (const UsageError&) {
-        throw;
-    } catch (const std::exception&) {
         std::error_code ec;
         std::filesystem::remove(part, ec);
-        throw FileError("cannot write " + target);
-    }
-    std::error_code ec;
-    std::filesystem::rename(part, path, ec);
-    if (ec) {
+        throw;
+    } catch (const std::exception& err) {
+        std::error_code ec;
         std::filesystem::remove(part, ec);
-        throw FileError("cannot write " + target + ": " + ec.message());
+        throw FileError("Cannot write file \"" + target + "\": " + err.what() + ".");
     }
+    CommitWrittenFile(part, path, WrittenFormat::Pdf);
     out << "written " << target << "\n";
     return 0;
 }

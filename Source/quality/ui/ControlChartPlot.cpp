@@ -1,5 +1,8 @@
 #include "ControlChartPlot.h"
 
+#include "common/FileIO.h"
+#include "common/WrittenFile.h"
+
 #include "common/GeneralFormat.h"
 
 #include <algorithm>
@@ -129,9 +132,23 @@ int ControlChartPlot::markedCount() const {
                                           [](const ControlChartPoint& p) { return p.marks != 0; }));
 }
 
-bool ControlChartPlot::exportTo(const QString& file, int width, int height) {
-    if (file.endsWith(".pdf", Qt::CaseInsensitive)) return savePdf(file, width, height);
-    return savePng(file, width, height);
+bool ControlChartPlot::exportTo(const QString& file, int width, int height, std::string* why) {
+    const std::filesystem::path target = PathFromUtf8(file.toStdString());
+    const std::filesystem::path part = TemporaryBeside(target);
+    const QString partName = QString::fromStdString(PathToUtf8(part));
+    const bool pdf = file.endsWith(".pdf", Qt::CaseInsensitive);
+    try {
+        if (!(pdf ? savePdf(partName, width, height) : savePng(partName, width, height))) {
+            std::error_code ec;
+            std::filesystem::remove(part, ec);
+            throw FileError("Cannot write file \"" + PathToUtf8(target) + "\".");
+        }
+        CommitWrittenFile(part, target, pdf ? WrittenFormat::Pdf : WrittenFormat::Png);
+    } catch (const FileError& e) {
+        if (why) *why = e.what();
+        return false;
+    }
+    return true;
 }
 
 } // namespace kestro

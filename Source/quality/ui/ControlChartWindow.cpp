@@ -124,9 +124,10 @@ bool ControlChartWindow::saveAs() {
     if (!file) return false;
     QString name = Q(*file);
     if (!name.endsWith(".png", Qt::CaseInsensitive) && !name.endsWith(".pdf", Qt::CaseInsensitive)) name += ".png";
-    if (!plot_->exportTo(name, 1000, 600)) {
-        prompts_.tell(tr("Ошибка").toStdString(), tr("Не удалось записать файл %1").arg(name).toStdString(),
-                      PromptIcon::Error);
+    std::string why;
+    if (!plot_->exportTo(name, 1000, 600, &why)) {
+        prompts_.tell(tr("Ошибка").toStdString(),
+                      tr("Не удалось записать файл %1").arg(name).toStdString() + "\n" + why, PromptIcon::Error);
         return false;
     }
     status_->setText(tr("Сохранено: %1").arg(name));

@@ -1,6 +1,7 @@
 #include "PrintDlg.h"
 
 #include "common/FileIO.h"
+#include "common/WrittenFile.h"
 #include "common/Prompts.h"
 #include "DocumentsFolder.h"
 #include "reports/SaveTarget.h"
@@ -143,11 +144,33 @@ void TPrintDlg::btnPdfClick() {
     r.replaceText = tr("Файл \"%1\" уже существует.\nЗаменить его?").toStdString();
     const auto target = ChooseSaveTarget(prompts_, r);
     if (!target) return;
-    QPrinter pdf(QPrinter::ScreenResolution);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
-    pdf.setPageSize(printer_.pageLayout().pageSize());
-    pdf.setOutputFileName(QString::fromStdString(PathToUtf8(*target)));
-    print(pdf);
+    // Printed beside the file chosen and put in its place only when whole: a full disk, which Qt's
+    // printer does not report, leaves the file that was there.
+    const std::filesystem::path path = *target;
+    const std::filesystem::path part = TemporaryBeside(path);
+    bool printed = false;
+    {
+        QPrinter pdf(QPrinter::ScreenResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setPageSize(printer_.pageLayout().pageSize());
+        pdf.setOutputFileName(QString::fromStdString(PathToUtf8(part)));
+        try {
+            printed = PrintCharts(pdf, layout(), channels(), forms_);
+        } catch (const std::exception&) {
+        }
+    }
+    std::error_code ec;
+    if (!printed) { // nothing to print (as the printer button): no file
+        std::filesystem::remove(part, ec);
+        return;
+    }
+    try {
+        CommitWrittenFile(part, path, WrittenFormat::Pdf);
+    } catch (const FileError& e) {
+        prompts_.tell(tr("Ошибка").toStdString(), e.what(), PromptIcon::Error);
+        return;
+    }
+    accept();
 }
 
 } // namespace kestro
