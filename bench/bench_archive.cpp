@@ -4,7 +4,11 @@
 #include "../tests/curves/TestExperiment.h"
 #include "archive/ArchiveStore.h"
 
+#include "common/FileIO.h"
+
 #include <benchmark/benchmark.h>
+#include <filesystem>
+#include <unistd.h>
 #include <zlib.h>
 
 using namespace kestro;
@@ -97,3 +101,37 @@ void BM_Zlib9AndInflateOnly(benchmark::State& state) {
 BENCHMARK(BM_Zlib9AndInflateOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// Opening an archive that carries many extra members (files a user left in "Temp"): every member
+// is written back into "Temp" once, without a scan of the folder for each.
+void BM_OpenArchiveWithExtraMembers(benchmark::State& state) {
+    const auto extra = static_cast<int>(state.range(0));
+    MethodState ms;
+    Experiment e(ms);
+    Fill(e);
+    std::vector<ArchiveMember> members = Members(e);
+    for (int i = 0; i < extra; ++i)
+        members.push_back({"", "note" + std::to_string(i) + ".txt", "note " + std::to_string(i)});
+    const auto root = std::filesystem::temp_directory_path() / ("bench_archive_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Temp");
+    const ProgramFolder pf(root);
+    WriteFileAtomically(root / "many.dat", PackContainer(members));
+    MethodState ms2;
+    Experiment back(ms2);
+    for (auto _ : state)
+        LoadFromArchive(back, pf, root / "many.dat");
+    std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_OpenArchiveWithExtraMembers)->Arg(0)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+// A file of zeros as an archive: millions of empty members, refused at the member limit.
+void BM_ZerosAsAnArchive(benchmark::State& state) {
+    const std::string zeros(std::size_t{64} << 20, '\0');
+    for (auto _ : state) {
+        try {
+            (void)ReadArchiveBytes(zeros);
+        } catch (const ArchiveError&) {
+        }
+    }
+}
+BENCHMARK(BM_ZerosAsAnArchive)->Unit(benchmark::kMillisecond);

@@ -110,16 +110,18 @@ std::string PackContainer(const std::vector<ArchiveMember>& members) {
     return w.take();
 }
 
-UnpackResult UnpackContainer(std::string_view bytes) {
+UnpackResult UnpackContainer(std::string_view bytes, const ContainerLimits& limits) {
     // The stated sizes first: nothing is inflated when together they exceed what an experiment holds.
-    std::size_t total = 0;
+    std::size_t total = 0, count = 0;
     for (ByteReader r(bytes); !r.atEnd();) {
+        if (++count > limits.maxMembers)
+            throw ContainerTooManyMembers("it holds more than " + std::to_string(limits.maxMembers) + " members");
         r.skip(r.u8());
         r.skip(r.u8());
         const std::uint32_t size = static_cast<std::uint32_t>(r.i32());
         const std::size_t stored = r.length32();
         r.skip(stored);
-        if (Plausible(size, stored)) total += size;
+        if (Plausible(size, stored) && size <= limits.maxMemberBytes) total += size;
         if (total > kMaxExperimentBytes)
             throw ContainerTooLarge("its members would inflate to more than an experiment holds (" +
                                     FormatByteSize(kMaxExperimentBytes) + ")");
@@ -134,9 +136,10 @@ UnpackResult UnpackContainer(std::string_view bytes) {
         std::size_t stored = r.length32();
         std::string_view z = r.bytes(stored);
         const bool safe = IsSafeMemberFolder(m.folder) && IsSafeMemberName(m.name);
-        if (!safe || !Inflate(z, size, m.data)) {
+        const bool tooLarge = size > limits.maxMemberBytes;
+        if (!safe || tooLarge || !Inflate(z, size, m.data)) {
             ++res.skipped;
-            res.skippedMembers.push_back({m.folder, m.name, !safe});
+            res.skippedMembers.push_back({m.folder, m.name, !safe, safe && tooLarge, size});
             continue;
         }
         res.members.push_back(std::move(m));

@@ -15,6 +15,17 @@ namespace kestro {
 // larger than this are no experiment: they are refused before being read or inflated.
 inline constexpr std::size_t kMaxExperimentBytes = std::size_t{256} * 1024 * 1024;
 
+// No archive of ours holds more than a handful of members (plus what a user left in "Temp"); a
+// file that parses as more is refused before any of them is recorded (a file of zeros is millions
+// of empty members).
+inline constexpr std::size_t kMaxContainerMembers = 20000;
+
+// What a container may hold; a reader of a particular kind of container narrows it.
+struct ContainerLimits {
+    std::size_t maxMembers = kMaxContainerMembers;
+    std::size_t maxMemberBytes = kMaxExperimentBytes; // one member, inflated
+};
+
 struct ArchiveMember {
     std::string folder; // Windows-1251 bytes as stored; empty for every archive we write
     std::string name;   // Windows-1251 bytes
@@ -27,7 +38,10 @@ std::string PackContainer(const std::vector<ArchiveMember>& members);
 // A member that was left out, and why.
 struct SkippedMember {
     std::string folder, name; // as stored
-    bool unsafeName = false;  // its folder or name would leave the target folder (else: damaged data)
+    bool unsafeName = false;  // its folder or name would leave the target folder
+    bool tooLarge = false;    // it states a size past ContainerLimits::maxMemberBytes (left uninflated)
+    std::size_t statedSize = 0;
+    // (neither: damaged data)
 };
 
 struct UnpackResult {
@@ -36,17 +50,23 @@ struct UnpackResult {
     std::vector<SkippedMember> skippedMembers;
 };
 
-// A container whose members together would inflate to more than kMaxExperimentBytes.
+// A container whose members together would inflate to more than kMaxExperimentBytes, or that
+// holds more members than its limits allow.
 class ContainerTooLarge : public FormatError {
 public:
     using FormatError::FormatError;
 };
+class ContainerTooManyMembers : public ContainerTooLarge {
+public:
+    using ContainerTooLarge::ContainerTooLarge;
+};
 
 // Throws FormatError when the bytes are not a container (an entry runs past the end), and
 // ContainerTooLarge, before inflating anything, when the stated sizes add up to more than an
-// experiment holds. A member whose zlib data cannot be inflated to its stated size, or whose folder or name
-// is not a plain relative name, is skipped.
-UnpackResult UnpackContainer(std::string_view bytes);
+// experiment holds or there are more members than the limits allow. A member whose zlib data
+// cannot be inflated to its stated size, that states a size past the limit, or whose folder or
+// name is not a plain relative name, is skipped.
+UnpackResult UnpackContainer(std::string_view bytes, const ContainerLimits& limits = {});
 
 // A stored folder or file name that stays inside the target folder: relative, no "." or ".."
 // components, no drive, no control characters. The folder may have several components.

@@ -249,7 +249,7 @@ void LoadFromArchive(Experiment& e, const ProgramFolder& pf, const fs::path& pat
         // Unpacking problems do not undo an experiment that was read.
         try {
             fs::create_directories(dir);
-            WriteFileAtomically(dir / PathFromUtf8(Cp1251ToUtf8(m.name)), m.data);
+            WriteFileAtomically(dir / PathFromUtf8(Cp1251ToUtf8(m.name)), m.data, AtomicWrite::IntoFreshFolder);
         } catch (const std::exception&) {
         }
     }

@@ -41,6 +41,10 @@ const char* BundleProblemText(BundleProblem p) {
         return KESTRO_TR_NOOP("VerificationBundle", "Файл поверки повреждён: файл \"%1\" в нём не распаковывается.");
     case BundleProblem::Empty:
         return KESTRO_TR_NOOP("VerificationBundle", "Файл поверки пуст.");
+    case BundleProblem::MemberTooLarge:
+        return KESTRO_TR_NOOP("VerificationBundle", "Файл поверки отклонён: файл \"%1\" в нём слишком велик для файла поверки.");
+    case BundleProblem::TooManyMembers:
+        return KESTRO_TR_NOOP("VerificationBundle", "Файл поверки отклонён: в нём слишком много файлов.");
     }
     return "";
 }
@@ -67,20 +71,30 @@ std::vector<ArchiveMember> ReadBundle(std::string_view bytes) {
     if (bytes.empty()) Refuse(BundleProblem::Empty);
     UnpackResult r;
     try {
-        r = UnpackContainer(bytes);
+        r = UnpackContainer(bytes, ContainerLimits{kMaxBundleMembers, kMaxBundleMemberBytes});
+    } catch (const ContainerTooManyMembers&) {
+        Refuse(BundleProblem::TooManyMembers);
+    } catch (const ContainerTooLarge&) {
+        Refuse(BundleProblem::TooLarge); // members together more than a bundle can hold
     } catch (const FormatError&) {
         Refuse(BundleProblem::NotBundle);
     }
     for (const auto& s : r.skippedMembers)
         if (s.unsafeName) Refuse(BundleProblem::UnsafeName, MemberPath(s.folder, s.name));
     for (const auto& s : r.skippedMembers)
+        if (s.tooLarge) Refuse(BundleProblem::MemberTooLarge, MemberPath(s.folder, s.name));
+    for (const auto& s : r.skippedMembers)
         Refuse(BundleProblem::DamagedMember, MemberPath(s.folder, s.name));
     return std::move(r.members);
 }
 
 std::vector<ArchiveMember> ReadBundleFile(const fs::path& path) {
+    // The size is looked at before anything is read: a huge file is refused unread.
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) Refuse(BundleProblem::Unreadable);
+    const auto size = fs::file_size(path, ec);
+    if (ec) Refuse(BundleProblem::Unreadable);
+    if (size > kMaxBundleBytes) Refuse(BundleProblem::TooLarge);
     auto bytes = TryReadFileBytes(path, kMaxBundleBytes + 1);
     if (!bytes) Refuse(BundleProblem::Unreadable);
     if (bytes->size() > kMaxBundleBytes) Refuse(BundleProblem::TooLarge);
@@ -93,10 +107,11 @@ void ExtractBundle(const std::vector<ArchiveMember>& members, const fs::path& fo
         std::error_code ec;
         if (!entry.is_directory(ec)) fs::remove(entry.path(), ec);
     }
+    // The folder was just emptied: no earlier write's temporary file to look for beside each one.
     for (const auto& m : members) {
         const fs::path target = folder / PathFromUtf8(MemberPath(m.folder, m.name));
         fs::create_directories(target.parent_path());
-        WriteFileAtomically(target, m.data);
+        WriteFileAtomically(target, m.data, AtomicWrite::IntoFreshFolder);
     }
 }
 

@@ -15,7 +15,7 @@ namespace kestro {
 
 inline constexpr const char* kBundleSuffix = ".pov";
 
-enum class BundleProblem { Unreadable, TooLarge, NotBundle, UnsafeName, DamagedMember, Empty };
+enum class BundleProblem { Unreadable, TooLarge, NotBundle, UnsafeName, DamagedMember, Empty, MemberTooLarge, TooManyMembers };
 
 class BundleError : public std::runtime_error {
 public:
@@ -34,8 +34,12 @@ private:
 // "VerificationBundle".
 const char* BundleProblemText(BundleProblem p);
 
-// A bundle larger than this is no bundle of three point archives.
-inline constexpr std::size_t kMaxBundleBytes = std::size_t{1} << 30;
+// A bundle holds the point archives, results and conditions of one verification: a few files of
+// at most a few megabytes each. A bundle file larger than this, a member stating more, or more
+// members than this, are refused before anything is read whole or inflated.
+inline constexpr std::size_t kMaxBundleBytes = kMaxExperimentBytes + (std::size_t{8} << 20);
+inline constexpr std::size_t kMaxBundleMemberBytes = std::size_t{64} << 20;
+inline constexpr std::size_t kMaxBundleMembers = 1000;
 
 // The files directly in `folder` (no subfolders; empty files left out) as a bundle.
 std::string PackFolder(const std::filesystem::path& folder);

@@ -382,6 +382,11 @@ TEST_F(ArchiveFixture, BadFilesLeaveTheExperimentUntouched) {
         {"named pipe", "", "It is a named pipe", dir.namedPipe("pipe.dat")},
         {"endless device", "", "It is a device", dir.endlessDevice("zero.dat")},
         {"larger than an experiment", "", "It is larger than 256 MiB", huge},
+        // Zeros parse as millions of empty members: refused before one is recorded.
+        {"64 MiB of zeros", std::string(64u << 20, '\0'), "Архив повреждён: it holds more than 20000 members"},
+        {"a stream followed by too many members",
+         PackContainer({{"", "data1.dat", good}}) + std::string(10 * (kMaxContainerMembers + 1), '\0'),
+         "Архив повреждён: it holds more than 20000 members"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
@@ -406,6 +411,32 @@ TEST_F(ArchiveFixture, BadFilesLeaveTheExperimentUntouched) {
         }
         EXPECT_TRUE(Stream(exp) == before);
     }
+}
+
+// Files a user left in "Temp" travel with the archive and come back on opening, every one.
+TEST_F(ArchiveFixture, ThousandsOfExtraMembersComeBack) {
+    FillExperiment(exp, 20);
+    const fs::path temp = dir.path() / "Temp";
+    constexpr int kExtra = 3000;
+    for (int i = 0; i < kExtra; ++i)
+        dir.write("Temp/note" + std::to_string(i) + ".txt", "note " + std::to_string(i));
+    const fs::path p = dir.path() / "many.dat";
+    SaveToArchive(exp, pf, p, false);
+    fs::remove_all(temp);
+    fs::create_directories(temp);
+    MethodState ms2;
+    Experiment back(ms2);
+    LoadFromArchive(back, pf, p);
+    int notes = 0;
+    for (const auto& e : fs::directory_iterator(temp)) {
+        const std::string name = e.path().filename().string();
+        EXPECT_FALSE(IsAtomicWriteTemporary(name)) << name;
+        if (name.rfind("note", 0) == 0) {
+            ++notes;
+            EXPECT_EQ(ReadFileBytes(e.path()), "note " + name.substr(4, name.size() - 8)) << name;
+        }
+    }
+    EXPECT_EQ(notes, kExtra);
 }
 
 TEST_F(ArchiveFixture, MemberNamesNeverLeaveTemp) {

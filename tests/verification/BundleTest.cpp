@@ -1,10 +1,12 @@
 // Verification bundles: the working folder packed and unpacked, and bundles of unknown origin
 // refused whole, with nothing written inside or outside the working folder.
 #include "archive/ArchiveContainer.h"
+#include "common/ByteReader.h"
 #include "common/FileIO.h"
 #include "support/TempDir.h"
 #include "verification/VerificationBundle.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -51,6 +53,17 @@ TEST(VerificationBundle, HostileBundles) {
     damaged.back() ^= 0x55; // the checksum of the last member's zlib stream
     std::string forgedSize = pack({good});
     forgedSize[1 + 0 + 1 + 6] = '\x7f'; // the stated size no longer matches
+    // A member stating 200 MiB from 200 KB of stored bytes: refused by its size, never inflated.
+    ByteWriter large;
+    large.u8(0);
+    large.u8(6);
+    large.bytes("p1.dat");
+    large.i32(200 << 20);
+    large.i32(200 << 10);
+    large.bytes(std::string(200 << 10, '\0'));
+    std::vector<ArchiveMember> many;
+    for (std::size_t i = 0; i <= kMaxBundleMembers; ++i)
+        many.push_back({"", "r" + std::to_string(i) + ".res", "x"});
     struct Case {
         const char* what;
         std::string bytes;
@@ -70,6 +83,9 @@ TEST(VerificationBundle, HostileBundles) {
         {"control character", pack({{"", std::string("a\nb.dat"), "x"}}), BundleProblem::UnsafeName, "a\nb.dat"},
         {"damaged member", damaged, BundleProblem::DamagedMember, "r1.res"},
         {"forged size", forgedSize, BundleProblem::DamagedMember, "if.dat"},
+        {"a 200 MiB member in 200 KB", pack({good}) + large.take(), BundleProblem::MemberTooLarge, "p1.dat"},
+        {"more members than a bundle holds", pack(many), BundleProblem::TooManyMembers, ""},
+        {"zeros", std::string(1 << 20, '\0'), BundleProblem::TooManyMembers, ""},
     };
     for (const Case& c : cases) {
         test::TempDir dir;
@@ -92,12 +108,26 @@ TEST(VerificationBundle, FilesThatAreNoBundle) {
     test::TempDir dir;
     ASSERT_EQ(mkfifo((dir / "pipe.pov").c_str(), 0600), 0);
     fs::create_directories(dir / "folder.pov");
-    for (const char* name : {"pipe.pov", "folder.pov", "missing.pov"}) {
+    // Larger than any bundle: refused by its size before a byte is read (sparse: no disk used).
+    for (const auto& [name, size] : {std::pair{"huge.pov", std::uintmax_t{1100} << 20},
+                                     std::pair{"1000MiB.pov", std::uintmax_t{1000} << 20}}) {
+        std::ofstream(dir / name).close();
+        fs::resize_file(dir / name, size);
+    }
+    const std::pair<const char*, BundleProblem> cases[] = {
+        {"pipe.pov", BundleProblem::Unreadable},
+        {"folder.pov", BundleProblem::Unreadable},
+        {"missing.pov", BundleProblem::Unreadable},
+        {"huge.pov", BundleProblem::TooLarge},
+        {"1000MiB.pov", BundleProblem::TooLarge},
+    };
+    for (const auto& [name, problem] : cases) {
         try {
             ReadBundleFile(dir / name);
             ADD_FAILURE() << name << " accepted";
         } catch (const BundleError& e) {
-            EXPECT_EQ(e.problem(), BundleProblem::Unreadable) << name;
+            EXPECT_EQ(e.problem(), problem) << name;
+            EXPECT_EQ(std::string(e.what()).find("повреждён"), std::string::npos) << e.what();
         }
     }
 }
