@@ -1302,6 +1302,14 @@ Replace it?</translation>
         <source>Файл поверки пуст.</source>
         <translation>The verification file is empty.</translation>
     </message>
+    <message>
+        <source>Файл поверки отклонён: файл &quot;%1&quot; в нём слишком велик для файла поверки.</source>
+        <translation>The verification file is refused: the file &quot;%1&quot; in it is too large for a verification file.</translation>
+    </message>
+    <message>
+        <source>Файл поверки отклонён: в нём слишком много файлов.</source>
+        <translation>The verification file is refused: it holds too many files.</translation>
+    </message>
 </context>
 <context>
     <name>VerificationConditions</name>
@@ -2730,6 +2738,10 @@ axis scale</translation>
 Заменить его?</source>
         <translation>The file &quot;%1&quot; already exists.
 Replace it?</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
     </message>
 </context>
 <context>

@@ -60,9 +60,33 @@ IniFile IniFile::parse(std::string_view input) {
 }
 
 IniFile IniFile::load(const std::filesystem::path& path) {
-    auto data = TryReadFileBytes(path, kMaxFileSize + 1);
-    if (!data || data->size() > kMaxFileSize) return IniFile{};
-    return parse(*data);
+    std::string ignored;
+    return load(path, ignored);
+}
+
+IniFile IniFile::load(const std::filesystem::path& path, std::string& problem, std::string_view consequence) {
+    problem.clear();
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) return IniFile{};
+    std::string why;
+    std::string data;
+    try {
+        data = ReadWholeFile(path, kMaxFileSize);
+        if (!data.empty())
+            if (auto notText = NotTextReason(data)) why = "no settings file: " + *notText;
+    } catch (const FileError& e) {
+        why = e.what();
+        // "Cannot open file "X". It is a folder.": the file is named once, in front.
+        const std::string prefix = "Cannot open file \"" + PathToUtf8(path) + "\". ";
+        if (why.rfind(prefix, 0) == 0) why = "cannot be read: " + why.substr(prefix.size());
+    }
+    if (!why.empty()) {
+        while (!why.empty() && why.back() == '.')
+            why.pop_back();
+        problem = PathToUtf8(path) + ": " + why + "; " + std::string(consequence);
+        return IniFile{};
+    }
+    return parse(data);
 }
 
 std::string IniFile::text() const {

@@ -20,6 +20,11 @@ public:
     static IniFile parse(std::string_view text);
     // A missing, unreadable or oversized file gives an empty INI.
     static IniFile load(const std::filesystem::path& path);
+    // The same; a file that is there but cannot be used (not a regular file, unreadable, over
+    // kMaxFileSize, UTF-16 or binary) also sets `problem` to one line naming the file and why,
+    // "<file>: ...; <consequence>". A missing or empty file is no problem.
+    static IniFile load(const std::filesystem::path& path, std::string& problem,
+                        std::string_view consequence = "the default settings are used");
     // Written atomically; throws FileError when the file cannot be written.
     void save(const std::filesystem::path& path) const;
     std::string text() const;

@@ -1,4 +1,5 @@
 #include "ControlSamples.h"
+#include "common/TextDecoding.h"
 
 #include "common/AsciiCase.h"
 #include "common/FileIO.h"
@@ -106,6 +107,9 @@ ControlSamples ControlSamples::load(const std::filesystem::path& file, std::vect
     if (ec || size > kMaxFileSize) return fail("larger than 1 MiB; no control samples");
     auto bytes = TryReadFileBytes(file, kMaxFileSize + 1);
     if (!bytes) return fail("cannot be read; no control samples");
+    if (bytes->size() > kMaxFileSize) return fail("larger than 1 MiB; no control samples");
+    if (auto notText = NotTextReason(*bytes); notText && !bytes->empty())
+        return fail("no text file: " + *notText + "; no control samples");
     return parse(*bytes, problems);
 }
 

@@ -13,12 +13,18 @@ std::string Readable(std::string_view number) {
 } // namespace
 
 bool VerificationSatisfactory(const VerificationRecord& record) {
+    // A file that cannot be used (the conditions unreadable, a result cut short) leaves the
+    // verification unproven.
+    if (!record.issues.empty()) return false;
     for (const auto& p : record.points)
         if (!p || p->lineValue(kResultLineVerdict) != kSatisfactory) return false;
     return true;
 }
 
 std::vector<std::pair<std::string, std::string>> ReportPlaceholders(const VerificationRecord& record) {
+    // The conditions are part of the document: a report without them is not made.
+    for (const auto& issue : record.issues)
+        if (issue.file == verification_files::kIfDat) throw ReportDataError(issue);
     for (int k = 1; k <= verification_files::kPoints; ++k) {
         const std::string name = verification_files::ResultName(k);
         // The first problem with this point's file (missing, unreadable, cut short, no verdict).

@@ -94,6 +94,10 @@ ConditionsFile ParseConditionsFile(std::string_view text) {
     return out;
 }
 
+ConditionsFile ReadConditionsFile(const std::filesystem::path& file) {
+    return ParseConditionsFile(ReadTextFile(file, IniFile::kMaxFileSize));
+}
+
 std::optional<std::string> ResultLines::value(std::string_view name) const {
     for (const auto& [n, v] : lines)
         if (n == name) return v;

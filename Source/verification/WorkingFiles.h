@@ -83,6 +83,9 @@ struct ConditionsFile {
 };
 // Throws FormatError naming the section and key of a value that is missing or unreadable.
 ConditionsFile ParseConditionsFile(std::string_view text);
+// The file read whole and parsed: one larger than an INI file can be, UTF-16 or binary, not a
+// regular file, throws FileError naming it; its values as ParseConditionsFile.
+ConditionsFile ReadConditionsFile(const std::filesystem::path& file);
 
 // What "TempP" (or an unpacked bundle) holds.
 struct VerificationRecord {

@@ -39,6 +39,28 @@ TEST(ParamsFile, AllThenEachChannelsOwnSection) {
     EXPECT_EQ(ch.a.Cadd[2], 0); // Pb is no element of the method
 }
 
+// The example of the README, its comments after the values included.
+TEST(ParamsFile, CommentsAfterValuesAreNoPartOfThem) {
+    Channels ch;
+    ApplyParams(ParseParamsText("[All]\n"
+                                "Valc=10        ; aliquot, ml\n"
+                                "Vmnt=10        ; mineralisate, ml\n"
+                                "Mas=10         ; sample volume (ml) or mass (g)\n"
+                                "Dim=мг/л\n"
+                                "Vstd=0.05\n"
+                                "Vadd.Zn=0.05   ; per element: addition volume (ml), addition and standard\n"
+                                "Cadd.Zn=10\t# tab and hash\n"
+                                "Cstd.Zn=10\n"),
+                ZnCd(), ch.all());
+    for (const ChannelCalcData* d : {&ch.a, &ch.b, &ch.c}) {
+        EXPECT_EQ(d->Valc, 10);
+        EXPECT_EQ(d->Mas, 10);
+        EXPECT_EQ(d->Vadd[0], 0.05);
+        EXPECT_EQ(d->Cadd[0], 10);
+        EXPECT_EQ(d->Dim.str(), "мг/л");
+    }
+}
+
 // The text of a parameters file (its bytes are checked for being text by the file reader): one
 // line saying what is wrong, before anything is measured.
 TEST(ParamsFile, WhatHoldsNothingUsableIsRefused) {
@@ -57,6 +79,12 @@ TEST(ParamsFile, WhatHoldsNothingUsableIsRefused) {
         {"[All]\nValc=1e400\n", "[All] Valc is not a number"},
         {"[All]\nValc=nan\n", "[All] Valc is not a number"},
         {"[C]\nDim=mg/l\n", "[C] Dim must be мг/л or мг/кг, not \"mg/l\""},
+        {"[All]\nValc=1e308\n", "[All] Valc = 1e308 is out of range (at most 1000000)"},
+        {"[B]\nCadd.Zn=-2e7\n", "[B] Cadd.Zn = -2e7 is out of range"},
+        // A second section of a name: the reader would take the first only, the second lost unread.
+        {"[All]\nValc=10\n[A]\nMas=1\n[All]\nVmtn=oops\n", "section [All] is given twice"},
+        {"[all]\nValc=10\n[ALL]\nValc=20\n", "section [ALL] is given twice"},
+        {"[All]\nValc=10 ; aliquot\nVmnt=abc ; typo\n", "[All] Vmnt is not a number: \"abc\""},
     };
     for (const auto& c : cases) {
         try {

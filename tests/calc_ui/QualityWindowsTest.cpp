@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <functional>
 
 using namespace kestro;
 using namespace kestro::test;
@@ -206,6 +207,45 @@ private slots:
         f.dlg->hide();
         f.dlg->show();
         QCOMPARE(f.prompts.asked.size(), std::size_t(1));
+    }
+
+    // A settings file or control samples file that cannot be read at all: the window says so once,
+    // naming the file, and the results go on with the defaults.
+    void unreadableSettingsFilesAreToldOnce() {
+        struct Case {
+            const char* what;
+            std::function<void(const TempDir&)> make;
+            const char* file;
+            const char* says;
+        } cases[] = {
+            {"SETTINGS.INI in UTF-16",
+             [](const TempDir& d) { d.write("SETTINGS.INI", std::string("\xFF\xFE[\0U\0]\0\n\0", 10)); },
+             "SETTINGS.INI", "UTF-16"},
+            {"SETTINGS.INI a folder",
+             [](const TempDir& d) { std::filesystem::create_directories(d / "SETTINGS.INI"); }, "SETTINGS.INI",
+             "folder"},
+            {"ControlSamples.ini in UTF-16",
+             [](const TempDir& d) {
+                 d.write("ControlSamples.ini", std::string("\xFF\xFE[\0K\0]\0\n\0", 10));
+             },
+             "ControlSamples.ini", "UTF-16"},
+        };
+        for (const auto& c : cases) {
+            Fixture f;
+            std::filesystem::remove(f.dir / c.file);
+            c.make(f.dir);
+            f.dlg->openQuality(f.dir.path());
+            f.dlg->hide();
+            f.dlg->show();
+            QVERIFY2(f.prompts.asked.size() == 1, c.what);
+            const std::string& text = f.prompts.asked[0].text;
+            QVERIFY2(text.find((f.dir / c.file).string()) != std::string::npos, text.c_str());
+            QVERIFY2(text.find(c.says) != std::string::npos, text.c_str());
+            QCOMPARE(f.dlg->model().uncertaintySettings().aliquotPercent, 1.0);
+            f.dlg->hide();
+            f.dlg->show();
+            QVERIFY2(f.prompts.asked.size() == 1, c.what);
+        }
     }
 
     // The pictures of the manual (run on a real X server by CTest; offscreen they are made too).

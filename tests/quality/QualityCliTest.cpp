@@ -7,11 +7,14 @@
 #include "quality/ResultsJournal.h"
 #include "settings/ProgramFolder.h"
 #include "support/KestroCli.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 #include "support/TestMethods.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace kestro;
 using namespace kestro::test;
@@ -90,6 +93,87 @@ TEST_F(QualityCli, JsonCarriesUncertaintyLimitsAndRecovery) {
         << text.out;
     EXPECT_NE(text.out.find("        Sadd = "), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("ВНЕ ДОПУСКА"), std::string::npos) << text.out;
+}
+
+// A settings or control samples file that cannot be read: one line naming it, on the command
+// line, and the results go on with the defaults (never silently).
+TEST_F(QualityCli, UnreadableSettingsFilesAreSaidOnce) {
+    const std::string utf16("\xFF\xFE[\0U\0]\0\n\0", 10);
+    struct Case {
+        const char* what;
+        const char* file;
+        std::function<void(const fs::path&)> make;
+        const char* says;
+    } cases[] = {
+        {"UTF-16", "SETTINGS.INI", [&](const fs::path& p) { WriteFileAtomically(p, utf16); }, "UTF-16"},
+        {"binary", "SETTINGS.INI", [](const fs::path& p) { WriteFileAtomically(p, "[U]\x01\x02 binary\x7f\x03"); },
+         "binary data"},
+        {"a named pipe", "SETTINGS.INI", [](const fs::path& p) { mkfifo(p.c_str(), 0600); }, "named pipe"},
+        {"a folder", "SETTINGS.INI", [](const fs::path& p) { fs::create_directories(p); }, "folder"},
+        {"a dangling link", "SETTINGS.INI", [](const fs::path& p) { fs::create_symlink("/no/such/file", p); },
+         "cannot be read"},
+        {"over 4 MiB", "SETTINGS.INI",
+         [](const fs::path& p) { WriteFileAtomically(p, "[Uncertainty]\n" + std::string(5u << 20, ';')); },
+         "larger than 4 MiB"},
+        {"control samples in UTF-16", "ControlSamples.ini", [&](const fs::path& p) { WriteFileAtomically(p, utf16); },
+         "UTF-16"},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = prog / c.file;
+        fs::remove_all(file);
+        c.make(file);
+        CliRun r = Evaluate("");
+        EXPECT_EQ(r.code, 0) << c.what << ": " << r.out;
+        const std::string line = "kestro: " + PathToUtf8(file) + ": ";
+        const auto at = r.out.find(line);
+        ASSERT_NE(at, std::string::npos) << c.what << ": " << r.out;
+        EXPECT_EQ(r.out.find(line, at + 1), std::string::npos) << c.what << ": said twice: " << r.out;
+        const std::string said = r.out.substr(at, r.out.find('\n', at) - at);
+        EXPECT_NE(said.find(c.says), std::string::npos) << c.what << ": " << said;
+        EXPECT_NE(said.find(std::string(c.file) == "SETTINGS.INI" ? "the default tolerances" : "no control samples"),
+                  std::string::npos)
+            << said;
+        fs::remove_all(file);
+    }
+    // A missing or empty settings file is no problem.
+    WriteFileAtomically(prog / "SETTINGS.INI", "");
+    CliRun quiet = Evaluate("");
+    EXPECT_EQ(quiet.out.find("SETTINGS.INI"), std::string::npos) << quiet.out;
+}
+
+// A full disk: the chart helper's file is checked before it replaces the old one.
+TEST_F(QualityCli, ChartOnAFullDiskKeepsTheOldFile) {
+    if (!KESTRO_CHART_HELPER) GTEST_SKIP() << "no chart helper in this build";
+    SmallDisk disk(1 << 20);
+    KESTRO_NEED_SMALL_DISK(disk);
+    std::vector<JournalEntry> rows;
+    for (double v : {0.05, 0.051, 0.049}) {
+        JournalEntry e;
+        e.object = kControl;
+        e.element = "Zn";
+        e.unit = "мг/л";
+        e.result = v;
+        rows.push_back(e);
+    }
+    AppendToJournal(prog / kJournalFileName, rows);
+    const std::string where = " --prog-dir " + Quote(prog);
+    for (const char* name : {"zn.pdf", "zn.png"}) {
+        const fs::path out = disk / name;
+        const std::string command = "chart Zn --object '" + std::string(kControl) + "' -o " + Quote(out) + where;
+        CliRun first = Kestro(command);
+        ASSERT_EQ(first.code, 0) << first.out;
+        const std::string good = ReadFileBytes(out);
+        disk.fill();
+        CliRun full = Kestro(command);
+        EXPECT_EQ(full.code, 1) << full.out;
+        EXPECT_EQ(full.out.find("written"), std::string::npos) << full.out;
+        EXPECT_NE(full.out.find(name), std::string::npos) << full.out;
+        EXPECT_EQ(std::count(full.out.begin(), full.out.end(), '\n'), 1) << full.out;
+        EXPECT_EQ(ReadFileBytes(out), good) << name;
+        disk.free();
+        fs::remove(out);
+        EXPECT_TRUE(fs::is_empty(disk.path())) << name; // no temporary file left
+    }
 }
 
 TEST_F(QualityCli, JournalAppendListVerifyExportAndChart) {

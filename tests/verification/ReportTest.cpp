@@ -68,6 +68,10 @@ TEST(VerificationReport, AnUnusableResultFileWritesNoReport) {
         {"missing", "r2.res", ""},
         {"truncated", "r2.res", "X1=1\r\nX2=1\r\n"},
         {"no verdict", "r3.res", ResFile("5", "хорошо")},
+        // The conditions are part of the report: three satisfactory points do not make up for them.
+        {"binary conditions", "if.dat", std::string("\x01\x02\0\xff binary", 12)},
+        {"conditions in UTF-16", "if.dat", std::string("\xFF\xFE[\0L\0]\0", 8)},
+        {"conditions missing", "if.dat", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -78,8 +82,10 @@ TEST(VerificationReport, AnUnusableResultFileWritesNoReport) {
             std::filesystem::remove(path);
         else
             dir.write(std::string("TempP/") + c.file, c.bytes);
+        const VerificationRecord record = ReadVerificationFolder(dir / "TempP");
+        EXPECT_FALSE(VerificationSatisfactory(record));
         try {
-            FillVerificationReport("{\\rtf1 #P1}", ReadVerificationFolder(dir / "TempP"));
+            FillVerificationReport("{\\rtf1 #P1}", record);
             ADD_FAILURE() << "a report was made";
         } catch (const ReportDataError& e) {
             EXPECT_EQ(e.issue().file, c.file);

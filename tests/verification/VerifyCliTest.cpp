@@ -110,10 +110,26 @@ TEST(VerifyCli, RefusedConditions) {
         EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
         EXPECT_FALSE(fs::exists(dir / "b.pov"));
     }
+    // Files that are no conditions file at all: one line naming the file; never read in part.
     test::TempDir dir;
-    const auto missing = Kestro("verify --conditions " + Quote(dir / "none.ini") + " -o " + Quote(dir / "b.pov"));
-    EXPECT_NE(missing.code, 0);
-    EXPECT_NE(missing.out.find("none.ini"), std::string::npos) << missing.out;
+    dir.write("big.ini", std::string(kConditions) + "[Lab]\r\n" + std::string(5u << 20, ';'));
+    dir.write("utf16.ini", std::string("\xFF\xFE[\0D\0]\0", 8));
+    dir.write("binary.ini", std::string(kConditions) + std::string("\0\x01", 2));
+    dir.namedPipe("pipe.ini");
+    const std::pair<const char*, const char*> files[] = {
+        {"none.ini", "none.ini"},
+        {"big.ini", "larger than 4 MiB"},
+        {"utf16.ini", "UTF-16"},
+        {"binary.ini", "binary"},
+        {"pipe.ini", "named pipe"},
+    };
+    for (const auto& [name, says] : files) {
+        const auto run = Kestro("verify --conditions " + Quote(dir / name) + " -o " + Quote(dir / "b.pov"));
+        EXPECT_EQ(run.code, 1) << name << ": " << run.out;
+        EXPECT_NE(run.out.find(says), std::string::npos) << name << ": " << run.out;
+        EXPECT_NE(run.out.find(name), std::string::npos) << run.out;
+        EXPECT_FALSE(fs::exists(dir / "b.pov"));
+    }
 }
 
 // A bundle whose member would land outside the working folder is refused by show and report,

@@ -40,7 +40,8 @@ std::vector<std::string> BatchFiles(const Args& args) {
                 inFolder.push_back(PathToUtf8(entry.path()));
         }
         if (ec) throw std::runtime_error(a + ": " + ec.message());
-        if (inFolder.empty()) throw UsageError("no archive (*.dat) in the folder \"" + a + "\"");
+        // A condition of the data, not of the command line: exit code 1.
+        if (inFolder.empty()) throw std::runtime_error("no archive (*.dat) in the folder \"" + a + "\"");
         std::sort(inFolder.begin(), inFolder.end());
         files.insert(files.end(), inFolder.begin(), inFolder.end());
     }

@@ -79,7 +79,11 @@ MethodsDbLoad LoadResultsTable(const std::filesystem::path& archive, const Resul
 ResultsOptions CalculationOf(const ResultsCliOptions& o, const std::filesystem::path& folder) {
     ResultsOptions ro = o.results;
     std::vector<std::string> problems;
-    ro.uncertainty = UncertaintySettings::read(IniFile::load(folder / kSettingsFileName), &problems);
+    std::string unreadable;
+    const IniFile settings = IniFile::load(folder / kSettingsFileName, unreadable,
+                                           "the default tolerances and uncertainty settings are used");
+    if (!unreadable.empty()) problems.push_back(unreadable);
+    ro.uncertainty = UncertaintySettings::read(settings, &problems);
     ro.controls = ControlSamples::load(folder / ControlSamples::kFileName, &problems);
     for (const auto& p : problems)
         std::cerr << "kestro: " << p << "\n";

@@ -158,7 +158,7 @@ int Run(Args args, std::ostream& out) {
         speed = *v;
     }
 
-    ConditionsFile given = ParseConditionsFile(ReadFileBytes(PathFromUtf8(conditionsFile), IniFile::kMaxFileSize));
+    ConditionsFile given = ReadConditionsFile(PathFromUtf8(conditionsFile));
     const CalendarDate today = given.date.value_or(Today());
     const auto refused = RefusedFields(given.conditions, today);
     if (!refused.empty()) {

@@ -269,7 +269,11 @@ void TCalcDlg::openTable(const std::filesystem::path& archiveFolder) {
 
 void TCalcDlg::openQuality(const std::filesystem::path& progDir) {
     qualityProblems_.clear();
-    model_.setQualitySettings(UncertaintySettings::read(IniFile::load(progDir / kSettingsFileName), &qualityProblems_),
+    std::string unreadable;
+    const IniFile settings = IniFile::load(progDir / kSettingsFileName, unreadable,
+                                           "the default tolerances and uncertainty settings are used");
+    if (!unreadable.empty()) qualityProblems_.push_back(unreadable);
+    model_.setQualitySettings(UncertaintySettings::read(settings, &qualityProblems_),
                               ControlSamples::load(progDir / ControlSamples::kFileName, &qualityProblems_));
     journal_ = progDir / kJournalFileName;
 }
