@@ -226,8 +226,9 @@ TEST_F(CliFixture, BatchReportsEachUnreadableArchiveAndGoesOn) {
 TEST_F(CliFixture, BatchUsageErrors) {
     const fs::path empty = dir.path() / "пусто";
     fs::create_directories(empty);
+    // A folder without archives is a condition of the data, not of the command line.
     CliRun none = Kestro("evaluate " + Quote(empty));
-    EXPECT_EQ(none.code, 2);
+    EXPECT_EQ(none.code, 1);
     EXPECT_NE(none.out.find("no archive (*.dat) in the folder"), std::string::npos) << none.out;
     CliRun results = Kestro("evaluate " + Quote(archive) + " " + Quote(archive) + " --results");
     EXPECT_EQ(results.code, 2);
