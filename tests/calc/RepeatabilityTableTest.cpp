@@ -1,7 +1,9 @@
 #include "calc/MethodsDatabase.h"
 #include "common/FileIO.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -204,6 +206,30 @@ TEST(MethodsDatabase, UnusableFilesLeaveAnEmptyTableAndSayWhy) {
     TempDir other;
     WriteSqliteMethods(other / "x.db", {});
     EXPECT_NO_THROW(ReadSqliteMethods(other / "x.db"));
+}
+
+// A full disk while the table is written: the old table stays, and no temporary file is left.
+TEST(MethodsDatabase, AFullDiskKeepsTheOldTableAndLeavesNothing) {
+    test::SmallDisk disk(256 * 1024);
+    KESTRO_NEED_SMALL_DISK(disk);
+    const auto file = disk / "methods.mdb";
+    WriteSqliteMethods(file, {Row()});
+    const std::string before = ReadFileBytes(file);
+    std::vector<RepeatabilityRow> many;
+    for (int i = 0; i < 3000; ++i) {
+        RepeatabilityRow r = Row();
+        r.Object = "Объект " + std::to_string(i) + std::string(60, 'x');
+        many.push_back(r);
+    }
+    EXPECT_THROW(WriteSqliteMethods(file, many), MethodsDbError); // more than the disk holds
+    disk.fill();
+    EXPECT_THROW(WriteSqliteMethods(file, {Row()}), MethodsDbError); // a full disk
+    EXPECT_EQ(ReadFileBytes(file), before);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(disk.path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".filler", "methods.mdb"}));
 }
 
 TEST(MethodsCsv, RejectsBadRowsNamingTheLine) {
