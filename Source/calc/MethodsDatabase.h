@@ -3,6 +3,7 @@
 // database (the name stays); a legacy Access file of the same name is read through mdbtools. The
 // table is "methods" with the columns Element, Object, c1..c5, d1..d4, delta1..delta4.
 #include "RepeatabilityTable.h"
+#include "common/WorkBudget.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -25,7 +26,8 @@ MethodsDbKind DetectMethodsDb(std::string_view firstBytes);
 
 // Reads the table of either kind. Throws MethodsDbError.
 std::vector<RepeatabilityRow> ReadMethodsDb(const std::filesystem::path& file);
-std::vector<RepeatabilityRow> ReadSqliteMethods(const std::filesystem::path& file);
+// A table of a few dozen rows reads at once; `budget` bounds what a hostile file may take.
+std::vector<RepeatabilityRow> ReadSqliteMethods(const std::filesystem::path& file, const WorkBudget& budget = {});
 std::vector<RepeatabilityRow> ReadAccessMethods(const std::filesystem::path& file);
 
 // Writes an SQLite file with the table (temporary file, then renamed into place).

@@ -36,12 +36,12 @@ std::string CellText(sqlite3_stmt* st, int k) {
 
 } // namespace
 
-std::vector<RepeatabilityRow> ReadSqliteMethods(const std::filesystem::path& file) {
+std::vector<RepeatabilityRow> ReadSqliteMethods(const std::filesystem::path& file, const WorkBudget& limits) {
     SqliteDb db;
     if (sqlite3_open_v2(file.c_str(), &db.h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         Fail(file, "cannot open the repeatability table", db.h);
     HardenSqlite(db.h, kMaxValueBytes);
-    SqliteBudget budget(db.h);
+    SqliteBudget budget(db.h, limits);
     auto failRead = [&](const std::string& what) {
         if (budget.exceeded())
             Fail(file, "reading table \"methods\" takes too long (a table of this kind reads at once)",

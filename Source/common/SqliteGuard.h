@@ -4,6 +4,8 @@
 // trigger), attach no other file, and no statement may run past a budget of time and work. A
 // hostile file (a view that recurses for ever, a join of huge tables) is interrupted and refused
 // instead of hanging the program or taking all its memory.
+#include "WorkBudget.h"
+
 #include <sqlite3.h>
 
 #include <chrono>
@@ -12,10 +14,7 @@
 
 namespace kestro {
 
-struct SqliteBudgetLimits {
-    std::chrono::milliseconds time{std::chrono::seconds(2)};
-    long long steps = 50'000'000; // virtual machine steps
-};
+using SqliteBudgetLimits = WorkBudget;
 
 // Installed on one connection for as long as it lives: every statement counts against it.
 class SqliteBudget {
