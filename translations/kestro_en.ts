@@ -1834,6 +1834,10 @@ or of the sample and the standard.</translation>
         <source>&lt;b&gt;Сделать фоном&lt;/b&gt; кривую пробы</source>
         <translation>&lt;b&gt;Use the sample curve&lt;/b&gt; as the blank</translation>
     </message>
+    <message>
+        <source>Внимание</source>
+        <translation>Warning</translation>
+    </message>
 </context>
 <context>
     <name>kestro::MeasurementRun</name>

@@ -14,7 +14,7 @@ void WorkstationSession::create() {
     for (const char* sub :
          {".", files::kArchive, files::kTemp, files::kTempP, files::kMethods, files::kMuster})
         RemoveStaleTemporaries(folder_ / sub);
-    settings_ = ReadAppSettings(IniFile::load(folder_ / kSettingsFileName));
+    settings_ = ReadAppSettings(IniFile::load(folder_ / kSettingsFileName, settingsProblem_));
     method_.CurMethodFile = settings_.Method;
     method_.Electr = settings_.Electr;
 }
@@ -56,9 +56,14 @@ void WorkstationSession::exit() {
     fs::remove(folder_ / files::kSrcData, ec);
     settings_.Method = method_.CurMethodFile;
     settings_.Electr = method_.Electr;
-    IniFile ini = IniFile::load(folder_ / kSettingsFileName);
-    WriteAppSettings(ini, settings_);
-    ini.save(folder_ / kSettingsFileName);
+    // A settings file that cannot be read (UTF-16, binary, a folder...) is the user's: it is not
+    // replaced by one holding only our defaults.
+    std::string problem;
+    IniFile ini = IniFile::load(folder_ / kSettingsFileName, problem);
+    if (problem.empty()) {
+        WriteAppSettings(ini, settings_);
+        ini.save(folder_ / kSettingsFileName);
+    }
     fs::remove(folder_ / files::kFirstDat, ec);
 }
 

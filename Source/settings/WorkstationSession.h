@@ -28,6 +28,9 @@ public:
     void exit();
 
     const ProgramFolder& folder() const { return folder_; }
+    // Why "SETTINGS.INI" could not be read at creation (the defaults are used and the file is left
+    // as it is at the exit); empty when it was read or is not there.
+    const std::string& settingsProblem() const { return settingsProblem_; }
     AppSettings& settings() { return settings_; }
     const AppSettings& settings() const { return settings_; }
     MethodState& method() { return method_; }
@@ -39,6 +42,7 @@ public:
 private:
     ProgramFolder folder_;
     AppSettings settings_;
+    std::string settingsProblem_;
     MethodState method_;
     std::string version_;
 };

@@ -118,3 +118,26 @@ TEST(WorkstationSession, DelTempEmptiesOnlyFilesOfTheFolder) {
     EXPECT_TRUE(fs::exists(dir / "Temp/sub/keep.dat"));
     folder.delTemp("NoSuchFolder"); // nothing to do, no error
 }
+
+// A settings file that cannot be read: said once (naming it), the defaults used, and the file left
+// as the user has it at the exit instead of being replaced by our defaults.
+TEST(WorkstationSession, AnUnreadableSettingsFileIsSaidAndKept) {
+    const std::string utf16("\xFF\xFE[\0D\0e\0f\0]\0\r\0\n\0", 16);
+    const std::string binary("[Default]\x01\x02\x03 binary\x7f", 20);
+    for (const std::string& bytes : {utf16, binary}) {
+        test::TempDir dir;
+        const fs::path file = dir.write("SETTINGS.INI", bytes);
+        WorkstationSession s{ProgramFolder(dir.path())};
+        s.create();
+        EXPECT_EQ(s.settingsProblem().rfind(PathToUtf8(file) + ": ", 0), 0u) << s.settingsProblem();
+        EXPECT_NE(s.settingsProblem().find("the default settings are used"), std::string::npos);
+        s.exit();
+        EXPECT_EQ(ReadFileBytes(file), bytes);
+    }
+    test::TempDir fresh;
+    WorkstationSession s{ProgramFolder(fresh.path())};
+    s.create();
+    EXPECT_EQ(s.settingsProblem(), "");
+    s.exit();
+    EXPECT_TRUE(fs::exists(fresh / "SETTINGS.INI"));
+}

@@ -303,6 +303,8 @@ void MainForm::firstShow() {
     emit coloursApplied(colours_);
     windows_->setDarkPalette(session_.settings().Palette == 1);
 
+    if (!session_.settingsProblem().empty())
+        prompts_.tell(tr("Внимание").toStdString(), session_.settingsProblem(), PromptIcon::Warning);
     std::string error;
     if (!session_.loadStartMethod(&error)) {
         prompts_.tell(tr("Ошибка").toStdString(), FileErrorMessage(error).toStdString(), PromptIcon::Error);
