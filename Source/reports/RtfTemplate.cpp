@@ -42,13 +42,41 @@ bool EndsInControlWord(std::string_view t) {
     return slashes % 2 == 1; // "\\b" is an escaped backslash and the letter b
 }
 
+// Whether the text at `at` is the document's text: not the symbol of a control ("\#Number" is the
+// control symbol "\#" and the word "Number") and not inside the raw bytes of a "\binN". A value
+// put in such a place would change the document's structure.
+bool PlainTextAt(std::string_view b, std::size_t at) {
+    for (std::size_t i = 0; i < at;) {
+        if (b[i] != '\\' || i + 1 >= b.size()) {
+            ++i;
+            continue;
+        }
+        if (i + 1 == at) return false;
+        if (b.substr(i + 1, 3) == "bin" && i + 4 < b.size() && IsDigit(b[i + 4])) {
+            std::size_t j = i + 4;
+            unsigned long long n = 0;
+            while (j < b.size() && IsDigit(b[j]) && n < kMaxTemplateBytes)
+                n = n * 10 + static_cast<unsigned>(b[j++] - '0');
+            if (j < b.size() && b[j] == ' ') ++j;
+            if (at < j + n) return false;
+            i = j + n;
+        } else {
+            i += 2; // an escaped character, or the first letter of a word (its others are letters)
+        }
+    }
+    return true;
+}
+
 std::string Fill(std::string_view text, const std::vector<Placeholder>& list, bool escape) {
     std::vector<Piece> pieces{{std::string(text), true}};
     for (const auto& p : list) {
         if (p.key.empty()) continue;
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
+        std::string done; // the text of the pieces before the one searched
+        for (std::size_t i = 0; i < pieces.size(); done += pieces[i].text, ++i) {
             if (!pieces[i].fromTemplate) continue;
-            const std::size_t at = pieces[i].text.find(p.key);
+            std::size_t at = pieces[i].text.find(p.key);
+            while (escape && at != std::string::npos && !PlainTextAt(done + pieces[i].text, done.size() + at))
+                at = pieces[i].text.find(p.key, at + 1);
             if (at == std::string::npos) continue;
             std::string before = pieces[i].text.substr(0, at);
             std::string after = pieces[i].text.substr(at + p.key.size());

@@ -41,9 +41,20 @@ TEST(FillRtfTemplate, PlaceholderRules) {
         {"after an escaped backslash no delimiter", "\\\\b#xxx", {{"#xxx", "7"}}, "\\\\b7"},
         {"after a control symbol no delimiter", "\\~#xxx", {{"#xxx", "7"}}, "\\~7"},
         {"an empty value leaves nothing", "\\b#number\\b0", {{"#number", ""}}, "\\b\\b0"},
+        // Found by the fuzzer: "\#" is a control symbol, so "#Number" after it is no placeholder
+        // (a value there would begin with the backslash before it: "\\}" closes a group).
+        {"after a lone backslash no placeholder", "{\\#Number #Number}", {{"#Number", "}{"}},
+         "{\\#Number \\}\\{}"},
+        {"after an escaped backslash a placeholder", "{\\\\#Number}", {{"#Number", "}"}}, "{\\\\\\}}"},
+        {"inside binary data no placeholder", "{\\bin4 #xxx}#xxx", {{"#xxx", "{{"}}, "{\\bin4 #xxx}\\{\\{"},
+        {"after binary data a placeholder", "{\\bin2 ab#xxx}", {{"#xxx", "1"}}, "{\\bin2 ab1}"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(FillRtfTemplate(c.tmpl, c.list), c.out) << c.name;
+    for (const auto& c : cases) {
+        const std::string filled = FillRtfTemplate(c.tmpl, c.list);
+        EXPECT_EQ(filled, c.out) << c.name;
+        if (c.tmpl.front() == '{' && RtfStructureProblem("{\\rtf1" + c.tmpl + "}").empty())
+            EXPECT_EQ(RtfStructureProblem("{\\rtf1" + filled + "}"), "") << c.name;
+    }
     // Without escaping the values go in as they are, by the same rules.
     EXPECT_EQ(ReplaceFirstOccurrences("#a #a #b", {{"#a", "{x}"}, {"#b", "\\"}}), "{x} #a \\");
 }
