@@ -40,26 +40,13 @@ inline std::string JsonString(std::string_view s) {
     return out + "\"";
 }
 
-// Shortest text that reads back to the same double; null for inf/NaN.
-inline std::string JsonNumber(double v) {
-    if (!std::isfinite(v)) return "null";
-    char buf[64];
-    for (int prec = 15; prec <= 17; ++prec) {
-        std::snprintf(buf, sizeof buf, "%.*g", prec, v);
-        if (std::strtod(buf, nullptr) == v) break;
-    }
-    return buf;
-}
+// Numbers as printf's "%.15g" writes them, or "%.16g" or "%.17g" when fewer digits do not read
+// back to the same double (the text every JSON and CSV file of ours has always carried); null for
+// inf/NaN.
+std::string JsonNumber(double v);
+void AppendJsonNumber(std::string& out, double v);
 
-// A single-precision value as the shortest text that reads back to the same float.
-inline std::string JsonFloat(float v) {
-    if (!std::isfinite(v)) return "null";
-    char buf[32];
-    for (int prec = 6; prec <= 9; ++prec) {
-        std::snprintf(buf, sizeof buf, "%.*g", prec, static_cast<double>(v));
-        if (std::strtof(buf, nullptr) == v) break;
-    }
-    return buf;
-}
+// A single-precision value the same way with "%.6g" .. "%.9g", read back as a float.
+std::string JsonFloat(float v);
 
 } // namespace kestro
