@@ -2,6 +2,9 @@
 // since the work happens in the child; the child's own CPU time (user + system) is the counter
 // "child_cpu_ms", which a busy machine disturbs far less. The tool is the one beside this program.
 
+#include "../tests/archive/ArchiveTestSupport.h"
+#include "archive/ArchiveStore.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -11,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,7 +33,8 @@ fs::path BinDir() {
 
 const fs::path kArchive = fs::path(KESTRO_BENCH_DATA) / "simulator-zn-cd-pb-cu.dat";
 
-double g_childCpuMs = 0; // of the runs since the last Report
+double g_childCpuMs = 0;  // of the runs since the last Report
+long g_childMaxRssKb = 0; // peak resident memory of the last child
 
 // Runs bin/kestro (or another program beside it) with the arguments, output to /dev/null; the
 // exit code.
@@ -49,7 +55,9 @@ int RunKestro(const std::vector<std::string>& args, const char* program = "kestr
     int status = 0;
     rusage ru{};
     wait4(pid, &status, 0, &ru);
-    g_childCpuMs += (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
+    g_childMaxRssKb = ru.ru_maxrss;
+    g_childCpuMs +=
+        (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -61,6 +69,103 @@ void Report(benchmark::State& state) {
     state.counters["child_cpu_ms"] = benchmark::Counter(g_childCpuMs, benchmark::Counter::kAvgIterations);
     g_childCpuMs = 0;
 }
+
+// A full experiment (3 channels x 4 kinds x 9 repetitions x 399 points, four elements) saved as
+// the program saves it, and a folder of `count` hard links to it (the same bytes, the names a
+// batch walks through).
+struct FullArchives {
+    fs::path dir = fs::temp_directory_path() / ("kestro-bench-full-" + std::to_string(getpid()));
+    fs::path archive = dir / "full.dat";
+    fs::path folder = dir / "batch";
+    explicit FullArchives(int count) {
+        fs::create_directories(folder);
+        kestro::MethodState ms;
+        kestro::Experiment e(ms);
+        kestro::test::FillExperiment(e);
+        kestro::ProgramFolder pf(dir / "program");
+        pf.createWorkingFolders();
+        kestro::SaveToArchive(e, pf, archive, false);
+        for (int i = 0; i < count; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "a%05d.dat", i);
+            fs::create_hard_link(archive, folder / name);
+        }
+    }
+    ~FullArchives() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double g_floorCpuMs = 0; // of one full archive, set by the floor benchmark that runs first
+
+// The floor of re-evaluating an archive: its bytes read and inflated, and every curve of it
+// evaluated as opening it does. Nothing else can be left out of a batch.
+void BM_FullArchiveFloor(benchmark::State& state) {
+    FullArchives a(0);
+    kestro::MethodState ms;
+    kestro::Experiment e(ms);
+    kestro::LoadExperiment(e, kestro::ReadArchiveBytes(kestro::ReadArchiveFile(a.archive)),
+                           a.archive.string());
+    const double cpu0 = ProcessCpuMs();
+    for (auto _ : state) {
+        const kestro::ArchiveContents contents = kestro::ReadArchiveBytes(kestro::ReadArchiveFile(a.archive));
+        benchmark::DoNotOptimize(contents.dataStream().data());
+        for (int c = 1; c <= 3; ++c)
+            benchmark::DoNotOptimize(kestro::test::EvaluateRepetitions(e.channel(c), 0));
+    }
+    g_floorCpuMs = (ProcessCpuMs() - cpu0) / static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = g_floorCpuMs;
+}
+BENCHMARK(BM_FullArchiveFloor)->Unit(benchmark::kMillisecond);
+
+// "kestro evaluate" of a folder of 100 full archives on one core: the child's CPU time per
+// archive, and that over the floor just measured.
+void BM_KestroEvaluateFullArchives(benchmark::State& state) {
+    FullArchives a(100);
+    for (auto _ : state)
+        Check(state, RunKestro({"evaluate", "-j", "1", a.folder.string()}));
+    const double perArchive = g_childCpuMs / static_cast<double>(state.iterations()) / 100;
+    state.SetItemsProcessed(state.iterations() * 100);
+    state.counters["cpu_ms_per_archive"] = perArchive;
+    if (g_floorCpuMs > 0) state.counters["over_floor"] = perArchive / g_floorCpuMs;
+    g_childCpuMs = 0;
+}
+BENCHMARK(BM_KestroEvaluateFullArchives)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double g_oneJobSeconds = 0; // 10,000 archives with -j 1, set by the first of the benchmarks below
+
+// 10,000 full archives in one call with -j N (arg): wall time, the child's peak memory, and the
+// time over -j 1's in the same run. Iterations(1): one batch is 10,000 archives already.
+void BM_KestroEvaluateTenThousandArchives(benchmark::State& state) {
+    FullArchives a(10000);
+    const long jobs = static_cast<long>(state.range(0));
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        Check(state, RunKestro({"evaluate", "-j", std::to_string(jobs), a.folder.string()}));
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    seconds /= static_cast<double>(state.iterations());
+    if (jobs == 1) g_oneJobSeconds = seconds;
+    if (g_oneJobSeconds > 0) state.counters["over_one_job"] = seconds / g_oneJobSeconds;
+    state.counters["peak_mb"] = g_childMaxRssKb / 1024.0;
+    state.SetItemsProcessed(state.iterations() * 10000);
+    Report(state);
+}
+BENCHMARK(BM_KestroEvaluateTenThousandArchives)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 void BM_KestroHelp(benchmark::State& state) {
     for (auto _ : state)
@@ -90,7 +195,8 @@ void BM_KestroEvaluateHundredArchivesInOneCall(benchmark::State& state) {
     const fs::path dir = fs::temp_directory_path() / ("kestro-bench-" + std::to_string(getpid()));
     fs::create_directories(dir);
     for (int i = 0; i < 100; ++i)
-        fs::copy_file(kArchive, dir / ("a" + std::to_string(i) + ".dat"), fs::copy_options::overwrite_existing);
+        fs::copy_file(kArchive, dir / ("a" + std::to_string(i) + ".dat"),
+                      fs::copy_options::overwrite_existing);
     for (auto _ : state)
         Check(state, RunKestro({"evaluate", dir.string()}));
     state.SetItemsProcessed(state.iterations() * 100);
@@ -185,6 +291,11 @@ void BM_KestroAnalyseOverSimulatorLink(benchmark::State& state) {
     Report(state);
     fs::remove(out);
 }
-BENCHMARK(BM_KestroAnalyseOverSimulatorLink)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_KestroAnalyseOverSimulatorLink)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 } // namespace

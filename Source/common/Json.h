@@ -8,36 +8,50 @@
 
 namespace kestro {
 
-inline std::string JsonString(std::string_view s) {
-    std::string out = "\"";
-    for (char c : s) {
+// The text as a JSON string, quotes included, appended to `out`.
+inline void AppendJsonString(std::string& out, std::string_view s) {
+    out += '"';
+    std::size_t plain = 0; // start of the run of characters taken as they are
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        const char* escape = nullptr;
         switch (c) {
         case '"':
-            out += "\\\"";
+            escape = "\\\"";
             break;
         case '\\':
-            out += "\\\\";
+            escape = "\\\\";
             break;
         case '\n':
-            out += "\\n";
+            escape = "\\n";
             break;
         case '\r':
-            out += "\\r";
+            escape = "\\r";
             break;
         case '\t':
-            out += "\\t";
+            escape = "\\t";
             break;
         default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
-                out += buf;
-            } else {
-                out += c;
-            }
+            if (static_cast<unsigned char>(c) >= 0x20) continue;
+        }
+        out.append(s.data() + plain, i - plain);
+        plain = i + 1;
+        if (escape) {
+            out += escape;
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
+            out += buf;
         }
     }
-    return out + "\"";
+    out.append(s.data() + plain, s.size() - plain);
+    out += '"';
+}
+
+inline std::string JsonString(std::string_view s) {
+    std::string out;
+    AppendJsonString(out, s);
+    return out;
 }
 
 // Numbers as printf's "%.15g" writes them, or "%.16g" or "%.17g" when fewer digits do not read

@@ -4,8 +4,9 @@
 //  - a normal number whose shortest form has at most 15 (float: 6) digits: "%.15g" rounds to
 //    exactly those digits, since half a step of the 15th digit is wider than the interval of
 //    texts that read back;
-//  - more digits: "%.15g" cannot read back (else the shortest form would be shorter), so the
-//    search starts at that many digits, each candidate correctly rounded as printf rounds it;
+//  - 17 (float: 9) digits: "%.17g", and the shortest form is exactly its digits;
+//  - 16 (float: 7 or 8): "%.15g" cannot read back (else the shortest form would be shorter), so
+//    the search starts at that many digits, each candidate correctly rounded as printf rounds it;
 //  - subnormal numbers have wider intervals: there every precision is tried from the first.
 // The digits are then laid out as "%g" does (fixed or with an exponent, trailing zeros dropped).
 #include "Json.h"
@@ -129,6 +130,13 @@ template <class T> void AppendGeneral(std::string& out, T v, int minPrecision, i
         shortest = Parse(buf, r.ptr);
         if (shortest.count <= minPrecision) {
             Layout(out, shortest, minPrecision);
+            return;
+        }
+        if (shortest.count == maxPrecision) {
+            // Half a step of the last digit is narrower than the interval of texts that read
+            // back, even below a power of two: the correctly rounded digits lie inside it, so the
+            // shortest form (the nearest inside, ties to even like printf) is exactly them.
+            Layout(out, shortest, maxPrecision);
             return;
         }
         from = shortest.count;
