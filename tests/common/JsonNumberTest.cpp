@@ -1,7 +1,8 @@
 // Numbers in our JSON and CSV files keep the text printf has always given them: "%.15g", else
 // "%.16g", else "%.17g", whichever first reads back to the same double (float: "%.6g".."%.9g").
-// The reference below is that search itself; the formatter must agree with it on every number.
+// The reference is that search itself; the formatter must agree with it on every number.
 #include "common/Json.h"
+#include "support/PrintfNumber.h"
 
 #include <gtest/gtest.h>
 
@@ -15,28 +16,9 @@
 #include <random>
 
 using namespace kestro;
+using kestro::test::PrintfSearch;
 
 namespace {
-
-std::string PrintfSearch(double v) {
-    if (!std::isfinite(v)) return "null";
-    char buf[64];
-    for (int prec = 15; prec <= 17; ++prec) {
-        std::snprintf(buf, sizeof buf, "%.*g", prec, v);
-        if (std::strtod(buf, nullptr) == v) break;
-    }
-    return buf;
-}
-
-std::string PrintfSearch(float v) {
-    if (!std::isfinite(v)) return "null";
-    char buf[32];
-    for (int prec = 6; prec <= 9; ++prec) {
-        std::snprintf(buf, sizeof buf, "%.*g", prec, static_cast<double>(v));
-        if (std::strtof(buf, nullptr) == v) break;
-    }
-    return buf;
-}
 
 double FromBits(std::uint64_t b) {
     double v;
