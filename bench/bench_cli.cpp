@@ -4,6 +4,8 @@
 
 #include "../tests/archive/ArchiveTestSupport.h"
 #include "archive/ArchiveStore.h"
+#include "method/MethodFile.h"
+#include "method/MethodHelpers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -205,18 +208,49 @@ void BM_KestroEvaluateHundredArchivesInOneCall(benchmark::State& state) {
 }
 BENCHMARK(BM_KestroEvaluateHundredArchivesInOneCall)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The instrument's own time for an analysis of a method: every stage that runs, and every sweep
+// at its scan rate (a chronoamperometric record for its duration) with its hold at the end
+// potential and, for a cyclic method, its way back, in each repetition of `kinds` kinds. Nothing
+// can finish sooner than this over its speed-up.
+double InstrumentSeconds(const fs::path& methodFile, int kinds) {
+    const kestro::TMethodRec m = kestro::ReadMethodFile(methodFile, kestro::TMethodRec::zeroed());
+    double perRepetition = 0;
+    for (const auto& s : m.Sweeps) {
+        if (!s.Active) continue;
+        const bool chrono = s.Technique == static_cast<int>(kestro::Technique::LV);
+        const double sweep = chrono ? s.W : s.W > 0 ? std::fabs(s.Ee - s.Es) * 1000.0 / s.W : 0.0;
+        perRepetition += sweep * (m.Cyclic ? 2 : 1) + s.Pause;
+    }
+    double seconds = 0;
+    for (int r = 0; r < m.Rep; ++r) {
+        seconds += perRepetition;
+        for (const auto& stage : m.Etaps)
+            if (kestro::StageRunsInRepetition(stage, r)) seconds += stage.T;
+    }
+    return seconds * kinds;
+}
+
 // A whole analysis (blank, sample, addition; three repetitions each) of the shipped method on the
-// built-in simulator at a thousand times its real speed.
+// built-in simulator at a thousand times its real speed, beside its floor: the method's
+// instrument time over a thousand.
 void BM_KestroAnalyseSpeed1000(benchmark::State& state) {
     const fs::path method = BinDir() / "Methods" / "Zn, Cd, Pb, Cu  в воде.mtd";
     const fs::path out = fs::temp_directory_path() / ("kestro-bench-" + std::to_string(getpid()) + ".dat");
-    for (auto _ : state)
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         Check(state, RunKestro({"analyse", "--method", method.string(), "-o", out.string(), "--speed", "1000",
                                 "--quiet"}));
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    seconds /= static_cast<double>(state.iterations());
+    const double floor = InstrumentSeconds(method, 3) / 1000;
+    state.counters["floor_s"] = floor;
+    state.counters["over_floor"] = seconds / floor;
     Report(state);
     fs::remove(out);
 }
-BENCHMARK(BM_KestroAnalyseSpeed1000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_KestroAnalyseSpeed1000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
 
 // "kestro simulate" started beside this program (at the speed given) and what it prints first:
 // "tcp 127.0.0.1:PORT" or "pty /dev/pts/N". Ends the simulator when it goes.

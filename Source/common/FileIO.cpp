@@ -199,7 +199,9 @@ void CheckCanWrite(const fs::path& path) {
     fs::remove(tmp, ec);
 }
 
-void WriteFileAtomically(const fs::path& path, std::string_view bytes) {
+namespace {
+
+void ReplaceFile(const fs::path& path, std::string_view bytes, bool durable) {
     RemoveStaleTemporariesOf(path);
     fs::path tmp;
     Fd fd = CreateTemporary(path, tmp);
@@ -212,7 +214,7 @@ void WriteFileAtomically(const fs::path& path, std::string_view bytes) {
         else
             done += static_cast<std::size_t>(n);
     }
-    if (saved == 0 && ::fsync(fd.get()) != 0) saved = errno;
+    if (saved == 0 && durable && ::fsync(fd.get()) != 0) saved = errno;
     if (::close(fd.release()) != 0 && saved == 0) saved = errno;
     std::error_code ec;
     if (saved != 0) {
@@ -225,6 +227,16 @@ void WriteFileAtomically(const fs::path& path, std::string_view bytes) {
         fs::remove(tmp, ignored);
         throw FileError("Cannot write file \"" + PathToUtf8(path) + "\". " + ec.message());
     }
+}
+
+} // namespace
+
+void WriteFileAtomically(const fs::path& path, std::string_view bytes) {
+    ReplaceFile(path, bytes, true);
+}
+
+void WriteWorkingCopy(const fs::path& path, std::string_view bytes) {
+    ReplaceFile(path, bytes, false);
 }
 
 } // namespace kestro

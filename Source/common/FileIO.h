@@ -33,6 +33,9 @@ std::optional<std::string> TryReadFileBytes(const std::filesystem::path& path,
 // Throws FileError (with the system's reason) when the file cannot be written. Temporary files
 // that an earlier, interrupted write of the same target left behind are removed first.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// The same without waiting for the disk to confirm (no fsync): for working copies whose content a
+// file written with WriteFileAtomically holds as well. A crash may lose the copy, never the file.
+void WriteWorkingCopy(const std::filesystem::path& path, std::string_view bytes);
 
 // Throws FileError, as WriteFileAtomically would, when `path` cannot be written (its folder is
 // missing or read-only, or it names a folder). Leaves nothing behind.

@@ -330,8 +330,11 @@ TEST_F(CliFixture, JobsOptionValues) {
     for (const auto& c : cases) {
         const CliRun r = Kestro("evaluate " + Quote(archive) + " " + Quote(archive) + " " + c.option);
         EXPECT_EQ(r.code, c.code) << c.option << "\n" << r.out.substr(0, 300);
-        if (c.code == 2) EXPECT_NE(r.out.find("-j "), std::string::npos) << c.option << "\n" << r.out;
-        if (c.code == 0) EXPECT_EQ(Lines(r.out).size(), 2u) << c.option;
+        if (c.code == 2) {
+            EXPECT_NE(r.out.find("-j "), std::string::npos) << c.option << "\n" << r.out;
+        } else {
+            EXPECT_EQ(Lines(r.out).size(), 2u) << c.option;
+        }
     }
 }
 
