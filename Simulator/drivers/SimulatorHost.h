@@ -44,6 +44,10 @@ signals:
 private:
     void catchUp();
     void flush();
+    void schedule();
+
+    static constexpr int kShortestWakeMs = 1;
+    static constexpr int kIdleWakeMs = 5;
 
     SimInstrument inst_;
     SimControl control_{inst_};

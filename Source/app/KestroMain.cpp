@@ -19,15 +19,22 @@ namespace {
 
 using kestro::cli::Args;
 
-// "evaluate" with archives and at most --json and --no-tune: its exit code. Anything else (result
+// "evaluate" with archives and at most --json, --no-tune and -j: its exit code. Anything else (result
 // options, a wrong command line) is left to kestro-commands, which knows the whole command.
 std::optional<int> EvaluateHere(Args args) {
     const bool json = kestro::cli::TakeFlag(args, "--json");
     const bool noTune = kestro::cli::TakeFlag(args, "--no-tune");
-    if (args.empty() || std::any_of(args.begin(), args.end(), [](const auto& a) { return a.rfind("--", 0) == 0; }))
+    unsigned jobs = 1;
+    try {
+        jobs = kestro::cli::TakeJobsOption(args);
+    } catch (const kestro::cli::UsageError&) {
+        return std::nullopt;
+    }
+    if (args.empty() ||
+        std::any_of(args.begin(), args.end(), [](const auto& a) { return a.rfind("--", 0) == 0; }))
         return std::nullopt;
     try {
-        return kestro::cli::EvaluateArchives(args, json, noTune, std::cout);
+        return kestro::cli::EvaluateArchives(args, json, noTune, std::cout, jobs);
     } catch (const kestro::cli::UsageError&) {
         return std::nullopt; // thrown before anything is printed
     } catch (const std::exception& e) {
@@ -59,7 +66,8 @@ int main(int argc, char** argv) {
     Args args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "evaluate" && RussianInterface(args))
         if (const auto code = EvaluateHere(Args(args.begin() + 1, args.end()))) return *code;
-    const char* helper = !args.empty() && IsInstrumentCommand(args[0]) ? "kestro-instrument" : "kestro-commands";
+    const char* helper =
+        !args.empty() && IsInstrumentCommand(args[0]) ? "kestro-instrument" : "kestro-commands";
     try {
         kestro::cli::ExecHelper(helper, args);
     } catch (const std::exception& e) {

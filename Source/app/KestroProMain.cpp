@@ -1,10 +1,11 @@
 // KestroPro: the workstation.
 #include "KestroMet.h"
+#include "StartupProbe.h"
 #include "WorkstationWiring.h"
+#include "settings/WorkstationSession.h"
 #include "shell/CommandLine.h"
 #include "shell/ProgDirLocator.h"
 #include "shell/Translation.h"
-#include "settings/WorkstationSession.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MethodCommands.h"
 #include "shell/ui/QtPrompts.h"
@@ -82,7 +83,9 @@ int main(int argc, char** argv) {
     wiringOptions.serviceView = options.serviceView;
     wiringOptions.expGas = kestro::DetectExpGas(QApplication::applicationFilePath().toStdString());
     wiringOptions.controlCheckView = kestro::DetectControlCheckView(words);
+    wiringOptions.runUpdater = !kestro::StartupProbe::active();
     auto* wiring = new kestro::WorkstationWiring(main, session, prompts, wiringOptions);
+    kestro::StartupProbe::watch(main);
     main.show();
     // A file handed over by the desktop (a double click on an archive, a method or a verification bundle).
     const kestro::StartFile startFile = kestro::DetectStartFile(words);

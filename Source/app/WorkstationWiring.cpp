@@ -9,11 +9,12 @@
 #include "instrument/InProcessLink.h"
 #include "instrument/ui/CommLogPanel.h"
 #include "instrument/ui/ConnectionController.h"
-#include "run/ui/OperationsController.h"
 #include "reports/ui/DocumentsFolder.h"
 #include "reports/ui/ReportsController.h"
+#include "run/ui/OperationsController.h"
 #include "run/ui/RunController.h"
 #include "settings/WorkstationSession.h"
+#include "shell/IdleTrigger.h"
 #include "shell/UpdateLauncher.h"
 #include "shell/ui/ChannelWindows.h"
 #include "shell/ui/MainForm.h"
@@ -25,6 +26,11 @@
 #include <QTimer>
 
 namespace kestro {
+
+namespace {
+// How long the keyboard and the mouse rest before the updater's check starts.
+constexpr std::chrono::seconds kUpdateCheckQuiet{10};
+} // namespace
 
 WorkstationWiring::WorkstationWiring(MainForm& main, WorkstationSession& session, Prompts& prompts,
                                      WiringOptions options)
@@ -113,8 +119,8 @@ WorkstationWiring::WorkstationWiring(MainForm& main, WorkstationSession& session
         operations_->wash();
         return operations_->washing().active();
     };
-    verification_ = std::make_unique<VerificationController>(host, main.experiment(), session.folder(), prompts,
-                                                             std::move(vio));
+    verification_ = std::make_unique<VerificationController>(host, main.experiment(), session.folder(),
+                                                             prompts, std::move(vio));
     verification_->documentsFolder = DocumentsFolder();
     verification_->instrumentNumber = [this] { return connection_->connectedName(); };
     if (simulator_) {
@@ -125,6 +131,12 @@ WorkstationWiring::WorkstationWiring(MainForm& main, WorkstationSession& session
 
     connect(host.action(ActionId::HelpUpdate), &QAction::triggered, this,
             [this] { RunUpdaterAndWait(updaterFolder(), "force"); });
+
+    // The check is a program of its own (its start and its memory come on top of ours): it waits
+    // until nobody has touched the workstation for a while and nothing is being measured.
+    updateCheck_ = new IdleTrigger(
+        kUpdateCheckQuiet, [this] { return run_->instrumentBusy().busy() || run_->run().busy(); },
+        [this] { StartUpdater(updaterFolder(), "check"); }, this);
 }
 
 WorkstationWiring::~WorkstationWiring() = default;
@@ -142,13 +154,13 @@ void WorkstationWiring::afterFirstShow() {
     // The main window is laid out: what the instrument sends is read from now on.
     run_->receiver().parser().acceptInput();
     connection_->start();
-    StartUpdater(updaterFolder(), "check");
+    if (options_.runUpdater) updateCheck_->arm();
 }
 
 void WorkstationWiring::atExit() {
     run_->receiver().parser().ignoreInput();
     connection_->shutdown();
-    StartUpdater(updaterFolder(), "update");
+    if (options_.runUpdater) StartUpdater(updaterFolder(), "update");
 }
 
 } // namespace kestro

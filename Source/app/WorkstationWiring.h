@@ -1,7 +1,7 @@
 #pragma once
 // Everything KestroPro wires around its main window: the instrument connection, the measurement
-// run, the calculation dialogs, the protocol and printing, the verification wizard, and the updater, with the built-in
-// simulated analyser for --demo.
+// run, the calculation dialogs, the protocol and printing, the verification wizard, and the updater, with the
+// built-in simulated analyser for --demo.
 #include <QObject>
 #include <filesystem>
 #include <memory>
@@ -9,6 +9,7 @@
 namespace kestro {
 
 class CalcController;
+class IdleTrigger;
 class CommLogPanel;
 class ConnectionController;
 class MainForm;
@@ -31,6 +32,9 @@ struct WiringOptions {
     bool useSystemBus = true;      // false: no Bluetooth (tests)
     // Where "Update" lies; empty: beside the program.
     std::filesystem::path updaterFolder;
+    // The updater: its daily check, started once the workstation is idle, and its installation
+    // at exit. Off while the start-up is being measured.
+    bool runUpdater = true;
 };
 
 class WorkstationWiring : public QObject {
@@ -38,8 +42,8 @@ public:
     WorkstationWiring(MainForm& main, WorkstationSession& session, Prompts& prompts, WiringOptions options);
     ~WorkstationWiring() override;
 
-    // The end of the first showing: the list of instruments, the last instrument connected, the
-    // updater's daily check.
+    // The end of the first showing: the list of instruments, the last instrument connected; the
+    // updater's daily check is started later, once nobody works at the workstation for a while.
     void afterFirstShow();
     // The program ends: "DeviceName" stored, the link closed, the updater's installation started.
     void atExit();
@@ -53,6 +57,8 @@ public:
     VerificationController& verification() { return *verification_; }
     // The built-in simulated analyser of --demo; none otherwise.
     sim::SimulatorHost* simulator() { return simulator_.get(); }
+    // What starts the updater's check (armed by afterFirstShow unless the options turn the updater off).
+    IdleTrigger& updateCheck() { return *updateCheck_; }
 
 private:
     std::filesystem::path updaterFolder() const;
@@ -67,7 +73,8 @@ private:
     std::unique_ptr<CalcController> calc_;
     std::unique_ptr<ReportsController> reports_;
     std::unique_ptr<VerificationController> verification_;
-    CommLogPanel* commLog_ = nullptr; // owned by the main window
+    CommLogPanel* commLog_ = nullptr;    // owned by the main window
+    IdleTrigger* updateCheck_ = nullptr; // owned by this object
 };
 
 } // namespace kestro

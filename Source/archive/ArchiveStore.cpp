@@ -139,7 +139,8 @@ ArchiveContents ReadArchiveBytes(std::string bytes) {
     out.container = true;
     out.members = std::move(u.members);
     out.skippedMembers = u.skipped;
-    if (!out.member(kData1)) throw ArchiveError(Tr(QT_TRANSLATE_NOOP("Kestro", "В архиве нет файла данных \"Data1.dat\"")));
+    if (!out.member(kData1))
+        throw ArchiveError(Tr(QT_TRANSLATE_NOOP("Kestro", "В архиве нет файла данных \"Data1.dat\"")));
     return out;
 }
 
@@ -193,8 +194,9 @@ void SaveToArchive(Experiment& e, const ProgramFolder& pf, const fs::path& path,
     const fs::path temp = pf / files::kTemp;
     try {
         fs::create_directories(temp);
+        // Copies of what the archive holds: they need not wait for the disk as the archive does.
         for (const auto& m : ours)
-            WriteFileAtomically(temp / m.name, m.data);
+            WriteWorkingCopy(temp / m.name, m.data);
     } catch (const std::exception&) {
         // Working copies only: the archive below holds the same members.
     }

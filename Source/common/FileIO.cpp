@@ -250,7 +250,7 @@ bool WriteUnnamed(const fs::path& path, std::string_view bytes, AtomicWrite how,
 } // namespace
 
 void WriteFileAtomically(const fs::path& path, std::string_view bytes, AtomicWrite how) {
-    if (how == AtomicWrite::Durable) RemoveStaleTemporariesOf(path);
+    if (how != AtomicWrite::IntoFreshFolder) RemoveStaleTemporariesOf(path);
     std::error_code ec;
     if (fs::is_directory(path, ec))
         throw FileError("Cannot create file \"" + PathToUtf8(path) + "\". It is a folder.");

@@ -34,6 +34,9 @@ enum class AtomicWrite {
     // Temporary files that an earlier, interrupted write of the same target left behind are
     // removed first, and the data is on the disk before the rename.
     Durable,
+    // A working copy of what a durably written file holds as well: earlier temporary files are
+    // removed, but no wait for the disk. A crash may lose the copy, never the file.
+    WorkingCopy,
     // Many files into a folder that was just emptied (unpacking working copies that the archive
     // still holds): no look for earlier temporary files (a scan of the folder for each file made
     // unpacking quadratic) and no wait for the disk.
@@ -43,6 +46,9 @@ enum class AtomicWrite {
 // Throws FileError (with the system's reason) when the file cannot be written.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          AtomicWrite how = AtomicWrite::Durable);
+inline void WriteWorkingCopy(const std::filesystem::path& path, std::string_view bytes) {
+    WriteFileAtomically(path, bytes, AtomicWrite::WorkingCopy);
+}
 
 // Puts a finished temporary file (written beside `target` by a library) in place: waits for it to
 // be on the disk, then renames it. On failure removes it and throws FileError naming `target`.

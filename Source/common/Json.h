@@ -8,58 +8,59 @@
 
 namespace kestro {
 
-inline std::string JsonString(std::string_view s) {
-    std::string out = "\"";
-    for (char c : s) {
+// The text as a JSON string, quotes included, appended to `out`.
+inline void AppendJsonString(std::string& out, std::string_view s) {
+    out += '"';
+    std::size_t plain = 0; // start of the run of characters taken as they are
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        const char* escape = nullptr;
         switch (c) {
         case '"':
-            out += "\\\"";
+            escape = "\\\"";
             break;
         case '\\':
-            out += "\\\\";
+            escape = "\\\\";
             break;
         case '\n':
-            out += "\\n";
+            escape = "\\n";
             break;
         case '\r':
-            out += "\\r";
+            escape = "\\r";
             break;
         case '\t':
-            out += "\\t";
+            escape = "\\t";
             break;
         default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
-                out += buf;
-            } else {
-                out += c;
-            }
+            if (static_cast<unsigned char>(c) >= 0x20) continue;
+        }
+        out.append(s.data() + plain, i - plain);
+        plain = i + 1;
+        if (escape) {
+            out += escape;
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
+            out += buf;
         }
     }
-    return out + "\"";
+    out.append(s.data() + plain, s.size() - plain);
+    out += '"';
 }
 
-// Shortest text that reads back to the same double; null for inf/NaN.
-inline std::string JsonNumber(double v) {
-    if (!std::isfinite(v)) return "null";
-    char buf[64];
-    for (int prec = 15; prec <= 17; ++prec) {
-        std::snprintf(buf, sizeof buf, "%.*g", prec, v);
-        if (std::strtod(buf, nullptr) == v) break;
-    }
-    return buf;
+inline std::string JsonString(std::string_view s) {
+    std::string out;
+    AppendJsonString(out, s);
+    return out;
 }
 
-// A single-precision value as the shortest text that reads back to the same float.
-inline std::string JsonFloat(float v) {
-    if (!std::isfinite(v)) return "null";
-    char buf[32];
-    for (int prec = 6; prec <= 9; ++prec) {
-        std::snprintf(buf, sizeof buf, "%.*g", prec, static_cast<double>(v));
-        if (std::strtof(buf, nullptr) == v) break;
-    }
-    return buf;
-}
+// Numbers as printf's "%.15g" writes them, or "%.16g" or "%.17g" when fewer digits do not read
+// back to the same double (the text every JSON and CSV file of ours has always carried); null for
+// inf/NaN.
+std::string JsonNumber(double v);
+void AppendJsonNumber(std::string& out, double v);
+
+// A single-precision value the same way with "%.6g" .. "%.9g", read back as a float.
+std::string JsonFloat(float v);
 
 } // namespace kestro

@@ -12,7 +12,8 @@ namespace kestro {
 
 namespace {
 constexpr int kScaleDivisors[7] = {1, 2, 5, 10, 20, 50, 100};
-constexpr const char* kScaleCaptions[8] = {"1:1", "1:2", "1:5", "1:10", "1:20", "1:50", "1:100", QT_TRANSLATE_NOOP("Kestro", "Авто")};
+constexpr const char* kScaleCaptions[8] = {"1:1",  "1:2",  "1:5",   "1:10",
+                                           "1:20", "1:50", "1:100", QT_TRANSLATE_NOOP("Kestro", "Авто")};
 } // namespace
 
 ChannelSet::ChannelSet(int channel, const MethodState& method) : channel_(channel), method_(&method) {
@@ -245,19 +246,29 @@ void ChannelSet::UpdateMarkers() {
 void ChannelSet::Average(Kind kind, bool changeCrops) {
     TCurve& mean = curve(kind, 0);
     mean.Clear();
-    for (std::size_t t = 0;; ++t) {
-        double sum = 0, x = 0;
-        int n = 0;
-        for (int r = 1; r < kRepSlots; ++r) {
-            const TCurve& c = curve(kind, r);
-            if (c.Grayed() || static_cast<std::size_t>(c.Count()) <= t) continue;
-            sum += c.GetYValue(static_cast<long>(t));
-            x = c.GetXValue(static_cast<long>(t));
-            ++n;
-        }
-        if (n == 0) break;
-        mean.AddPoint(false, {}, x, sum / n);
+    // Point t of the mean: the sum of the measured values (display offset taken off) at t of
+    // the repetitions taken, in slot order, over how many have a point t; x from the last of them.
+    std::size_t length = 0;
+    for (int r = 1; r < kRepSlots; ++r) {
+        const TCurve& c = curve(kind, r);
+        if (!c.Grayed()) length = std::max(length, c.Plot.count());
     }
+    std::vector<double> sum(length, 0.0), x(length, 0.0);
+    std::vector<int> n(length, 0);
+    for (int r = 1; r < kRepSlots; ++r) {
+        const TCurve& c = curve(kind, r);
+        if (c.Grayed()) continue;
+        const double shift = c.CurveShift();
+        const std::size_t count = c.Plot.count();
+        for (std::size_t t = 0; t < count; ++t) {
+            sum[t] += c.Plot.y[t] - shift;
+            x[t] = c.Plot.x[t];
+            ++n[t];
+        }
+    }
+    for (std::size_t t = 0; t < length; ++t)
+        sum[t] /= n[t];
+    mean.AddPoints(false, x.data(), sum.data(), length);
     if (mean.Count() == 0) {
         // Every repetition excluded (or none recorded): the mean curve has no peaks, only the
         // windows for the next repetition.

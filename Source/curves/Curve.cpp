@@ -83,6 +83,32 @@ void TCurve::AddPoint(bool backCurve, const std::string& cap, double x, double y
     if (!FBackSweep || backCurve) Diff.addLabelled(x, y + FShift, cap);
 }
 
+void TCurve::AddPoints(bool backCurve, const double* x, const double* y, std::size_t count) {
+    if (count == 0) return;
+    auto append = [count](CurveSeries& s, const double* xs, const double* ys, double shift) {
+        const std::size_t from = s.x.size();
+        s.x.insert(s.x.end(), xs, xs + count);
+        s.y.resize(from + count);
+        double* out = s.y.data() + from;
+        if (ys) {
+            for (std::size_t i = 0; i < count; ++i)
+                out[i] = ys[i] + shift;
+        } else {
+            std::fill(out, out + count, shift);
+        }
+    };
+    if (!FBackSweep || !backCurve) {
+        double previous = Plot.x.empty() ? x[0] : Plot.x.back();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (x[i] < previous) ascending_ = false;
+            previous = x[i];
+        }
+        append(Plot, x, y, FShift);
+        append(Fone, x, nullptr, FShift);
+    }
+    if (!FBackSweep || backCurve) append(Diff, x, y, FShift);
+}
+
 double TCurve::GetXValue(long index) const {
     return Plot.has(index) ? Plot.x[index] : 0.0;
 }

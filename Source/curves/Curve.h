@@ -35,6 +35,8 @@ public:
 
     void Clear();
     void AddPoint(bool backCurve, const std::string& cap, double x, double y);
+    // Points without labels, as AddPoint adds them one by one: x[i], y[i] for i < count.
+    void AddPoints(bool backCurve, const double* x, const double* y, std::size_t count);
 
     int Count() const { return static_cast<int>(Plot.count()); }
     double GetXValue(long index) const;

@@ -18,24 +18,21 @@ void ReadPeaks(ByteReader& in, const StreamRecord& r, TPeaks& peaks) {
     SkipToRecordEnd(in, r);
 }
 
-// Room for `more` points in the series a points record fills, taken at once. The record size
-// was checked against the bytes that remain, so it cannot ask for more than the stream holds;
-// growing at least twofold keeps many small records from copying the points again and again.
-void ReservePoints(TCurve& c, std::size_t more) {
-    for (CurveSeries* s : {&c.Plot, &c.Fone, &c.Diff})
-        for (auto* v : {&s->x, &s->y})
-            if (v->capacity() < v->size() + more) v->reserve(std::max(v->size() + more, 2 * v->capacity()));
-}
-
-// `count` binary32 pairs (x, y) added to the curve in order.
+// `count` binary32 pairs (x, y) added to the curve in order. The record size was checked against
+// the bytes that remain, so it cannot ask for more than the stream holds.
 void ReadPoints(ByteReader& in, std::size_t count, TCurve& c, bool backCurve) {
-    ReservePoints(c, count);
     const std::string_view image = in.bytes(8 * count);
-    const std::string noLabel;
-    for (std::size_t i = 0; i < count; ++i) {
-        float xy[2];
-        std::memcpy(xy, image.data() + 8 * i, sizeof xy);
-        c.AddPoint(backCurve, noLabel, xy[0], xy[1]);
+    constexpr std::size_t kChunk = 512;
+    double xs[kChunk], ys[kChunk];
+    for (std::size_t from = 0; from < count; from += kChunk) {
+        const std::size_t n = std::min(kChunk, count - from);
+        for (std::size_t i = 0; i < n; ++i) {
+            float xy[2];
+            std::memcpy(xy, image.data() + 8 * (from + i), sizeof xy);
+            xs[i] = xy[0];
+            ys[i] = xy[1];
+        }
+        c.AddPoints(backCurve, xs, ys, n);
     }
 }
 

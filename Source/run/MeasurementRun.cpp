@@ -47,6 +47,15 @@ MeasurementRun::MeasurementRun(Experiment& experiment, Transmitter& tx, Receiver
     connect(&tx_, &Transmitter::aborted, this, [this] {
         if (busy_) rx_.armTimeout();
     });
+    connect(&backup_, &BackupWriter::done, this, [this](const QString& path, const QString& error) {
+        if (error.isEmpty()) {
+            experiment_.SetArchiveName(path.toStdString());
+            emit backupWritten();
+        } else if (backupFailures_++ == 0) {
+            // Told once a run: a full disk fails the backup of every later sweep the same way.
+            emit backupFailed(error);
+        }
+    });
     connect(&rx_, &Receiver::noAnswer, this, [this] {
         sweepTimer_.stop();
         log("!!! ОШИБКА !!!");
@@ -423,13 +432,8 @@ void MeasurementRun::sweepEnd() {
     drainQueue();
     reportDroppedPoints();
     emit headButtonsEnabled(true);
-    try {
-        SaveToArchive(experiment_, folder_, folder_ / files::kArchive / kBackupName, true);
-        emit backupWritten();
-    } catch (const std::exception& e) {
-        // Told once a run: a full disk fails the backup of every later sweep the same way.
-        if (backupFailures_++ == 0) emit backupFailed(QString::fromUtf8(e.what()));
-    }
+    // The measured curves so far, in "Temp.dat": the stream now, the file while the run goes on.
+    backup_.write(folder_ / files::kArchive / kBackupName, WriteExperimentStream(experiment_));
     const TSweepRec& s = sweepSlot();
     if (s.Pause != 0 && !holdPhase_) {
         startHold();
@@ -522,6 +526,8 @@ void MeasurementRun::stop() {
         emit channelCaption(n, ChannelTitle(n));
     tx_.cancel();
     tx_.play(StopPackets());
+    // The run ends with its backup on the disk.
+    backup_.finish();
 }
 
 void MeasurementRun::stopButton() {

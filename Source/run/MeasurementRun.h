@@ -4,6 +4,7 @@
 // every finished repetition and backs the experiment up after every sweep. Everything runs on the
 // UI thread; pauses are timers, never nested event loops. Questions and dialogs belong to the
 // caller: start() is called once the analyst has confirmed.
+#include "BackupWriter.h"
 #include "InstrumentBusy.h"
 #include "SweepPlan.h"
 #include "SweepPointCheck.h"
@@ -140,6 +141,7 @@ private:
     bool stageFrameSeen_ = false;
     int maxPoints_ = 0;
     int backupFailures_ = 0;
+    BackupWriter backup_;
     int progress_ = 0;
     int sweepSeconds_ = 0;
     SweepParams sweep_;

@@ -8,6 +8,9 @@
 #include "support/KestroCli.h"
 #include "support/TempDir.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -66,7 +69,8 @@ TEST_F(CliFixture, JsonMatchesTheCoreReport) {
     LoadExperiment(stored, ReadArchiveBytes(ReadFileBytes(archive)), archive.string(),
                    LoadEvaluation::StoredWindows);
     EXPECT_EQ(nt.out, EvaluationJson(stored, {"проба 7.dat", false}));
-    EXPECT_EQ(stored.channel(2).curve(kSample, 3).Peaks[1].LCrop, exp.channel(2).curve(kSample, 3).Peaks[1].LCrop);
+    EXPECT_EQ(stored.channel(2).curve(kSample, 3).Peaks[1].LCrop,
+              exp.channel(2).curve(kSample, 3).Peaks[1].LCrop);
 }
 
 TEST_F(CliFixture, ErrorsAndUsage) {
@@ -97,9 +101,11 @@ TEST_F(CliFixture, DataConditionsAreNotCommandLineErrors) {
     } cases[] = {
         {"no addition curves", "evaluate " + Quote(noAddition) + " --results --by addition", 1,
          "no channel has addition curves"},
-        {"a run with Rep 0", "analyse --method " + Quote(rep0) + " -o " + Quote(dir.path() / "r0.dat") + " --quiet",
-         1, "no channel has addition curves"},
-        {"an object the table does not hold", "evaluate " + Quote(archive) + " --results --object 'Нет такого'", 1,
+        {"a run with Rep 0",
+         "analyse --method " + Quote(rep0) + " -o " + Quote(dir.path() / "r0.dat") + " --quiet", 1,
+         "no channel has addition curves"},
+        {"an object the table does not hold",
+         "evaluate " + Quote(archive) + " --results --object 'Нет такого'", 1,
          "is not in the repeatability table"},
         {"a wrong option value", "evaluate " + Quote(archive) + " --results --by sideways", 2,
          "--by takes standard or addition"},
@@ -111,7 +117,8 @@ TEST_F(CliFixture, DataConditionsAreNotCommandLineErrors) {
         // A data condition is its one line; only a wrong command line shows the usage.
         const bool usage = r.out.find("usage:") != std::string::npos;
         EXPECT_EQ(usage, c.code == 2) << c.what << "\n" << r.out;
-        if (c.code == 1) EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.what << "\n" << r.out;
+        if (c.code == 1)
+            EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.what << "\n" << r.out;
     }
 }
 
@@ -221,6 +228,114 @@ TEST_F(CliFixture, BatchReportsEachUnreadableArchiveAndGoesOn) {
     EXPECT_NE(lineOf(folder / "good.dat").find("\"channels\": ["), std::string::npos);
     EXPECT_NE(lineOf(fifo).find("\"error\": \"not a regular file\""), std::string::npos) << r.out;
     EXPECT_NE(lineOf(missing).find("\"error\": \"Cannot open file"), std::string::npos) << r.out;
+}
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::stringstream ss(text);
+    for (std::string l; std::getline(ss, l);)
+        lines.push_back(l);
+    return lines;
+}
+
+// The line as a JSON object; an empty object (and a failure) when it does not parse as one.
+QJsonObject ParseLine(const std::string& line) {
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(line), &err);
+    EXPECT_EQ(err.error, QJsonParseError::NoError)
+        << err.errorString().toStdString() << " at " << err.offset << ": " << line.substr(0, 200);
+    EXPECT_TRUE(doc.isObject()) << line.substr(0, 200);
+    return doc.object();
+}
+
+} // namespace
+
+// Archives evaluated two at a time: every line parses as one JSON object, the lines come in the
+// order of the names, an unreadable archive's error line stands in its place, and the text is
+// that of a run one archive at a time. Both programs that evaluate (kestro itself, and the helper
+// an English interface goes to) do so.
+TEST_F(CliFixture, ParallelBatchPrintsEveryLineWholeAndInOrder) {
+    const fs::path folder = dir.path() / "series";
+    fs::create_directories(folder);
+    const std::string good = ReadFileBytes(archive);
+    std::vector<fs::path> files;
+    for (int i = 0; i < 9; ++i) {
+        files.push_back(folder / ("n" + std::to_string(i) + ".dat"));
+        if (i == 4)
+            WriteFileAtomically(files.back(), good.substr(0, good.size() / 3)); // cut short
+        else
+            fs::copy_file(i % 3 ? archive
+                                : fs::path(KESTRO_TEST_FIXTURES) / "archive" / "synthetic-zn-cd-pb-cu.dat",
+                          files.back());
+    }
+    for (const std::string language : {"", "--lang en "}) {
+        const CliRun parallel = Kestro(language + "evaluate -j 2 " + Quote(folder));
+        EXPECT_EQ(parallel.code, 1) << language << parallel.out.substr(0, 300);
+        const std::vector<std::string> lines = Lines(parallel.out);
+        ASSERT_EQ(lines.size(), files.size()) << language << parallel.out.substr(0, 300);
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const QJsonObject o = ParseLine(lines[i]);
+            EXPECT_EQ(o.value("archive").toString().toStdString(), files[i].string()) << language << i;
+            if (i == 4) {
+                EXPECT_TRUE(o.value("error").isString()) << lines[i];
+                EXPECT_FALSE(o.contains("channels")) << lines[i];
+            } else {
+                EXPECT_FALSE(o.contains("error")) << lines[i].substr(0, 200);
+                EXPECT_EQ(o.value("channels").toArray().size(), 3) << lines[i].substr(0, 200);
+            }
+        }
+        const CliRun oneAtATime = Kestro(language + "evaluate -j 1 " + Quote(folder));
+        EXPECT_EQ(oneAtATime.code, 1);
+        EXPECT_TRUE(oneAtATime.out == parallel.out) << language;
+    }
+}
+
+// Two runs writing into one file at once, as "xargs -P2" makes them: every line leaves in one
+// write(), so each line of the file is one archive's whole line.
+TEST_F(CliFixture, RunsSharingOneOutputNeverCutIntoEachOthersLines) {
+    std::vector<std::string> expected;
+    std::string names[2];
+    for (int run = 0; run < 2; ++run) {
+        const fs::path folder = dir.path() / ("run" + std::to_string(run));
+        fs::create_directories(folder);
+        for (int i = 0; i < 6; ++i)
+            fs::copy_file(archive, folder / ("a" + std::to_string(i) + ".dat"));
+        names[run] = Quote(folder);
+        for (const auto& l : Lines(Kestro("evaluate -j 1 " + Quote(folder)).out))
+            expected.push_back(l);
+    }
+    ASSERT_GT(expected.front().size(), 8192u); // longer than any output buffer would hold
+    const fs::path both = dir.path() / "both.jsonl";
+    const std::string kestro = std::string(KESTRO_BIN_DIR) + "/kestro evaluate -j 2 ";
+    const CliRun r = Shell("(" + kestro + names[0] + " & " + kestro + names[1] + " & wait) > " + Quote(both));
+    EXPECT_EQ(r.code, 0) << r.out;
+    std::vector<std::string> got = Lines(ReadFileBytes(both));
+    for (const auto& l : got)
+        ParseLine(l);
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_TRUE(got == expected) << got.size() << " lines instead of " << expected.size();
+}
+
+TEST_F(CliFixture, JobsOptionValues) {
+    struct Case {
+        std::string option;
+        int code;
+    } cases[] = {
+        {"-j 0", 2}, {"-j x", 2}, {"-j 257", 2}, {"-j -1", 2}, {"-j", 2},
+        {"-j=", 2},  {"-j 1", 0}, {"-j4", 0},    {"-j=2", 0},  {"-j 256", 0},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = Kestro("evaluate " + Quote(archive) + " " + Quote(archive) + " " + c.option);
+        EXPECT_EQ(r.code, c.code) << c.option << "\n" << r.out.substr(0, 300);
+        if (c.code == 2) {
+            EXPECT_NE(r.out.find("-j "), std::string::npos) << c.option << "\n" << r.out;
+        } else {
+            EXPECT_EQ(Lines(r.out).size(), 2u) << c.option;
+        }
+    }
 }
 
 TEST_F(CliFixture, BatchUsageErrors) {

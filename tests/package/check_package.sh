@@ -48,6 +48,8 @@ grep -E '_tests$|/bench_|/Temp/|\.png$' "$work/contents.txt" | grep -v '/icons/'
 # Unpacked into a temporary root: kestro through its /usr/bin link shows the installed method.
 root=$work/root
 dpkg-deb -x "$deb" "$root" || bad "dpkg-deb -x failed"
+# Its programs and library look for libraries only in their own folder.
+bash "$src/tests/package/check_runpath.sh" "$root" || bad "a RUNPATH of the package is empty or relative"
 shown=$("$root/usr/bin/kestro" method show "$root$p/Methods/Zn, Cd, Pb, Cu  в воде.mtd") \
   || bad "the installed kestro cannot show its installed method"
 grep -q '^\[Method\]' <<<"$shown" && grep -q '^Name=Zn, Cd, Pb, Cu  в воде' <<<"$shown" \

@@ -1,5 +1,6 @@
 // A stage and a differential-pulse sweep driven through real transports: our link, transmit queue
 // and receive handler on one end, the simulator in real time on the other.
+#include "PlainPeer.h"
 #include "Simulator/drivers/SimControlServer.h"
 #include "Simulator/drivers/SimInProcess.h"
 #include "Simulator/drivers/SimPty.h"
@@ -14,11 +15,12 @@
 #include "instrument/TcpLink.h"
 #include "instrument/Transmitter.h"
 #include "support/TestMethods.h"
-#include "PlainPeer.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 using namespace kestro;
@@ -43,7 +45,11 @@ struct MiniRun : FrameConsumer {
     bool sweepDone = false;
 
     void log(std::string_view l) override { logs.emplace_back(l); }
-    void stageFrame(const StageRecord& r) override { stages.push_back(r); }
+    std::function<void()> onStage; // told as each stage frame arrives
+    void stageFrame(const StageRecord& r) override {
+        stages.push_back(r);
+        if (onStage) onStage();
+    }
     bool sweepPoint(const ChannelValues& cur, const ChannelValues& base) override {
         const TSweepRec& s = m.Sweeps[0];
         const double c = parser->pointCount(), d = parser->pointsLeft() + c - 1;
@@ -155,6 +161,42 @@ private slots:
         stageAndSweep(link, host);
     }
 
+    // The simulator sends each frame when it falls due on its own clock, never before: at a
+    // hundred times real time the frames of a 3 s stage come no sooner than 10, 20 and 30 ms
+    // after the stage started, and the stage's last frame ends it.
+    void framesLeaveWhenDueAndNeverBefore() {
+        sim::SimulatorHost host;
+        host.setSpeed(100);
+        InProcessLink link;
+        sim::SimInProcess bridge(&host, &link);
+        MiniRun run;
+        run.m.Etaps[0].T = 3;
+        Receiver rx(&run);
+        run.parser = &rx.parser();
+        rx.setLink(&link);
+        Transmitter tx(&link);
+        QByteArray greeting;
+        auto g = connect(&link, &Link::received, [&](const QByteArray& b) { greeting += b; });
+        QSignalSpy opened(&link, &Link::opened);
+        link.open();
+        QVERIFY(link.isOpen() || opened.wait(3000));
+        QTRY_COMPARE_WITH_TIMEOUT(greeting, QByteArray("^"), 3000);
+        disconnect(g);
+        rx.parser().acceptInput();
+        rx.parser().beginStage();
+        QElapsedTimer clock;
+        std::vector<qint64> arrivals;
+        run.onStage = [&] { arrivals.push_back(clock.nsecsElapsed()); };
+        // The simulator starts the stage on the command's last byte, just before this runs.
+        QVERIFY(tx.play(StagePackets({run.m, ExtraSettings{}, false}, 0), [&] { clock.start(); }));
+        QTRY_VERIFY_WITH_TIMEOUT(!run.stages.empty() && run.stages.back().t == 0, 10000);
+        QCOMPARE(run.stages.size(), std::size_t(3));
+        QCOMPARE(arrivals.size(), std::size_t(3));
+        for (std::size_t k = 0; k < arrivals.size(); ++k)
+            QVERIFY2(arrivals[k] >= static_cast<qint64>(k + 1) * 10'000'000 - 200'000,
+                     qPrintable(QString("frame %1 after %2 ms").arg(k + 1).arg(arrivals[k] / 1e6)));
+    }
+
     // A simulator at twenty times real time behind TCP and a pseudo-terminal: its clock line
     // makes the dialogue follow it, and the shortened time-out never mistakes a slice of frames
     // for silence.
@@ -194,7 +236,8 @@ private slots:
         QTest::addColumn<int>("pauseMs");
         QTest::addColumn<int>("timeoutMs");
         const QByteArray sim("simulator");
-        const QByteArray prefix(kSimulatorClockPrefix.data(), static_cast<qsizetype>(kSimulatorClockPrefix.size()));
+        const QByteArray prefix(kSimulatorClockPrefix.data(),
+                                static_cast<qsizetype>(kSimulatorClockPrefix.size()));
         QTest::newRow("tcp, simulator at 20x") << "tcp" << sim << 20.0 << 3 << 500;
         QTest::newRow("serial, simulator at 20x") << "pty" << sim << 20.0 << 3 << 500;
         QTest::newRow("tcp, simulator in real time") << "tcp" << sim << 1.0 << 50 << 3000;
@@ -203,7 +246,9 @@ private slots:
         QTest::newRow("tcp, a line with a rate out of range")
             << "tcp" << prefix + "1000000\n^" << 1.0 << 50 << 3000;
         QTest::newRow("serial, a malformed line") << "pty" << prefix + "fast\n^" << 1.0 << 50 << 3000;
-        QTest::newRow("tcp, the line after the greeting") << "tcp" << "^" + prefix + "20\n" << 1.0 << 50 << 3000;
+        QTest::newRow("tcp, the line after the greeting") << "tcp"
+                                                          << "^" + prefix + "20\n"
+                                                          << 1.0 << 50 << 3000;
         QTest::newRow("serial, the line cut short") << "pty" << prefix + "2" << 1.0 << 50 << 3000;
         QTest::newRow("in-process, real time") << "in-process" << sim << 1.0 << 50 << 3000;
         QTest::newRow("in-process, slower than real time") << "in-process" << sim << 0.5 << 50 << 3000;
@@ -272,12 +317,14 @@ private slots:
         // A timer never fires early, so every gap is at least the pause (less a millisecond of
         // rounding in the clock's readings).
         for (std::size_t i = 1; i < times.size(); ++i)
-            QVERIFY2(times[i] - times[i - 1] >= pauseMs - 1, qPrintable(QString::number(times[i] - times[i - 1])));
+            QVERIFY2(times[i] - times[i - 1] >= pauseMs - 1,
+                     qPrintable(QString::number(times[i] - times[i - 1])));
         if (instrument) {
             QTRY_COMPARE_WITH_TIMEOUT(instrument->received(), sent, 3000);
         } else {
             // The instrument took every command whole: the shaker level and the preparation.
-            QTRY_COMPARE_WITH_TIMEOUT(host.instrument().activity(), sim::SimInstrument::Activity::Prepare, 3000);
+            QTRY_COMPARE_WITH_TIMEOUT(host.instrument().activity(), sim::SimInstrument::Activity::Prepare,
+                                      3000);
             QCOMPARE(host.instrument().shakerByte(), ShakerByte(2));
         }
         link->close();

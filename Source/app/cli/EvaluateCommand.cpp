@@ -17,6 +17,7 @@ int Evaluate(Args args, std::ostream& out) {
     auto results = TakeResultsOptions(args); // takes its own --json
     bool json = TakeFlag(args, "--json");
     bool noTune = TakeFlag(args, "--no-tune");
+    const unsigned jobs = TakeJobsOption(args);
     RejectUnknownOptions(args);
     if (args.empty()) throw UsageError("evaluate needs an archive file");
     if (results) {
@@ -27,7 +28,7 @@ int Evaluate(Args args, std::ostream& out) {
         return PrintResults(ms.CurMethod, {&e.channel(1), &e.channel(2), &e.channel(3)},
                             PathFromUtf8(args[0]), *results, out);
     }
-    return EvaluateArchives(args, json, noTune, out);
+    return EvaluateArchives(args, json, noTune, out, jobs);
 }
 
 int Export(Args args, std::ostream& out) {
@@ -47,10 +48,11 @@ CliRegistrar evaluateReg{
      "                                  peak tables (E, I, Q, LCrop, RCrop) per channel, kind and\n"
      "                                  repetition of an archive, backup or restore file, evaluated as\n"
      "                                  after opening it; --no-tune keeps the stored windows\n"
-     "  evaluate ARCHIVE|FOLDER ... [--no-tune]\n"
+     "  evaluate ARCHIVE|FOLDER ... [--no-tune] [-j N]\n"
      "                                  several archives (a folder: its *.dat files) in one run, one\n"
-     "                                  JSON line per archive; one that cannot be read gives a line\n"
-     "                                  with its \"error\" and exit code 1\n" +
+     "                                  JSON line per archive in the order named; one that cannot be\n"
+     "                                  read gives a line with its \"error\" and exit code 1; -j N:\n"
+     "                                  N archives at a time (default: one per processor core)\n" +
          std::string(kResultsUsage),
      [](const Args& a, std::ostream& out) { return Evaluate(a, out); }}};
 

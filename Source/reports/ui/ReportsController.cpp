@@ -31,7 +31,7 @@ QString Q(const std::string& s) {
 ReportsController::ReportsController(MainWindowHost& host, Experiment& experiment, ProgramFolder folder,
                                      Prompts& prompts, ReportSources sources, QObject* parent)
     : QObject(parent), host_(host), experiment_(experiment), folder_(std::move(folder)), prompts_(prompts),
-      sources_(std::move(sources)), printer_(std::make_unique<QPrinter>(QPrinter::ScreenResolution)) {
+      sources_(std::move(sources)) {
     documentsFolder = DocumentsFolder();
     openDocument = [](const QString& file) { return QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
     choosePrinter = [this](QPrinter& p) {
@@ -43,7 +43,8 @@ ReportsController::ReportsController(MainWindowHost& host, Experiment& experimen
     auto wire = [this](ActionId id, void (ReportsController::*command)()) {
         QAction* a = host_.action(id);
         a->setEnabled(true);
-        connect(a, &QAction::triggered, this, [this, command] { host_.guarded([this, command] { (this->*command)(); }); });
+        connect(a, &QAction::triggered, this,
+                [this, command] { host_.guarded([this, command] { (this->*command)(); }); });
     };
     wire(ActionId::ReportList, &ReportsController::protocol);
     wire(ActionId::ReportPrint, &ReportsController::print);
@@ -51,6 +52,11 @@ ReportsController::ReportsController(MainWindowHost& host, Experiment& experimen
 }
 
 ReportsController::~ReportsController() = default;
+
+QPrinter& ReportsController::printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+    return *printer_;
+}
 
 void ReportsController::setResultsDialog(TCalcDlg* dialog) {
     results_ = dialog;
@@ -130,7 +136,7 @@ void ReportsController::protocol() {
 void ReportsController::print() {
     ChannelView& channels = host_.channels();
     const ChartForms forms{channels.chart(1), channels.chart(2), channels.chart(3)};
-    TPrintDlg dlg(forms, *printer_, prompts_, host_.window());
+    TPrintDlg dlg(forms, printer(), prompts_, host_.window());
     if (const auto at = host_.pointBelow(ActionId::ReportPrint)) dlg.move(*at);
     runPrintDialog(dlg);
     channels.refreshAll();
@@ -138,30 +144,32 @@ void ReportsController::print() {
 
 void ReportsController::printResults() {
     if (!results_) return;
-    if (prompts_.ask(tr("Подтверждение").toStdString(), tr("Печать таблицы результатов. Подтверждаем?").toStdString(),
-                     kYes | kNo, PromptIcon::Question) != PromptAnswer::Yes)
+    if (prompts_.ask(tr("Подтверждение").toStdString(),
+                     tr("Печать таблицы результатов. Подтверждаем?").toStdString(), kYes | kNo,
+                     PromptIcon::Question) != PromptAnswer::Yes)
         return;
-    if (!choosePrinter || !choosePrinter(*printer_)) return;
+    if (!choosePrinter || !choosePrinter(printer())) return;
     const CalcDlgModel& m = results_->model();
-    const ResultPrintContext context{experiment_.method().CurMethod.MethodName.str(),
-                                     m.objectChosen() ? m.objectText() : CalcDlgModel::kNoObject,
-                                     experiment_.ArchiveName(),
-                                     QDateTime::currentDateTime().toString("dd.MM.yy, hh:mm:ss").toStdString()};
+    const ResultPrintContext context{
+        experiment_.method().CurMethod.MethodName.str(),
+        m.objectChosen() ? m.objectText() : CalcDlgModel::kNoObject, experiment_.ArchiveName(),
+        QDateTime::currentDateTime().toString("dd.MM.yy, hh:mm:ss").toStdString()};
     const QTableWidget* grid = results_->grid();
     ResultGridShape shape;
     if (grid->width() > 2 * grid->frameWidth()) shape.width = grid->width() - 2 * grid->frameWidth();
     shape.rowHeight = TCalcDlg::kDefaultRowHeight;
     shape.screenDpi = grid->logicalDpiX();
     try {
-        PrintResultTable(*printer_, m, shape, ResultPrintLinesOf(context), grid->palette(), grid->font());
+        PrintResultTable(printer(), m, shape, ResultPrintLinesOf(context), grid->palette(), grid->font());
     } catch (const std::runtime_error&) {
-        fail(tr("Не удалось начать печать на принтере \"%1\".").arg(printer_->printerName()));
+        fail(tr("Не удалось начать печать на принтере \"%1\".").arg(printer().printerName()));
     }
 }
 
 void ReportsController::dataFiles() {
     std::filesystem::path target = folder_ / files::kArchive;
-    if (const std::string last = sources_.lastArchive ? sources_.lastArchive() : std::string(); !last.empty()) {
+    if (const std::string last = sources_.lastArchive ? sources_.lastArchive() : std::string();
+        !last.empty()) {
         std::error_code ec;
         const auto parent = PathFromUtf8(last).parent_path();
         if (!parent.empty() && std::filesystem::is_directory(parent, ec)) target = parent;
@@ -170,7 +178,8 @@ void ReportsController::dataFiles() {
     try {
         WriteDataFiles(target, experiment_, comment);
     } catch (const FileError& e) {
-        fail(tr("Не удалось записать файлы данных в папку \"%1\".").arg(Q(PathToUtf8(target))) + "\n" + Q(e.what()));
+        fail(tr("Не удалось записать файлы данных в папку \"%1\".").arg(Q(PathToUtf8(target))) + "\n" +
+             Q(e.what()));
         return;
     }
     host_.setStatusText(tr("Файлы данных записаны в папку \"%1\"").arg(Q(PathToUtf8(target))));

@@ -24,7 +24,7 @@ class TPrintDlg;
 
 // What the main window's fields hold at the moment of a command.
 struct ReportSources {
-    std::function<Conditions()> conditions;   // "Температура", "Атм. давление", "Отн. влажность"
+    std::function<Conditions()> conditions; // "Температура", "Атм. давление", "Отн. влажность"
     std::function<std::string()> comment;     // the experiment comment, as typed
     std::function<std::string()> lastArchive; // the path of the archive opened or saved last
 };
@@ -48,7 +48,9 @@ public:
     // "Сформировать файл данных".
     void dataFiles();
 
-    QPrinter& printer() { return *printer_; }
+    // The printer of the printouts, made at its first use (making it asks the print system for
+    // its printers, which the start of the workstation does not wait for).
+    QPrinter& printer();
     // The folder the protocol is proposed in (the user's documents folder).
     QString documentsFolder;
     // Opens a written document in the desktop's program for it (QDesktopServices by default).

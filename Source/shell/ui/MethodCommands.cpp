@@ -15,7 +15,12 @@ namespace kestro {
 
 MethodCommands::MethodCommands(MainWindowHost& host, WorkstationSession& session, Prompts& prompts,
                                QObject* parent)
-    : QObject(parent), host_(host), session_(session), prompts_(prompts), edit_(session.method()) {
+    : QObject(parent), host_(host), session_(session), prompts_(prompts), edit_(session.method()) {}
+
+MethodCommands::~MethodCommands() = default;
+
+TTrassDlg* MethodCommands::editor() {
+    if (editor_) return editor_;
     editor_ = new TTrassDlg(prompts_, host_.window());
     // The packet of every sweep the editor lets through can be built.
     editor_->model().packetCheck = [](const TMethodRec& m, int slot) -> std::string {
@@ -27,17 +32,17 @@ MethodCommands::MethodCommands(MainWindowHost& host, WorkstationSession& session
         }
     };
     connect(editor_, &TTrassDlg::rowsChanged, this, [this] { host_.channels().restorePeakWindows(); });
+    return editor_;
 }
-
-MethodCommands::~MethodCommands() = default;
 
 QString MethodCommands::methodsFolder() const {
     return QString::fromStdString(PathToUtf8(session_.folder() / files::kMethods));
 }
 
 bool MethodCommands::load() {
-    auto file = prompts_.openFile(tr("Загрузка методики").toStdString(), tr("Файлы методик анализа (*.mtd)").toStdString(),
-                                  methodsFolder().toStdString());
+    auto file =
+        prompts_.openFile(tr("Загрузка методики").toStdString(),
+                          tr("Файлы методик анализа (*.mtd)").toStdString(), methodsFolder().toStdString());
     if (!file) return false;
     return loadFile(*file);
 }
@@ -56,7 +61,8 @@ bool MethodCommands::loadFile(const std::string& file) {
 }
 
 bool MethodCommands::save() {
-    auto file = prompts_.saveFile(tr("Сохранение методики").toStdString(), tr("Файлы методик анализа (*.mtd)").toStdString(),
+    auto file = prompts_.saveFile(tr("Сохранение методики").toStdString(),
+                                  tr("Файлы методик анализа (*.mtd)").toStdString(),
                                   methodsFolder().toStdString(), session_.method().CurMethodFile);
     if (!file) return false;
     std::string path = *file;
@@ -74,16 +80,17 @@ bool MethodCommands::save() {
 void MethodCommands::show() {
     MethodState& st = session_.method();
     // Open already (a method loaded while it is shown): it takes the new copy and stays open.
-    if (editor_->isVisible()) {
-        editor_->setMethod(st.CurMethod, st.Extra);
+    TTrassDlg* dlg = editor();
+    if (dlg->isVisible()) {
+        dlg->setMethod(st.CurMethod, st.Extra);
         return;
     }
-    editor_->setMethod(edit_.begin(), st.Extra);
-    if (auto p = host_.pointBelow(ActionId::MethodShow)) editor_->move(*p);
-    const bool accepted = editor_->exec() == QDialog::Accepted;
-    const TMethodRec& edited = editor_->model().method0();
-    if (accepted && editor_->filterChanged()) host_.channels().setFilterOrder(edited.FilterOrder);
-    MethodEditSession::Outcome o = edit_.finish(accepted, edited, editor_->model().extra());
+    dlg->setMethod(edit_.begin(), st.Extra);
+    if (auto p = host_.pointBelow(ActionId::MethodShow)) dlg->move(*p);
+    const bool accepted = dlg->exec() == QDialog::Accepted;
+    const TMethodRec& edited = dlg->model().method0();
+    if (accepted && dlg->filterChanged()) host_.channels().setFilterOrder(edited.FilterOrder);
+    MethodEditSession::Outcome o = edit_.finish(accepted, edited, dlg->model().extra());
     if (!o.taken) return;
     host_.channels().methodChanged(o.resetMarkers);
     host_.methodReplaced();
@@ -101,7 +108,7 @@ void MethodCommands::editVerificationMethod() {
 }
 
 bool MethodCommands::takeStageLevel(int stage, int level) {
-    if (!editor_->isVisible()) return false;
+    if (!editor_ || !editor_->isVisible()) return false;
     editor_->setStageLevel(stage, level);
     return true;
 }

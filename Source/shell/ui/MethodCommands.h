@@ -37,7 +37,8 @@ public:
     // A shaker level chosen during a run: true when the editor is open and took it.
     bool takeStageLevel(int stage, int level);
 
-    TTrassDlg* editor() const { return editor_; }
+    // The method editor, made when first needed: the workstation starts without laying it out.
+    TTrassDlg* editor();
 
 private:
     QString methodsFolder() const;

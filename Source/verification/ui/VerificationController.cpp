@@ -39,11 +39,11 @@ Kind KindOfPage(WizardPage p) {
 
 } // namespace
 
-VerificationController::VerificationController(MainWindowHost& host, Experiment& experiment, ProgramFolder folder,
-                                               Prompts& prompts, VerificationIo io, QObject* parent)
+VerificationController::VerificationController(MainWindowHost& host, Experiment& experiment,
+                                               ProgramFolder folder, Prompts& prompts, VerificationIo io,
+                                               QObject* parent)
     : QObject(parent), host_(host), experiment_(experiment), folder_(folder), prompts_(prompts),
-      engine_(experiment, folder, std::move(io)), wizard_(new VerificationWizard),
-      panel_(new VerificationPanel) {
+      engine_(experiment, folder, std::move(io)) {
     instrumentNumber = [] { return QStringLiteral("---"); };
     today = [] {
         const QDate d = QDate::currentDate();
@@ -52,44 +52,12 @@ VerificationController::VerificationController(MainWindowHost& host, Experiment&
     openDocument = [](const QString& file) { return QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
     documentsFolder = QDir::homePath();
 
-    wizardDock_ = MakeDock(tr("Мастер поверки"), wizard_, "DockWizard");
-    panelDock_ = MakeDock(tr("Данные поверки прибора"), panel_, "DockLoadP");
-    host_.addPanel(wizardDock_, Qt::LeftDockWidgetArea);
-    host_.addPanel(panelDock_, Qt::LeftDockWidgetArea);
-
     // A lambda on a main-window action takes that action as its context: the actions go first
     // when the main window closes.
     QAction* methodP = host_.action(ActionId::MethodP);
     connect(methodP, &QAction::triggered, methodP, [this] { host_.guarded([this] { start(); }); });
     QAction* openMst = host_.action(ActionId::OpenMst);
     connect(openMst, &QAction::triggered, openMst, [this] { host_.guarded([this] { openBundle(); }); });
-
-    auto on = [this](QPushButton* b, void (VerificationController::*fn)()) {
-        connect(b, &QPushButton::clicked, this, [this, fn] { host_.guarded([this, fn] { (this->*fn)(); }); });
-    };
-    on(wizard_->nextButton(), &VerificationController::next);
-    on(wizard_->backButton(), &VerificationController::back);
-    on(wizard_->startButton(), &VerificationController::repeatPoint);
-    on(wizard_->cancelButton(), &VerificationController::cancel);
-    on(wizard_->finishButton(), &VerificationController::close);
-    on(wizard_->washButton(), &VerificationController::wash);
-    on(wizard_->saveButton(), &VerificationController::saveBundle);
-    on(wizard_->reportButton(), &VerificationController::writeReport);
-    on(panel_->reportButton(), &VerificationController::writeReport);
-    for (int i = 0; i < 3; ++i) {
-        connect(wizard_->registerButton(i), &QPushButton::clicked, this,
-                [this] { host_.guarded([this] { registerKind(KindOfPage(model_.page())); }); });
-        connect(panel_->pointButton(i + 1), &QPushButton::clicked, this,
-                [this, i] { host_.guarded([this, i] { loadPoint(i + 1); }); });
-    }
-    connect(wizard_->prepareButton(), &QPushButton::clicked, this,
-            [this] { host_.action(ActionId::MeasurePrepare)->trigger(); });
-    connect(panel_->closeButton(), &QPushButton::clicked, this, [this] {
-        panelDock_->hide();
-        host_.setConditionsShown(true);
-        host_.channels().arrange();
-    });
-    connect(wizard_, &VerificationWizard::conditionsEdited, this, &VerificationController::validate);
 
     connect(&engine_, &VerificationEngine::washingFinished, this, [this] {
         model_.washingEnded();
@@ -101,10 +69,54 @@ VerificationController::VerificationController(MainWindowHost& host, Experiment&
         showResidualCurrent(false);
         refresh();
     });
-    connect(&engine_, &VerificationEngine::experimentChanged, this, [this] { host_.channels().refreshAll(); });
+    connect(&engine_, &VerificationEngine::experimentChanged, this,
+            [this] { host_.channels().refreshAll(); });
 }
 
 VerificationController::~VerificationController() = default;
+
+VerificationWizard* VerificationController::wizard() {
+    if (wizard_) return wizard_;
+    wizard_ = new VerificationWizard;
+    wizardDock_ = MakeDock(tr("Мастер поверки"), wizard_, "DockWizard");
+    host_.addPanel(wizardDock_, Qt::LeftDockWidgetArea);
+    auto on = [this](QPushButton* b, void (VerificationController::*fn)()) {
+        connect(b, &QPushButton::clicked, this, [this, fn] { host_.guarded([this, fn] { (this->*fn)(); }); });
+    };
+    on(wizard_->nextButton(), &VerificationController::next);
+    on(wizard_->backButton(), &VerificationController::back);
+    on(wizard_->startButton(), &VerificationController::repeatPoint);
+    on(wizard_->cancelButton(), &VerificationController::cancel);
+    on(wizard_->finishButton(), &VerificationController::close);
+    on(wizard_->washButton(), &VerificationController::wash);
+    on(wizard_->saveButton(), &VerificationController::saveBundle);
+    on(wizard_->reportButton(), &VerificationController::writeReport);
+    for (int i = 0; i < 3; ++i)
+        connect(wizard_->registerButton(i), &QPushButton::clicked, this,
+                [this] { host_.guarded([this] { registerKind(KindOfPage(model_.page())); }); });
+    connect(wizard_->prepareButton(), &QPushButton::clicked, this,
+            [this] { host_.action(ActionId::MeasurePrepare)->trigger(); });
+    connect(wizard_, &VerificationWizard::conditionsEdited, this, &VerificationController::validate);
+    return wizard_;
+}
+
+VerificationPanel* VerificationController::panel() {
+    if (panel_) return panel_;
+    panel_ = new VerificationPanel;
+    panelDock_ = MakeDock(tr("Данные поверки прибора"), panel_, "DockLoadP");
+    host_.addPanel(panelDock_, Qt::LeftDockWidgetArea);
+    connect(panel_->reportButton(), &QPushButton::clicked, this,
+            [this] { host_.guarded([this] { writeReport(); }); });
+    for (int i = 0; i < 3; ++i)
+        connect(panel_->pointButton(i + 1), &QPushButton::clicked, this,
+                [this, i] { host_.guarded([this, i] { loadPoint(i + 1); }); });
+    connect(panel_->closeButton(), &QPushButton::clicked, this, [this] {
+        panelDock_->hide();
+        host_.setConditionsShown(true);
+        host_.channels().arrange();
+    });
+    return panel_;
+}
 
 void VerificationController::start() {
     if (running_) return;
@@ -112,10 +124,10 @@ void VerificationController::start() {
     host_.methodReplaced();
     running_ = true;
     model_.start();
-    wizard_->resetConditions(today());
-    wizard_->resetPointPercents();
+    wizard()->resetConditions(today());
+    wizard()->resetPointPercents();
     validate();
-    panelDock_->hide();
+    if (panelDock_) panelDock_->hide();
     host_.setConditionsShown(false);
     host_.setGuidedLayout(true);
     host_.action(ActionId::MethodP)->setEnabled(false);
@@ -125,12 +137,12 @@ void VerificationController::start() {
 }
 
 void VerificationController::refresh() {
-    wizard_->showModel(model_);
+    wizard()->showModel(model_);
 }
 
 void VerificationController::validate() {
-    const auto refused = RefusedFields(wizard_->conditions(), today());
-    wizard_->showRefused(refused);
+    const auto refused = RefusedFields(wizard()->conditions(), today());
+    wizard()->showRefused(refused);
     model_.setConditionsValid(refused.empty());
     if (running_) refresh();
 }
@@ -138,7 +150,7 @@ void VerificationController::validate() {
 void VerificationController::next() {
     switch (model_.page()) {
     case WizardPage::Conditions:
-        engine_.saveConditions(wizard_->conditions(), today(), instrumentNumber().toStdString());
+        engine_.saveConditions(wizard()->conditions(), today(), instrumentNumber().toStdString());
         if (model_.next()) enterPoint();
         return;
     case WizardPage::Addition:
@@ -151,7 +163,7 @@ void VerificationController::next() {
             enterPoint();
             return;
         }
-        wizard_->setInstrumentNumber(instrumentNumber());
+        wizard()->setInstrumentNumber(instrumentNumber());
         refresh();
         return;
     default:
@@ -175,7 +187,7 @@ void VerificationController::enterPoint() {
 }
 
 void VerificationController::enterResult() {
-    wizard_->showComputing();
+    wizard()->showComputing();
     refresh();
     // The page shows "Расчёт..." before the evaluation takes the event loop's turn.
     QTimer::singleShot(0, this, [this] {
@@ -184,10 +196,11 @@ void VerificationController::enterResult() {
             const PointOutcome& o = engine_.evaluate();
             showResidualCurrent(true); // the evaluated peaks on their backgrounds
             if (o.computed()) {
-                wizard_->showResult(engine_.point(), {o.check.x1, o.check.x2, o.check.x3}, o.check.Er1, o.passed());
+                wizard()->showResult(engine_.point(), {o.check.x1, o.check.x2, o.check.x3}, o.check.Er1,
+                                     o.passed());
                 model_.resultShown(o.passed() ? WizardModel::Verdict::Passed : WizardModel::Verdict::Failed);
             } else {
-                wizard_->showNoResult();
+                wizard()->showNoResult();
                 model_.resultShown(WizardModel::Verdict::NotComputed);
             }
         });
@@ -217,8 +230,8 @@ void VerificationController::registerKind(Kind kind) {
 }
 
 void VerificationController::cancel() {
-    if (prompts_.ask(tr("Вопрос").toStdString(), tr("Выйти из мастера?").toStdString(), kYes | kNo | kDefaultNo,
-                     PromptIcon::Question) != PromptAnswer::Yes)
+    if (prompts_.ask(tr("Вопрос").toStdString(), tr("Выйти из мастера?").toStdString(),
+                     kYes | kNo | kDefaultNo, PromptIcon::Question) != PromptAnswer::Yes)
         return;
     engine_.stop();
     close();
@@ -228,7 +241,7 @@ void VerificationController::close() {
     if (!running_) return;
     running_ = false;
     engine_.stop();
-    wizardDock_->hide();
+    if (wizardDock_) wizardDock_->hide();
     host_.setGuidedLayout(false);
     host_.setConditionsShown(true);
     host_.setConditionsCollapsed(true);
@@ -249,9 +262,9 @@ void VerificationController::saveBundle() {
 }
 
 void VerificationController::writeReport() {
-    const auto file =
-        prompts_.saveFile(tr("Сохранение протокола поверки").toStdString(), tr("Текстовый файл RTF (*.rtf)").toStdString(),
-                          documentsFolder.toStdString(), ReportFileName(instrumentNumber().toStdString(), today()));
+    const auto file = prompts_.saveFile(
+        tr("Сохранение протокола поверки").toStdString(), tr("Текстовый файл RTF (*.rtf)").toStdString(),
+        documentsFolder.toStdString(), ReportFileName(instrumentNumber().toStdString(), today()));
     if (!file) return;
     // The template of the program folder; else the one installed beside the program.
     std::filesystem::path templ = folder_ / kReportTemplate;
@@ -269,8 +282,9 @@ void VerificationController::writeReport() {
 }
 
 void VerificationController::openBundle() {
-    const auto file = prompts_.openFile(tr("Открыть данные поверки").toStdString(),
-                                        tr("Архив поверки (*.pov)").toStdString(), (folder_ / files::kMuster).string());
+    const auto file =
+        prompts_.openFile(tr("Открыть данные поверки").toStdString(),
+                          tr("Архив поверки (*.pov)").toStdString(), (folder_ / files::kMuster).string());
     if (file) openBundleFile(*file);
 }
 
@@ -286,14 +300,14 @@ void VerificationController::openBundleFile(const std::string& file) {
         return;
     }
     ExtractBundle(members, engine_.workFolder());
-    panel_->showRecord(ReadVerificationFolder(engine_.workFolder()));
+    panel()->showRecord(ReadVerificationFolder(engine_.workFolder()));
     host_.setConditionsShown(false);
     panelDock_->show();
     loadPoint(1);
 }
 
 void VerificationController::loadPoint(int point) {
-    panel_->markPoint(point);
+    panel()->markPoint(point);
     const auto archive = engine_.workFolder() / verification_files::ArchiveName(point);
     if (!std::filesystem::exists(archive)) {
         fail(tr("В данных поверки нет точки %1.").arg(point));

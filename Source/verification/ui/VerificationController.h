@@ -24,8 +24,8 @@ class VerificationWizard;
 class VerificationController : public QObject {
     Q_OBJECT
 public:
-    VerificationController(MainWindowHost& host, Experiment& experiment, ProgramFolder folder, Prompts& prompts,
-                           VerificationIo io, QObject* parent = nullptr);
+    VerificationController(MainWindowHost& host, Experiment& experiment, ProgramFolder folder,
+                           Prompts& prompts, VerificationIo io, QObject* parent = nullptr);
     ~VerificationController() override;
 
     // "Мастер поверки": the wizard from its first page and point 1.
@@ -36,8 +36,10 @@ public:
     void openBundleFile(const std::string& file);
     bool running() const { return running_; }
 
-    VerificationWizard* wizard() const { return wizard_; }
-    VerificationPanel* panel() const { return panel_; }
+    // The wizard and the panel with their docks are made when first needed: the workstation
+    // starts without laying them out.
+    VerificationWizard* wizard();
+    VerificationPanel* panel();
     VerificationEngine& engine() { return engine_; }
     const WizardModel& model() const { return model_; }
 
@@ -80,10 +82,10 @@ private:
     Prompts& prompts_;
     VerificationEngine engine_;
     WizardModel model_;
-    VerificationWizard* wizard_;
-    VerificationPanel* panel_;
-    QDockWidget* wizardDock_;
-    QDockWidget* panelDock_;
+    VerificationWizard* wizard_ = nullptr;
+    VerificationPanel* panel_ = nullptr;
+    QDockWidget* wizardDock_ = nullptr;
+    QDockWidget* panelDock_ = nullptr;
     bool running_ = false;
 };
 
